@@ -1,0 +1,101 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/platform/Analytics.h"
+#include "engine/time/Time.h"
+
+namespace lark {
+
+namespace {
+Engine* running = nullptr;
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>()) {
+    previous_ = running;
+    running = this;
+}
+
+Engine::~Engine() {
+    if (store_) store_->commit();
+    scene_.reset();
+    modules_.clear();
+    running = previous_;
+}
+
+Engine* Engine::instance() {
+    return running;
+}
+
+void Engine::setAnalytics(std::unique_ptr<Analytics> a) {
+    analytics_ = std::move(a);
+}
+
+void Engine::step(float dt) {
+    dt_ = dt;
+    time_ += dt;
+    ++frame_;
+    clock_.tick(dt);
+    scheduler_.setClock(time_, frame_);
+
+    for (auto& m : modules_) m->beginFrame(dt);
+
+    fixedAccumulator_ += dt;
+    while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        behaviours_.clear();
+        scene_->collectActiveBehaviours(behaviours_);
+        for (Behaviour* b : behaviours_)
+            if (b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
+        for (auto& m : modules_) m->fixedStep(Time::fixedDeltaTime);
+    }
+
+    behaviours_.clear();
+    scene_->collectActiveBehaviours(behaviours_);
+    for (Behaviour* b : behaviours_)
+        if (!b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->start();
+        }
+    for (Behaviour* b : behaviours_)
+        if (b->started_ && b->isActiveAndEnabled()) b->update();
+
+    scheduler_.runDue(time_, frame_);
+    tweens_.advance(dt);
+
+    behaviours_.clear();
+    scene_->collectActiveBehaviours(behaviours_);
+    for (Behaviour* b : behaviours_)
+        if (b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+    for (auto& m : modules_) m->lateFrame(dt);
+    behaviours_.clear();
+
+    scene_->processDestroys(time_);
+    if (!scenes_.pending().empty()) {
+        std::string next = scenes_.pending();
+        scenes_.loadNow(*scene_, next);
+        for (auto& m : modules_) m->sceneLoaded();
+    }
+    if (store_) store_->commit();
+}
+
+float Time::deltaTime() {
+    return running ? running->deltaTime() : 0.0f;
+}
+double Time::time() {
+    return running ? running->time() : 0.0;
+}
+std::uint64_t Time::frameCount() {
+    return running ? running->frameCount() : 0;
+}
+
+GameObject* instantiate(const Prefab& prefab, Vec3 position, GameObject* parent) {
+    return running->scene().instantiate(prefab, position, parent);
+}
+GameObject* instantiate(const Prefab& prefab, GameObject* parent) {
+    return running->scene().instantiate(prefab, parent);
+}
+void destroy(GameObject* obj, float delaySeconds) {
+    running->scene().destroy(obj, delaySeconds);
+}
+
+}  // namespace lark

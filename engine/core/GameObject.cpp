@@ -1,0 +1,100 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+
+namespace lark {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(scene), id_(scene.nextId()), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    markDead();
+    children_.clear();
+    components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (!g->active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool on) {
+    if (active_ == on) return;
+    bool was = activeInHierarchy();
+    active_ = on;
+    bool now = activeInHierarchy();
+    if (was != now) scene_.activationChanged(*this, now);
+}
+
+GameObject* GameObject::child(int i) const {
+    if (i < 0 || i >= childCount()) return nullptr;
+    return children_[i].get();
+}
+
+int GameObject::siblingIndex() const {
+    auto& list = scene_.siblingsOf(const_cast<GameObject&>(*this));
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void GameObject::setSiblingIndex(int i) {
+    auto& list = scene_.siblingsOf(*this);
+    int from = siblingIndex();
+    i = std::clamp(i, 0, static_cast<int>(list.size()) - 1);
+    auto mine = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + i, std::move(mine));
+}
+
+void GameObject::setParent(GameObject* p, bool worldPositionStays) {
+    if (p == parent_) return;
+    for (GameObject* a = p; a; a = a->parent_)
+        if (a == this) return;  // never under its own descendant
+    Vec3 world = transform_.position();
+    bool was = activeInHierarchy();
+    auto& from = scene_.siblingsOf(*this);
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& u) { return u.get() == this; });
+    std::unique_ptr<GameObject> mine = std::move(*it);
+    from.erase(it);
+    parent_ = p;
+    scene_.siblingsOf(*this).push_back(std::move(mine));
+    if (worldPositionStays) transform_.setPosition(world);
+    bool now = activeInHierarchy();
+    if (was != now) scene_.activationChanged(*this, now);
+}
+
+GameObject* GameObject::find(const std::string& path) const {
+    const GameObject* at = this;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const GameObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(at == this ? nullptr : at);
+}
+
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    scene_.refreshComponent(*raw);
+}
+
+}  // namespace lark

@@ -1,0 +1,80 @@
+#include "engine/core/Transform.h"
+
+#include <numbers>
+
+#include "engine/core/GameObject.h"
+
+namespace lark {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Transform::Affine Transform::Affine::then(const Affine& m) const {
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+}
+
+Transform::Affine Transform::Affine::inverse() const {
+    float det = a * d - b * c;
+    if (det == 0) return {};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+Transform::Affine Transform::localMatrix() const {
+    float r = localRotation_ * std::numbers::pi_v<float> / 180.0f;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
+            cs * localScale_.y, localPosition_.x,   localPosition_.y};
+}
+
+Transform::Affine Transform::worldMatrix() const {
+    Affine m = localMatrix();
+    for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix().then(m);
+    return m;
+}
+
+Vec3 Transform::position() const {
+    float z = localPosition_.z;
+    for (Transform* p = parent(); p; p = p->parent()) z += p->localPosition_.z;
+    Affine m = worldMatrix();
+    return {m.tx, m.ty, z};
+}
+
+void Transform::setPosition(Vec3 world) {
+    Transform* p = parent();
+    if (!p) {
+        localPosition_ = world;
+        return;
+    }
+    Vec2 local = p->inverseTransformPoint(world.xy());
+    localPosition_ = {local.x, local.y, world.z - p->position().z};
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent(); p; p = p->parent()) {
+        s.x *= p->localScale_.x;
+        s.y *= p->localScale_.y;
+        s.z *= p->localScale_.z;
+    }
+    return s;
+}
+
+float Transform::rotation() const {
+    float r = localRotation_;
+    for (Transform* p = parent(); p; p = p->parent()) r += p->localRotation_;
+    return r;
+}
+
+Vec2 Transform::transformPoint(Vec2 local) const {
+    return worldMatrix().apply(local);
+}
+
+Vec2 Transform::inverseTransformPoint(Vec2 world) const {
+    return worldMatrix().inverse().apply(world);
+}
+
+}  // namespace lark

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace lark {
+
+class GameObject;
+
+// Position, scale and z rotation of an object relative to its parent.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
+    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    float rotation() const;
+
+    Vec2 transformPoint(Vec2 local) const;
+    Vec2 inverseTransformPoint(Vec2 world) const;
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+private:
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
+        Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+        Affine then(const Affine& inner) const;  // this ∘ inner
+        Affine inverse() const;
+    };
+    Affine localMatrix() const;
+    Affine worldMatrix() const;
+
+    GameObject& owner_;
+    Vec3 localPosition_;
+    Vec3 localScale_{1, 1, 1};
+    float localRotation_ = 0;
+};
+
+}  // namespace lark
