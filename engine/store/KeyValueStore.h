@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lark {
+
+enum class ValueKind { Int, Float, Text };
+
+struct StoreEntry {
+    std::string key;
+    ValueKind kind;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string textValue;
+};
+
+// Persistent key/value state; a key holds one kind, reading it as another kind gives the default.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual int getInt(const std::string& key, int def = 0) const = 0;
+    virtual float getFloat(const std::string& key, float def = 0.0f) const = 0;
+    virtual std::string getString(const std::string& key, const std::string& def = "") const = 0;
+    // A write replaces whatever kind the key held before.
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual bool hasKey(const std::string& key) const = 0;
+    virtual void deleteAll() = 0;
+    // End of frame: the writes of this frame go out in one transaction.
+    virtual void commit() = 0;
+    // Sorted by key (byte order), for the automation mode.
+    virtual std::vector<StoreEntry> entries() const = 0;
+};
+
+}  // namespace lark

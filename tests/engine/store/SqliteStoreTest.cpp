@@ -1,0 +1,435 @@
+#include "engine/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "engine/store/TempDir.h"
+
+namespace lark {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A second program looking at the same file, as other tools may.
+class RawDb {
+public:
+    explicit RawDb(const std::string& file) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    void exec(const std::string& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << err;
+        sqlite3_free(err);
+    }
+    std::string text(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        else
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+constexpr const char* kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK(type IN ('int','float','text')),"
+    " value NOT NULL)";
+
+[[noreturn]] void crash() {
+    raise(SIGKILL);
+    _exit(98);
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SqliteStore> open() {
+        log_.str("");
+        return SqliteStore::open(dir_.path(), log_);
+    }
+    std::string file() const { return dir_.file("prefs.sqlite"); }
+    std::vector<std::string> damagedFiles() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_.path())) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("prefs.sqlite.damaged-", 0) == 0) out.push_back(name);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // Runs body in a child process; body ends with crash(), so no destructor and no final commit run.
+    static void inKilledChild(const std::function<void()>& body) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            body();
+            _exit(99);  // body returned instead of crashing
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child failed before the kill";
+    }
+
+    test::TempDir dir_;
+    std::ostringstream log_;
+};
+
+TEST_F(SqliteStoreTest, CleanDestructionCommitsAndACrashLosesOnlyTheUncommittedFrame) {
+    {
+        auto store = open();
+        store->setInt("coin", 1000);
+    }  // no explicit commit
+    EXPECT_EQ(open()->getInt("coin"), 1000);
+
+    const std::string dir = dir_.path();
+    inKilledChild([&] {
+        std::ostringstream quiet;
+        auto store = SqliteStore::open(dir, quiet);
+        store->setInt("coin", 1200);
+        store->setInt("gem", 30);
+        store->commit();
+        store->setInt("coin", 5);
+        store->setString("pet", "eat");
+        store->deleteAll();  // not committed either: everything above survives
+        crash();
+    });
+    auto store = open();
+    EXPECT_EQ(store->getInt("coin"), 1200);
+    EXPECT_EQ(store->getInt("gem"), 30);
+    EXPECT_FALSE(store->hasKey("pet"));
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(SqliteStoreTest, CommittedDeleteAllSurvivesACrash) {
+    {
+        auto store = open();
+        for (int i = 0; i < 50; ++i) store->setInt("vpkho" + std::to_string(i), i);
+    }
+    const std::string dir = dir_.path();
+    inKilledChild([&] {
+        std::ostringstream quiet;
+        auto store = SqliteStore::open(dir, quiet);
+        store->deleteAll();
+        store->setInt("level", 1);
+        store->commit();
+        crash();
+    });
+    auto store = open();
+    ASSERT_EQ(store->entries().size(), 1u);
+    EXPECT_EQ(store->getInt("level"), 1);
+}
+
+// Each frame sets k0..k9 to the frame number and a note whose length follows it; a kill at any moment
+// must leave the state after one whole frame.
+[[noreturn]] void runFrames(const std::string& dir, int readyFd) {
+    std::ostringstream quiet;
+    auto store = SqliteStore::open(dir, quiet);
+    int frame = store->getInt("k0");
+    bool signalled = false;
+    for (;;) {
+        ++frame;
+        for (int k = 0; k < 10; ++k) store->setInt("k" + std::to_string(k), frame);
+        store->setString("note", std::string(static_cast<std::size_t>(100 + frame % 900), 'n'));
+        store->setFloat("f", static_cast<float>(frame) / 4.0f);
+        store->commit();
+        if (!signalled) {
+            char c = 1;
+            if (write(readyFd, &c, 1) != 1) _exit(98);
+            signalled = true;
+        }
+    }
+}
+
+TEST_F(SqliteStoreTest, KillAtAnyMomentLeavesOneWholeFrame) {
+    std::mt19937 rng(std::random_device{}());
+    int last = 0;
+    for (int round = 0; round < 12; ++round) {
+        // Odd rounds may kill the child while it is still opening the store.
+        const bool waitForFirstCommit = round % 2 == 0;
+        const int delayUs = static_cast<int>(rng() % 20000u) + round * 700;
+        SCOPED_TRACE("round " + std::to_string(round) + ", kill after " + std::to_string(delayUs) + " us");
+
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            runFrames(dir_.path(), fds[1]);
+        }
+        close(fds[1]);
+        if (waitForFirstCommit) {
+            char c = 0;
+            ASSERT_EQ(read(fds[0], &c, 1), 1) << "the child died before its first commit";
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+
+        auto store = open();
+        ASSERT_TRUE(store->isPersistent());
+        EXPECT_EQ(log_.str(), "");
+        const int frame = store->getInt("k0");
+        for (int k = 1; k < 10; ++k) ASSERT_EQ(store->getInt("k" + std::to_string(k)), frame) << "k" << k;
+        if (frame > 0) {
+            EXPECT_EQ(store->getString("note").size(), static_cast<std::size_t>(100 + frame % 900));
+            EXPECT_EQ(store->getFloat("f"), static_cast<float>(frame) / 4.0f);
+        }
+        if (waitForFirstCommit)
+            EXPECT_GT(frame, last);
+        else
+            EXPECT_GE(frame, last);
+        last = frame;
+    }
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_GT(last, 0);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& file)> make;
+};
+
+void makeTruncated(const std::string& file) {
+    {
+        std::ostringstream quiet;
+        auto store = SqliteStore::open(fs::path(file).parent_path().string(), quiet);
+        for (int i = 0; i < 3000; ++i) store->setString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+const DamageCase kDamage[] = {
+    {"Garbage",
+     [](const std::string& f) { test::writeBytes(f, "this is not a database, just some bytes\n"); }},
+    {"GarbageWithStaleWal",
+     [](const std::string& f) {
+         test::writeBytes(f, std::string(4096, '\x5a'));
+         test::writeBytes(f + "-wal", std::string(600, '\x17'));
+     }},
+    {"OtherTable", [](const std::string& f) { RawDb(f).exec("CREATE TABLE scores(name TEXT, points INT)"); }},
+    {"PrefsWithOtherColumns",
+     [](const std::string& f) { RawDb(f).exec("CREATE TABLE prefs(k TEXT PRIMARY KEY, v)"); }},
+    {"PrefsWithTypedValue",
+     [](const std::string& f) {
+         RawDb(f).exec(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT NOT NULL)");
+     }},
+    {"UnknownTypeWord",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)");
+         db.exec("INSERT INTO prefs VALUES('coin','int',5), ('flag','bool',1)");
+     }},
+    {"Truncated", makeTruncated},
+};
+
+class DamagedFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndTheStoreStartsEmptyAndWritable) {
+    GetParam().make(file());
+    const std::string original = test::readBytes(file());
+    const bool hadWal = fs::exists(file() + "-wal");
+    const std::string originalWal = hadWal ? test::readBytes(file() + "-wal") : "";
+
+    {
+        auto store = open();
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_TRUE(store->entries().empty());
+        EXPECT_NE(log_.str().find("could not be read"), std::string::npos) << log_.str();
+        EXPECT_NE(log_.str().find("started with an empty store"), std::string::npos) << log_.str();
+        store->setInt("coin", 1000);
+    }
+
+    std::vector<std::string> moved = damagedFiles();
+    ASSERT_GE(moved.size(), 1u);
+    const std::string aside = dir_.file(moved[0]);
+    EXPECT_NE(log_.str().find(aside), std::string::npos) << "the log names where the file went";
+    EXPECT_EQ(test::readBytes(aside), original);
+    if (hadWal) {
+        EXPECT_EQ(test::readBytes(aside + "-wal"), originalWal);
+    }
+
+    auto again = open();
+    EXPECT_EQ(again->getInt("coin"), 1000);
+    EXPECT_EQ(log_.str(), "");
+    EXPECT_EQ(damagedFiles(), moved) << "the new file is sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, TwoDamagedFilesInOneSecondKeepBoth) {
+    test::writeBytes(file(), "first garbage");
+    open();
+    test::writeBytes(file(), "second garbage");
+    open();
+    std::vector<std::string> moved = damagedFiles();
+    ASSERT_EQ(moved.size(), 2u);
+    std::set<std::string> contents{test::readBytes(dir_.file(moved[0])),
+                                   test::readBytes(dir_.file(moved[1]))};
+    EXPECT_EQ(contents, (std::set<std::string>{"first garbage", "second garbage"}));
+}
+
+TEST_F(SqliteStoreTest, RowsWhoseValueDoesNotFitTheirTypeAreSkipped) {
+    {
+        RawDb db(file());
+        db.exec(kSchema);
+        db.exec(
+            "INSERT INTO prefs VALUES ('coin','int',1000), ('bad int','int','abc'), "
+            "('huge','int',3000000000),"
+            " ('real int','int',2.5), ('bad float','float','x'), ('whole float','float',2),"
+            " ('bad text','text',12), ('tag','text','chuong'), (x'6b6579','int',7)");
+    }
+    auto store = open();
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(store->getInt("coin"), 1000);
+    EXPECT_EQ(store->getFloat("whole float"), 2.0f);
+    EXPECT_EQ(store->getString("tag"), "chuong");
+    for (const char* key : {"bad int", "huge", "real int", "bad float", "bad text"}) {
+        EXPECT_FALSE(store->hasKey(key)) << key;
+        EXPECT_NE(log_.str().find(std::string("\"") + key + "\""), std::string::npos) << key;
+    }
+    EXPECT_FALSE(store->hasKey("key"));
+    EXPECT_NE(log_.str().find("key is not text"), std::string::npos);
+    store->setInt("bad int", 4);
+    store.reset();
+    EXPECT_EQ(open()->getInt("bad int"), 4);
+}
+
+TEST_F(SqliteStoreTest, FileHasTheSharedSchemaInWalMode) {
+    {
+        auto store = open();
+        store->setInt("level", 3);
+        store->setFloat("volumemusic", 0.5f);
+        store->setString("tagLuoi0", "chuong");
+    }
+    RawDb db(file());
+    EXPECT_EQ(db.text("SELECT sql FROM sqlite_master WHERE name = 'prefs'"), kSchema);
+    EXPECT_EQ(db.text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(db.text("SELECT type || ':' || typeof(value) || ':' || value FROM prefs WHERE key = 'level'"),
+              "int:integer:3");
+    EXPECT_EQ(
+        db.text("SELECT type || ':' || typeof(value) || ':' || value FROM prefs WHERE key = 'volumemusic'"),
+        "float:real:0.5");
+    EXPECT_EQ(
+        db.text("SELECT type || ':' || typeof(value) || ':' || value FROM prefs WHERE key = 'tagLuoi0'"),
+        "text:text:chuong");
+}
+
+TEST_F(SqliteStoreTest, CommitWritesOnlyTheKeysThatChanged) {
+    {
+        auto store = open();
+        store->setInt("a", 1);
+        store->setInt("b", 1);
+    }
+    auto store = open();
+    RawDb(file()).exec("UPDATE prefs SET value = 42 WHERE key = 'b'");
+    store->setInt("a", 2);
+    store->setInt("b", 1);  // the value it already holds: nothing to write
+    store->commit();
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(again->getInt("a"), 2);
+    EXPECT_EQ(again->getInt("b"), 42);
+}
+
+TEST_F(SqliteStoreTest, FailedCommitKeepsTheFrameAndRetries) {
+    auto store = open();
+    store->setInt("coin", 1);
+    store->commit();
+
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");  // holds the write lock
+    store->setInt("coin", 2);
+    store->setInt("gem", 3);
+    store->commit();
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_NE(log_.str().find("could not save"), std::string::npos) << log_.str();
+    EXPECT_EQ(store->getInt("coin"), 2);
+    other.exec("ROLLBACK");
+
+    store->setInt("exp", 4);
+    store->commit();
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_NE(log_.str().find("works again"), std::string::npos);
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(again->getInt("coin"), 2);
+    EXPECT_EQ(again->getInt("gem"), 3);
+    EXPECT_EQ(again->getInt("exp"), 4);
+}
+
+TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsLeftInPlace) {
+    {
+        RawDb db(file());
+        db.exec(kSchema);
+        db.exec("INSERT INTO prefs VALUES('coin','int',700)");
+    }
+    {
+        RawDb holder(file());  // rollback journal: a pending write shuts readers out
+        holder.exec("BEGIN EXCLUSIVE");
+        holder.exec("UPDATE prefs SET value = 701");
+        auto store = open();
+        EXPECT_FALSE(store->isPersistent());
+        EXPECT_NE(log_.str().find("left as it is"), std::string::npos) << log_.str();
+        store->setInt("coin", 1);  // the game goes on, in memory
+        EXPECT_EQ(store->getInt("coin"), 1);
+        store.reset();
+        holder.exec("ROLLBACK");
+    }
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(open()->getInt("coin"), 700);
+}
+
+TEST_F(SqliteStoreTest, MissingDirectoriesAreCreated) {
+    const std::string nested = dir_.file("a/b/c");
+    {
+        std::ostringstream log;
+        auto store = SqliteStore::open(nested, log);
+        ASSERT_TRUE(store->isPersistent()) << log.str();
+        store->setInt("coin", 9);
+    }
+    EXPECT_TRUE(fs::exists(nested + "/prefs.sqlite"));
+    std::ostringstream log;
+    EXPECT_EQ(SqliteStore::open(nested, log)->getInt("coin"), 9);
+}
+
+TEST_F(SqliteStoreTest, UnusableDirectoryRunsInMemoryAndSaysSo) {
+    test::writeBytes(dir_.file("plainfile"), "x");
+    std::ostringstream log;
+    auto store = SqliteStore::open(dir_.file("plainfile/sub"), log);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_NE(log.str().find("memory only"), std::string::npos);
+    store->setInt("coin", 3);
+    store->commit();
+    EXPECT_EQ(store->getInt("coin"), 3);
+    EXPECT_EQ(test::readBytes(dir_.file("plainfile")), "x");
+}
+
+}  // namespace
+}  // namespace lark
