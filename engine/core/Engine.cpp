@@ -26,6 +26,12 @@ Engine* Engine::instance() {
     return running;
 }
 
+bool Engine::loadScene(const std::string& name) {
+    if (!scenes_.loadNow(*scene_, name)) return false;
+    for (auto& m : modules_) m->sceneLoaded();
+    return true;
+}
+
 void Engine::setAnalytics(std::unique_ptr<Analytics> a) {
     analytics_ = std::move(a);
 }
@@ -70,11 +76,7 @@ void Engine::step(float dt) {
     behaviours_.clear();
 
     scene_->processDestroys(time_);
-    if (!scenes_.pending().empty()) {
-        std::string next = scenes_.pending();
-        scenes_.loadNow(*scene_, next);
-        for (auto& m : modules_) m->sceneLoaded();
-    }
+    if (!scenes_.pending().empty()) loadScene(std::string(scenes_.pending()));
     if (store_) store_->commit();
 }
 

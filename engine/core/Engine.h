@@ -33,7 +33,8 @@ public:
 
     Scene& scene() { return *scene_; }
     SceneManager& scenes() { return scenes_; }
-    bool loadScene(const std::string& name) { return scenes_.loadNow(*scene_, name); }
+    // Builds the named scene at once (start-up); during a frame use scenes().load(name).
+    bool loadScene(const std::string& name);
     Scheduler& scheduler() { return scheduler_; }
     TweenSystem& tweens() { return tweens_; }
     Clock& clock() { return clock_; }

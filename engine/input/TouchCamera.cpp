@@ -1,0 +1,92 @@
+#include "engine/input/TouchCamera.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+
+namespace lark {
+
+Camera* TouchCamera::camera() const {
+    return gameObject()->getComponent<Camera>();
+}
+
+void TouchCamera::setBounds(float x, float y, float width, float height) {
+    boundsX = x;
+    boundsY = y;
+    boundsWidth = width;
+    boundsHeight = height;
+}
+
+void TouchCamera::clampToLimits() {
+    Camera* cam = camera();
+    if (!cam) return;
+    float aspect = Screen::width() / Screen::height();
+    // the view may not grow past the bounds, even if maxSize would allow it
+    float fit = std::min(boundsHeight / 2, boundsWidth / (2 * aspect));
+    float size = std::clamp(cam->orthographicSize, minSize, maxSize);
+    cam->orthographicSize = std::max(0.01f, std::min(size, fit));
+    float halfH = cam->orthographicSize, halfW = halfH * aspect;
+    Vec3 p = transform().position();
+    auto keep = [](float v, float lo, float width, float half) {
+        if (width <= 2 * half) return lo + width / 2;
+        return std::clamp(v, lo + half, lo + width - half);
+    };
+    p.x = keep(p.x, boundsX, boundsWidth, halfW);
+    p.y = keep(p.y, boundsY, boundsHeight, halfH);
+    transform().setPosition(p);
+}
+
+void TouchCamera::start() {
+    clampToLimits();
+}
+
+void TouchCamera::onDisable() {
+    panning_ = pressOnWorld_ = false;
+    pinchDistance_ = 0;
+}
+
+void TouchCamera::lateUpdate() {
+    Camera* cam = camera();
+    if (!cam) return;
+    Vec2 pos = Input::pointerPosition();
+    bool overUI = Input::isPointerOverUI();
+    if (Input::pointerDown()) {
+        pressOnWorld_ = !overUI;
+        panning_ = false;
+        pressScreen_ = lastScreen_ = pos;
+    }
+    if (!Input::pointerHeld()) {
+        pressOnWorld_ = panning_ = false;
+        pinchDistance_ = 0;
+    }
+    Vec2 last = lastScreen_;
+    lastScreen_ = pos;
+    if (overUI || (frozen && frozen())) return;
+
+    bool locked = panLocked && panLocked();
+    if (!locked) {
+        if (Input::touchCount() >= 2) {
+            float d = (Input::touchPosition(0) - Input::touchPosition(1)).length();
+            if (pinchDistance_ > 0 && d > 0) cam->orthographicSize *= pinchDistance_ / d;
+            pinchDistance_ = d;
+            panning_ = false;
+        } else {
+            pinchDistance_ = 0;
+            if (pressOnWorld_ && Input::pointerHeld()) {
+                if (!panning_ && (pos - pressScreen_).length() > panThreshold) panning_ = true;
+                if (panning_) {
+                    Vec2 delta = cam->screenToWorld(last) - cam->screenToWorld(pos);
+                    Vec3 p = transform().position();
+                    transform().setPosition({p.x + delta.x, p.y + delta.y, p.z});
+                }
+            }
+        }
+        if (float w = Input::wheelDelta(); w != 0) cam->orthographicSize -= w * wheelZoomStep;
+    }
+    clampToLimits();
+}
+
+}  // namespace lark

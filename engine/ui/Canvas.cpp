@@ -1,0 +1,100 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/ViewMapping.h"
+#include "engine/ui/RectTransform.h"
+
+namespace lark {
+
+namespace {
+std::vector<Canvas*> registry;
+
+std::vector<int> sceneOrder(const GameObject& g) {
+    std::vector<int> path;
+    for (const GameObject* at = &g; at; at = at->parent()) path.push_back(at->siblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void resolveTree(GameObject& g) {
+    if (!g.activeSelf()) return;
+    if (auto* rt = g.getComponent<RectTransform>()) rt->resolve();
+    for (int i = 0; i < g.childCount(); ++i) resolveTree(*g.child(i));
+}
+}  // namespace
+
+void Canvas::onEnable() {
+    registry.push_back(this);
+    syncToView();
+}
+
+void Canvas::onDisable() {
+    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
+}
+
+bool Canvas::isRootCanvas() const {
+    for (GameObject* g = gameObject()->parent(); g; g = g->parent())
+        if (auto* c = g->getComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+const Canvas& Canvas::sortingCanvas() const {
+    if (overrideSorting) return *this;
+    for (GameObject* g = gameObject()->parent(); g; g = g->parent())
+        if (auto* c = g->getComponent<Canvas>(); c && c->enabled()) return c->sortingCanvas();
+    return *this;
+}
+
+int Canvas::sortingLayerRank() const {
+    return SortingLayer::rank(sortingCanvas().sortingLayerName);
+}
+
+Vec2 Canvas::referenceSize() {
+    return {Screen::width() / Screen::uiScale(), Screen::referenceHeight};
+}
+
+void Canvas::syncToView() {
+    if (renderMode != RenderMode::ScreenSpace || !isRootCanvas()) return;
+    Vec3 cam = ViewMapping::cameraPosition();
+    float scale = 2 * ViewMapping::orthographicSize() / Screen::referenceHeight;
+    Transform& t = transform();
+    t.setPosition({cam.x, cam.y, cam.z + planeDistance});
+    t.setLocalScale({scale, scale, 1});
+    t.setLocalRotation(0);
+    RectTransform& rt = RectTransform::of(*gameObject());
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 0.5f};
+    rt.sizeDelta = referenceSize();
+}
+
+void Canvas::syncAll() {
+    auto canvases = registry;
+    for (Canvas* c : canvases) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        c->syncToView();
+        resolveTree(*c->gameObject());
+    }
+}
+
+std::vector<Canvas*> Canvas::all() {
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    for (Canvas* c : registry)
+        if (c->isActiveAndEnabled()) keyed.push_back({sceneOrder(*c->gameObject()), c});
+    std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> out;
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
+void Canvas::describe(nlohmann::json& out) const {
+    out["renderMode"] = renderMode == RenderMode::ScreenSpace ? "screen" : "world";
+    out["sortingLayer"] = sortingLayerName;
+    out["sortingOrder"] = sortingOrder;
+}
+
+}  // namespace lark

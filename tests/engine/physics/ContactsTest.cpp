@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "support/Harness.h"
+
+using namespace lark;
+
+namespace {
+
+// Contact calls per receiving object, kept outside the behaviours so they survive a destroyed object.
+struct Log {
+    std::map<std::string, int> stays, exits;
+    std::map<std::string, std::string> lastOther;
+    void clear() { *this = {}; }
+};
+
+struct ContactRecorder : Behaviour {
+    Log* log;
+    std::string label;
+    ContactRecorder(Log* l, std::string s) : log(l), label(std::move(s)) {}
+    void onTriggerStay(Collider2D& other) override {
+        ++log->stays[label];
+        log->lastOther[label] = other.gameObject()->name();
+    }
+    void onTriggerExit(Collider2D& other) override {
+        ++log->exits[label];
+        log->lastOther[label] = other.gameObject()->name();
+    }
+};
+
+// A plot-like area without a body and a dragged tool with a body, overlapping at the start.
+struct ContactWorld {
+    Log log;  // outlives the scene, whose teardown still reports exits
+    Harness h;
+    Handle<GameObject> plot, tool;
+    ContactWorld() {
+        h.build([&](Scene& s) {
+            plot = s.createObject("plot");
+            plot->addComponent<BoxCollider2D>(Vec2{1.6f, 1.0f}, true);
+            plot->addComponent<ContactRecorder>(&log, "plot");
+            tool = s.createObject("tool");
+            tool->addComponent<ContactRecorder>(&log, "tool");
+            tool->addComponent<CircleCollider2D>(0.2f, true);
+            tool->addComponent<Rigidbody2D>();
+        });
+    }
+    void moveTool(Vec2 p) { tool->transform().setPosition({p, 0}); }
+};
+
+struct StepCounter : Behaviour {
+    int steps = 0;
+    void fixedUpdate() override { ++steps; }
+};
+
+TEST(ContactsTest, anOverlapReportsOnEveryFixedStepToBothSides) {
+    ContactWorld w;
+    StepCounter* counter = nullptr;
+    w.h.build([&](Scene& s) { counter = s.createObject("counter")->addComponent<StepCounter>(); });
+    w.h.tick(0.5f);
+    ASSERT_GE(counter->steps, 20);
+    // the counter starts one frame late, so the contacts may be one step ahead
+    EXPECT_NEAR(w.log.stays["plot"], counter->steps, 1);
+    EXPECT_EQ(w.log.stays["plot"], w.log.stays["tool"]);
+    EXPECT_EQ(w.log.lastOther["plot"], "tool");
+    EXPECT_EQ(w.log.lastOther["tool"], "plot");
+    w.moveTool({0.5f, 0.3f});  // still inside
+    w.h.tick(0.1f);
+    EXPECT_EQ(w.log.exits["plot"], 0);
+}
+
+// The exit itself, for each way a contact can end: both sides hear it exactly once, at once or at the next
+// step.
+struct EndCase {
+    const char* name;
+    std::function<void(ContactWorld&)> end;
+    int plotExits = 1;  // an inactive object gets no contact calls, not even this one
+};
+
+class ContactEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(ContactEnds, bothSidesGetOneExit) {
+    ContactWorld w;
+    w.h.tick(0.1f);
+    w.log.clear();
+    GetParam().end(w);
+    w.h.tick(0.1f);
+    GetParam().end(w);  // ending it again changes nothing
+    w.h.tick(0.2f);
+    EXPECT_EQ(w.log.exits["plot"], GetParam().plotExits);
+    EXPECT_EQ(w.log.exits["tool"], 1);
+    EXPECT_EQ(w.log.lastOther["tool"], "plot");
+    EXPECT_EQ(w.log.stays["plot"], 0) << "no stay after the exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContactEnds,
+    ::testing::Values(EndCase{"leaving",
+                              [](ContactWorld& w) {
+                                  w.moveTool({5, 0});
+                              }},
+                      EndCase{"disablingTheArea",
+                              [](ContactWorld& w) { w.plot->getComponent<Collider2D>()->setEnabled(false); }},
+                      EndCase{"disablingTheTool",
+                              [](ContactWorld& w) { w.tool->getComponent<Collider2D>()->setEnabled(false); }},
+                      EndCase{"deactivatingTheArea", [](ContactWorld& w) { w.plot->setActive(false); }, 0},
+                      EndCase{"destroyingTheTool", [](ContactWorld& w) { destroy(w.tool.get()); }},
+                      EndCase{"destroyingTheArea", [](ContactWorld& w) { destroy(w.plot.get()); }},
+                      EndCase{
+                          "removingTheBody",
+                          [](ContactWorld& w) { w.h.scene().destroy(w.tool->getComponent<Rigidbody2D>()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContactsTest, movingIntoAnAreaStartsReportsOnTheNextStep) {
+    ContactWorld w;
+    w.moveTool({5, 0});
+    w.h.tick(0.1f);
+    w.log.clear();
+    w.moveTool({0.7f, 0});  // circle edge inside the box edge
+    w.h.tick(0.05f);
+    EXPECT_GT(w.log.stays["plot"], 0);
+    EXPECT_GT(w.log.stays["tool"], 0);
+    EXPECT_EQ(w.log.exits["plot"], 0);
+}
+
+TEST(ContactsTest, reEnablingAnAreaReportsAgain) {
+    ContactWorld w;
+    w.h.tick(0.1f);
+    auto* box = w.plot->getComponent<Collider2D>();
+    box->setEnabled(false);
+    w.h.tick(0.1f);
+    w.log.clear();
+    box->setEnabled(true);
+    w.h.tick(0.1f);
+    EXPECT_GT(w.log.stays["plot"], 0);
+    EXPECT_EQ(w.log.exits["plot"], 0);
+}
+
+TEST(ContactsTest, pairsWithoutAnyBodyReportNothingUntilOneGetsABody) {
+    Log log;
+    Harness h;
+    GameObject *a = nullptr, *b = nullptr;
+    h.build([&](Scene& s) {
+        a = s.createObject("a");
+        a->addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+        a->addComponent<ContactRecorder>(&log, "a");
+        b = s.createObject("b");
+        b->addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+        b->addComponent<ContactRecorder>(&log, "b");
+        b->transform().setPosition({0.3f, 0, 0});
+    });
+    h.tick(0.2f);
+    EXPECT_EQ(log.stays["a"] + log.stays["b"] + log.exits["a"] + log.exits["b"], 0);
+
+    b->addComponent<Rigidbody2D>();  // a moved object gets its body at run time
+    h.tick(0.1f);
+    EXPECT_GT(log.stays["a"], 0);
+    EXPECT_GT(log.stays["b"], 0);
+}
+
+TEST(ContactsTest, aBodyOnTheParentMakesChildAreasReportToBothObjects) {
+    Log log;
+    Harness h;
+    GameObject* mover = nullptr;
+    h.build([&](Scene& s) {
+        GameObject* fence = s.createObject("fence");
+        fence->addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+        fence->addComponent<ContactRecorder>(&log, "fence");
+        mover = s.createObject("mover");
+        mover->addComponent<Rigidbody2D>();
+        mover->addComponent<ContactRecorder>(&log, "mover");
+        mover->transform().setPosition({4, 0, 0});
+        GameObject* foot = s.createObject("foot", mover);
+        foot->addComponent<BoxCollider2D>(Vec2{0.5f, 0.5f}, true);
+        foot->addComponent<ContactRecorder>(&log, "foot");
+        foot->transform().setLocalPosition({0, 0, 0});
+    });
+    h.tick(0.1f);
+    EXPECT_EQ(log.stays["fence"], 0);
+    mover->transform().setPosition({0.2f, 0, 0});
+    h.tick(0.1f);
+    EXPECT_GT(log.stays["fence"], 0);
+    EXPECT_EQ(log.stays["foot"], log.stays["fence"]);
+    EXPECT_EQ(log.stays["mover"], log.stays["fence"]);
+    EXPECT_EQ(log.lastOther["mover"], "fence");
+}
+
+TEST(ContactsTest, aResizedAreaIsRebuilt) {
+    ContactWorld w;
+    w.moveTool({1.5f, 0});
+    w.h.tick(0.1f);
+    EXPECT_EQ(w.log.stays["plot"], 0);
+    w.plot->getComponent<BoxCollider2D>()->size = {3, 1};
+    w.h.tick(0.1f);
+    EXPECT_GT(w.log.stays["plot"], 0);
+    w.log.clear();
+    w.plot->transform().setLocalScale({0.5f, 1, 1});
+    w.h.tick(0.1f);
+    EXPECT_EQ(w.log.exits["plot"], 1);
+}
+
+TEST(ContactsTest, anExitHandlerMayDisableOtherAreasSafely) {
+    // a tool that, on leaving one plot, switches off another plot it also touches
+    struct Switcher : Behaviour {
+        Collider2D* other = nullptr;
+        int exits = 0;
+        void onTriggerExit(Collider2D&) override {
+            ++exits;
+            if (other) other->setEnabled(false);
+        }
+    };
+    Harness h;
+    Switcher* sw = nullptr;
+    GameObject* tool = nullptr;
+    h.build([&](Scene& s) {
+        GameObject* p1 = s.createObject("p1");
+        p1->addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+        GameObject* p2 = s.createObject("p2");
+        auto* c2 = p2->addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+        p2->transform().setPosition({0.8f, 0, 0});
+        tool = s.createObject("tool");
+        tool->addComponent<Rigidbody2D>();
+        tool->addComponent<CircleCollider2D>(0.3f, true);
+        sw = tool->addComponent<Switcher>();
+        sw->other = c2;
+        tool->transform().setPosition({0.4f, 0, 0});
+    });
+    h.tick(0.1f);
+    h.find("p1")->getComponent<Collider2D>()->setEnabled(false);
+    h.tick(0.1f);
+    EXPECT_EQ(sw->exits, 2) << "one exit from p1, one from p2 switched off inside the first";
+}
+
+}  // namespace
