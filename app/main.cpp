@@ -1,7 +1,171 @@
-// The desktop game's entry point; the window and scenes are wired in as they land.
-#include <cstdio>
+// The desktop game and its automation and screenshot modes.
+#include <SDL.h>
 
-int main() {
-    std::puts("Larkmeadow: the window is not wired in yet.");
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/GameScenes.h"
+#include "engine/audio/ClipBank.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/automation/AppOptions.h"
+#include "engine/automation/AppRuntime.h"
+#include "engine/automation/AutomationSession.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/store/KeyValueStore.h"
+
+using namespace lark;
+
+namespace {
+
+const auto processStart = std::chrono::steady_clock::now();
+
+double msSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+}
+
+int runAutomation(const AppOptions& options) {
+    AppRuntime runtime(options, registerGameScenes);
+    std::string error;
+    if (!runtime.start(error)) {
+        std::cout << nlohmann::json{{"error", "start: " + error}}.dump() << std::endl;
+        return 1;
+    }
+    // Answers own standard output: anything else written there would break a script's reading.
+    std::ostream answers(std::cout.rdbuf());
+    std::cout.rdbuf(std::cerr.rdbuf());
+    AutomationSession session(runtime);
+    int status = session.run(std::cin, answers);
+    std::cout.rdbuf(answers.rdbuf());
+    return status;
+}
+
+int runScreenshot(const AppOptions& options) {
+    AppRuntime runtime(options, registerGameScenes);
+    std::string error;
+    if (!runtime.start(error)) {
+        std::cerr << "larkmeadow: " << error << '\n';
+        return 1;
+    }
+    int frames = std::max(1, options.frames);
+    for (int i = 0; i < frames; ++i) runtime.step(AutomationSession::frameSeconds);
+    if (!runtime.drawOffscreen(error)) {
+        std::cerr << "larkmeadow: " << error << '\n';
+        return 1;
+    }
+    if (options.dev) std::cerr << "first frame after " << msSinceStart() << " ms (offscreen)\n";
+    if (!runtime.saveOffscreen(options.screenshot, error)) {
+        std::cerr << "larkmeadow: " << error << '\n';
+        return 1;
+    }
     return 0;
+}
+
+int runDesktop(const AppOptions& options) {
+    auto milestone = [&](const char* what) {
+        if (options.dev) std::cerr << "  " << what << " at " << msSinceStart() << " ms\n";
+    };
+    milestone("main");
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::cerr << "larkmeadow: SDL did not start: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::open("Larkmeadow", 1280, 720, error);
+    if (!window) {
+        std::cerr << "larkmeadow: " << error
+                  << "\n(--screenshot FILE or --automation run without a display)\n";
+        SDL_Quit();
+        return 1;
+    }
+    auto syncScreen = [&] {
+        int w = 0, h = 0;
+        window->drawableSize(w, h);
+        Screen::setSize(static_cast<float>(w), static_cast<float>(h));
+    };
+    syncScreen();
+    milestone("window open");
+
+    AppRuntime runtime(options, registerGameScenes);
+    if (!runtime.start(error)) {
+        std::cerr << "larkmeadow: " << error << '\n';
+        return 1;
+    }
+    milestone("scene built");
+    DesktopPlatform platform([&](float x, float y) { return window->toPixels(x, y); },
+                             [&] {
+                                 int w = 0, h = 0;
+                                 window->drawableSize(w, h);
+                                 return Vec2{static_cast<float>(w), static_cast<float>(h)};
+                             });
+    platform.onResize = [&](int w, int h) { Screen::setSize(static_cast<float>(w), static_cast<float>(h)); };
+    platform.onPause = [&] {
+        if (KeyValueStore* s = runtime.engine().store()) s->commit();
+    };
+
+    std::unique_ptr<SdlAudioOutput> audio;
+    std::future<void> clips;
+    const double frameMs = 1000.0 / 60.0;
+    auto last = std::chrono::steady_clock::now();
+    long frame = 0;
+    while (!platform.quitRequested() && !runtime.engine().quitRequested()) {
+        auto frameStart = std::chrono::steady_clock::now();
+        platform.pump();
+        syncScreen();
+        // A long stall (a dragged window, a debugger) must not turn into one giant step.
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        dt = std::clamp(frame == 0 ? 1.0f / 60.0f : dt, 0.0f, 0.1f);
+        runtime.step(dt);
+        if (frame == 0) milestone("first step");
+        window->draw(runtime.engine().scene());
+        if (frame == 0) milestone("first draw");
+        window->present();
+        ++frame;
+        if (frame == 1) {
+            if (options.dev)
+                std::cerr << "first frame after " << msSinceStart() << " ms (" << window->rendererName()
+                          << ")\n";
+            // Making the clips takes a tenth of a second: it runs aside, and sound joins in when they are
+            // ready (only the mixer reads samples, and it starts after).
+            clips = std::async(std::launch::async, [] { ClipBank::shared().prepareAll(); });
+        }
+        if (!audio && clips.valid() && clips.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            clips.get();
+            audio = std::make_unique<SdlAudioOutput>();
+        }
+        if (audio) audio->sync();
+        if (options.frames > 0 && frame >= options.frames) break;
+        if (!window->vsync()) {
+            double spent =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                    .count();
+            if (spent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - spent));
+        }
+    }
+    audio.reset();
+    runtime.stop();
+    window.reset();
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!AppOptions::parse(argc, argv, options, error)) {
+        bool help = error == AppOptions::usage();
+        (help ? std::cout : std::cerr) << error << (error.empty() || error.back() == '\n' ? "" : "\n");
+        return help ? 0 : 2;
+    }
+    if (options.automation) return runAutomation(options);
+    if (!options.screenshot.empty()) return runScreenshot(options);
+    return runDesktop(options);
 }

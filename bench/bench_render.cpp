@@ -1,0 +1,120 @@
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlOffscreen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace lark;
+
+namespace {
+
+// Pictures like a full farm's: emoji crops and animals, shapes for plots, composites for buildings.
+void addPictures(PictureLibrary& lib) {
+    const char* emoji[] = {"🌾", "🌽", "🍅", "🥕", "🐔", "🐄", "🐖", "🐑", "🥚", "🌳", "🌻", "🍓"};
+    for (int i = 0; i < 12; ++i)
+        lib.add("e" + std::to_string(i), nlohmann::json{{"emoji", emoji[i]}, {"size", {0.8, 0.8}}});
+    lib.add(
+        "plot",
+        nlohmann::json::parse(
+            R"({"shape":"roundrect","size":[1.6,1.0],"fill":"#8B5A2B","outline":"#5C3A1A","radius":0.15})"));
+    lib.add("pond", nlohmann::json::parse(R"({"shape":"ellipse","size":[1.2,0.8],"fill":"#4FC3F7"})"));
+    lib.add("barn", nlohmann::json::parse(R"({"size":[2,2],"layers":[
+        {"picture":{"shape":"rect","size":[1.6,1.1],"fill":"#C62828"},"offset":[0,-0.4]},
+        {"picture":{"shape":"polygon","size":[2,0.9],"fill":"#6D4C41","points":[[-0.5,-0.5],[0.5,-0.5],[0,0.5]]},"offset":[0,0.5]},
+        {"picture":"e4","offset":[0,-0.5],"scale":0.6}]})"));
+}
+
+// 2,000 sprites over a 1280 x 720 view and 300 interface texts: the busiest farm the game can show.
+struct FarmFrame {
+    Engine engine;
+    PictureLibrary pictures;
+    std::vector<Text*> texts;
+
+    FarmFrame() {
+        Screen::setSize(1280, 720);
+        addPictures(pictures);
+        Scene& s = engine.scene();
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-4.8f, 4.8f), z(0, 10);
+        s.build([&] {
+            GameObject* cam = s.createObject("Camera");
+            cam->transform().setPosition({0, 0, -40});
+            cam->addComponent<Camera>();
+            const char* kinds[] = {"plot", "pond", "barn"};
+            for (int i = 0; i < 2000; ++i) {
+                GameObject* g = s.createObject("sprite");
+                g->transform().setPosition({x(rng), y(rng), z(rng)});
+                std::string picture = i % 5 == 0 ? kinds[i % 3] : "e" + std::to_string(i % 12);
+                g->addComponent<SpriteRenderer>(picture, i % 7 == 0 ? "move" : "Default", i % 4)->size =
+                    pictures.nativeSize(picture);
+            }
+            GameObject* canvas = s.createObject("Canvas");
+            canvas->addComponent<Canvas>(Canvas::RenderMode::ScreenSpace);
+            RectTransform::of(*canvas);
+            for (int i = 0; i < 300; ++i) {
+                GameObject* t = s.createObject("label", canvas);
+                RectTransform& rt = RectTransform::of(*t);
+                rt.setAnchors({0, 0}, {0, 0});
+                rt.sizeDelta = {120, 30};
+                rt.setAnchoredPosition({70.0f + (i % 10) * 125, 20.0f + (i / 10) * 23});
+                Text* text = t->addComponent<Text>(
+                    i % 3 == 0 ? "Lúa mì x" + std::to_string(i) : "Gold " + std::to_string(i * 7), 18);
+                text->outline = i % 2 == 0;
+                texts.push_back(text);
+            }
+        });
+        engine.step(1.0f / 60);
+    }
+};
+
+void drawFarmFrame(benchmark::State& state) {
+    FarmFrame farm;
+    SdlOffscreen view(1280, 720, farm.pictures);
+    view.draw(farm.engine.scene());
+    for (auto _ : state) {
+        view.draw(farm.engine.scene());
+        benchmark::DoNotOptimize(view.surface()->pixels);
+    }
+    state.counters["sprites"] = view.renderer().stats().sprites;
+    state.counters["graphics"] = view.renderer().stats().graphics;
+    state.counters["textures"] = static_cast<double>(view.painter().cachedTextures());
+}
+BENCHMARK(drawFarmFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame while 30 of the texts change every frame (counters, timers): their lines are drawn anew.
+void drawFarmFrameWithChangingTexts(benchmark::State& state) {
+    FarmFrame farm;
+    SdlOffscreen view(1280, 720, farm.pictures);
+    view.draw(farm.engine.scene());
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        for (int i = 0; i < 30; ++i) farm.texts[i * 10]->setText(std::to_string(tick) + "s");
+        view.draw(farm.engine.scene());
+        benchmark::DoNotOptimize(view.surface()->pixels);
+    }
+}
+BENCHMARK(drawFarmFrameWithChangingTexts)->Unit(benchmark::kMillisecond);
+
+// The first frame of a view: every picture and text rasterised and uploaded.
+void drawFarmFrameCold(benchmark::State& state) {
+    FarmFrame farm;
+    for (auto _ : state) {
+        SdlOffscreen view(1280, 720, farm.pictures);
+        view.draw(farm.engine.scene());
+        benchmark::DoNotOptimize(view.surface()->pixels);
+    }
+}
+BENCHMARK(drawFarmFrameCold)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "engine/automation/AppOptions.h"
+
+#include <charconv>
+
+#include "engine/platform/Clock.h"
+
+namespace lark {
+
+std::string AppOptions::usage() {
+    return "usage: larkmeadow [--data-dir DIR] [--lang en|vi] [--clock 2026-12-23T10:00:00] [--seed N]\n"
+           "                  [--screenshot FILE.png [--frames N]] [--automation] [--dev] [--content-dir "
+           "DIR]\n";
+}
+
+bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& error) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parse(args, out, error);
+}
+
+namespace {
+
+template <class T>
+bool number(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        auto takeValue = [&]() {
+            if (inlineValue) return true;
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            error = usage();
+            return false;
+        } else if (arg == "--automation" || arg == "--dev") {
+            if (inlineValue) {
+                error = arg + " takes no value";
+                return false;
+            }
+            (arg == "--dev" ? o.dev : o.automation) = true;
+        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = arg + " needs a non-empty value";
+                return false;
+            }
+            (arg == "--data-dir" ? o.dataDir : arg == "--content-dir" ? o.contentDir : o.screenshot) = value;
+        } else if (arg == "--lang") {
+            if (!takeValue()) return false;
+            if (value != "en" && value != "vi") {
+                error = "--lang must be en or vi, not '" + value + "'";
+                return false;
+            }
+            o.language = value;
+        } else if (arg == "--clock") {
+            if (!takeValue()) return false;
+            Clock probe;
+            if (!probe.setIso(value)) {
+                error = "--clock needs a date and time like 2026-12-23T10:00:00, not '" + value + "'";
+                return false;
+            }
+            o.clock = value;
+        } else if (arg == "--seed") {
+            if (!takeValue()) return false;
+            std::uint32_t seed = 0;
+            if (!number(value, seed)) {
+                error = "--seed must be a whole number from 0 to 4294967295, not '" + value + "'";
+                return false;
+            }
+            o.seed = seed;
+        } else if (arg == "--frames") {
+            if (!takeValue()) return false;
+            int frames = 0;
+            if (!number(value, frames) || frames < 1 || frames > 1000000) {
+                error = "--frames must be a whole number from 1 to 1000000, not '" + value + "'";
+                return false;
+            }
+            o.frames = frames;
+        } else {
+            error = "unknown option '" + args[i] + "'\n" + usage();
+            return false;
+        }
+    }
+    if (o.automation && !o.screenshot.empty()) {
+        error = "--automation and --screenshot do not go together";
+        return false;
+    }
+    out = o;
+    return true;
+}
+
+}  // namespace lark

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lark {
+
+// The command line of the program: where the save lives, language, wall clock and seed, and the run mode.
+struct AppOptions {
+    std::string dataDir;   // empty: the per-user data folder
+    std::string language;  // "", "en" or "vi"
+    std::string clock;     // ISO 8601, empty: the system clock
+    std::optional<std::uint32_t> seed;
+    std::string screenshot;  // offscreen: run `frames` frames, save this PNG, exit
+    int frames = 0;          // 0: unset (1 with --screenshot, run on without)
+    bool automation = false;
+    bool dev = false;
+    std::string contentDir;  // empty: the content folder of the build
+
+    // False with a message for bad or unknown arguments; --help gives false with the usage as the message.
+    static bool parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+    static bool parse(int argc, char** argv, AppOptions& out, std::string& error);
+    static std::string usage();
+};
+
+}  // namespace lark

@@ -1,0 +1,133 @@
+#include "engine/automation/AppRuntime.h"
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/PictureSizes.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlOffscreen.h"
+#include "engine/store/SqliteStore.h"
+
+namespace lark {
+
+AppRuntime::AppRuntime(AppOptions options, SceneRegistration registration, std::ostream& log)
+    : options_(std::move(options)), registration_(std::move(registration)), log_(&log) {}
+
+AppRuntime::AppRuntime(AppOptions options, SceneRegistration registration)
+    : AppRuntime(std::move(options), std::move(registration), std::cerr) {}
+
+AppRuntime::~AppRuntime() {
+    stop();
+}
+
+std::string AppRuntime::dataDirectory() const {
+    return options_.dataDir.empty() ? defaultDataDirectory() : options_.dataDir;
+}
+
+std::string AppRuntime::contentDirectory() const {
+    return options_.contentDir.empty() ? std::string(LARK_CONTENT_DIR) : options_.contentDir;
+}
+
+void AppRuntime::loadPictures() {
+    PictureLibrary& pictures = PictureLibrary::shared();
+    std::string path = (std::filesystem::path(contentDirectory()) / "pictures.json").string();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        pictures.loadFile(path);
+    else
+        *log_ << "pictures: no " << path << "; every picture draws as a placeholder box\n";
+    PictureSizes::setLookup(
+        [](const std::string& name) { return PictureLibrary::shared().nativeSize(name); });
+}
+
+bool AppRuntime::start(std::string& error) {
+    stop();
+    ++generation_;
+    engine_ = std::make_unique<Engine>();
+    Engine& e = *engine_;
+
+    if (carriedClock_) {
+        e.clock() = *carriedClock_;
+    } else {
+        if (!options_.clock.empty()) e.clock().setIso(options_.clock);
+        // Scripts drive the wall clock: it moves with the frames run, not with real time.
+        if (options_.automation && !e.clock().isFixed()) e.clock().advance(0);
+    }
+    if (!options_.language.empty()) e.clock().setLanguageOverride(options_.language);
+    e.random().seed(options_.seed ? *options_.seed : std::random_device{}());
+
+    std::string dir = dataDirectory();
+    e.setStore(SqliteStore::open(dir, *log_));
+    auto analytics = std::make_unique<Analytics>(dir, *log_);
+    analytics->useClock(&e.clock());
+    e.setAnalytics(std::move(analytics));
+
+    InputModule::install(e);
+    PhysicsModule::install(e);
+    Input::reset();
+    if (options_.automation || !options_.screenshot.empty())
+        Screen::setSize(Screen::referenceWidth, Screen::referenceHeight);
+    if (generation_ == 1) loadPictures();
+
+    std::string first = registration_ ? registration_(e.scenes(), options_) : std::string();
+    if (first.empty() || !e.loadScene(first)) {
+        error =
+            first.empty() ? "no scenes were registered" : "the first scene '" + first + "' is not registered";
+        return false;
+    }
+    return true;
+}
+
+bool AppRuntime::restart(std::string& error) {
+    if (engine_) carriedClock_ = engine_->clock();
+    return start(error);
+}
+
+void AppRuntime::stop() {
+    if (!engine_) return;
+    offscreen_.reset();
+    // The engine commits the store as it goes; the store closes with it.
+    engine_.reset();
+    Input::reset();
+}
+
+void AppRuntime::step(float dt) {
+    if (engine_) engine_->step(dt);
+}
+
+bool AppRuntime::screenshot(const std::string& file, std::string& error) {
+    return drawOffscreen(error) && saveOffscreen(file, error);
+}
+
+bool AppRuntime::drawOffscreen(std::string& error) {
+    if (!engine_) {
+        error = "nothing is running";
+        return false;
+    }
+    int w = static_cast<int>(Screen::width()), h = static_cast<int>(Screen::height());
+    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
+        offscreen_ = std::make_unique<SdlOffscreen>(w, h, PictureLibrary::shared());
+    if (!offscreen_->ok()) {
+        error = offscreen_->error();
+        return false;
+    }
+    offscreen_->draw(engine_->scene());
+    return true;
+}
+
+bool AppRuntime::saveOffscreen(const std::string& file, std::string& error) {
+    if (!offscreen_) {
+        error = "nothing was drawn";
+        return false;
+    }
+    return offscreen_->savePng(file, error);
+}
+
+}  // namespace lark

@@ -1,0 +1,112 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/SdlFonts.h"
+
+namespace lark {
+
+// Where a picture goes on screen: centre and size in pixels (negative sizes mirror it), rotation in degrees
+// counter-clockwise as seen.
+struct Placement {
+    float cx = 0, cy = 0;
+    float w = 0, h = 0;
+    float angle = 0;
+};
+
+// How much of an image shows: the part from origin up to amount (0..1).
+enum class FillKind { None, Horizontal, Vertical, Radial };
+struct FillSpec {
+    FillKind kind = FillKind::None;
+    float amount = 1;
+    int origin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 from the top
+    bool clockwise = true;
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// A block of text in a box; sizes in screen pixels.
+struct TextStyle {
+    FontFace face = FontFace::Regular;
+    int pixelSize = 14;
+    Color color{0, 0, 0, 1};
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    bool wrap = true;
+    float lineSpacing = 1;
+    int outlinePx = 0;
+    Color outlineColor{0, 0, 0, 1};
+    bool shadow = false;
+    Vec2 shadowOffset{1, -1};  // pixels, y up
+    Color shadowColor{0, 0, 0, 0.5f};
+};
+
+// Draws pictures, rectangles and text with an SDL renderer; textures are cached per picture and pixel size.
+class SdlPainter {
+public:
+    SdlPainter(SDL_Renderer* renderer, SdlFonts& fonts);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SdlFonts& fonts() { return fonts_; }
+
+    void clear(Color c);
+    void drawPicture(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill = {});
+    void fillRect(const SDL_FRect& rect, Color c);
+    // Lines are wrapped to the box width (when asked) and aligned inside the box.
+    void drawText(const std::string& text, const TextStyle& style, const SDL_FRect& box, float alpha = 1);
+    // The lines drawText would make, for measuring.
+    std::vector<std::string> layoutLines(const std::string& text, const TextStyle& style, float boxWidth);
+    // Clips later drawing to a rectangle of pixels; null clears it.
+    void setClip(const SDL_Rect* rect);
+
+    // Drops cached textures not used for a while once the cache passes its budget; called once per frame.
+    void endFrame();
+    std::size_t cachedTextures() const { return cache_.size(); }
+    std::size_t cachedBytes() const { return bytes_; }
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    void clearCache();
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::size_t bytes = 0;
+        std::uint64_t lastUsed = 0;
+        std::list<std::string>::iterator lru;
+    };
+    struct TextLine {
+        Entry* body = nullptr;
+        Entry* emoji = nullptr;
+        Entry* outline = nullptr;
+        int outlinePx = 0;
+        int w = 0, h = 0;
+    };
+    Entry* lookup(const std::string& key);
+    Entry* store(const std::string& key, SDL_Surface* surface);  // takes the surface
+    Entry* leafTexture(const Picture& picture, int w, int h);
+    TextLine line(const std::string& text, FontFace face, int px, int outlinePx);
+    void drawLeaf(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill);
+    void drawTexture(Entry& e, const Placement& at, Color tint, const FillSpec& fill);
+    void drawLineTexture(Entry* e, float x, float y, Color c);
+
+    SDL_Renderer* renderer_;
+    SdlFonts& fonts_;
+    std::unordered_map<std::string, Entry> cache_;
+    std::list<std::string> lru_;  // most recently used first
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = 128u << 20;
+    std::uint64_t frame_ = 1;
+};
+
+}  // namespace lark

@@ -1,0 +1,254 @@
+#include "engine/render/SdlRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lark {
+
+namespace {
+
+struct Premul {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Premul premul(Color c, float coverage) {
+    float a = c.a * coverage;
+    return {c.r * a, c.g * a, c.b * a, a};
+}
+
+Uint32 pack(const Premul& p) {
+    if (p.a <= 0.0005f) return 0;
+    auto ch = [&](float v) { return static_cast<Uint32>(std::clamp(v / p.a, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    Uint32 a = static_cast<Uint32>(std::clamp(p.a, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return a << 24 | ch(p.r) << 16 | ch(p.g) << 8 | ch(p.b);
+}
+
+SDL_Surface* newSurface(int w, int h) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+Uint32* row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+
+float boxDistance(float px, float py, float hx, float hy) {
+    float qx = std::abs(px) - hx, qy = std::abs(py) - hy;
+    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f);
+}
+
+float ellipseDistance(float px, float py, float a, float b) {
+    // A first-order distance estimate: exact enough for the one-pixel edge it shades.
+    float k0 = std::hypot(px / a, py / b);
+    float k1 = std::hypot(px / (a * a), py / (b * b));
+    if (k1 < 1e-6f) return -std::min(a, b);
+    return k0 * (k0 - 1.0f) / k1;
+}
+
+float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    float ex = bx - ax, ey = by - ay;
+    float len2 = ex * ex + ey * ey;
+    float t = len2 > 0 ? std::clamp(((px - ax) * ex + (py - ay) * ey) / len2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(px - (ax + ex * t), py - (ay + ey * t));
+}
+
+}  // namespace
+
+SDL_Surface* SdlRaster::shape(const Picture& pic, int w, int h) {
+    SDL_Surface* s = newSurface(w, h);
+    if (!s) return nullptr;
+    w = s->w;
+    h = s->h;
+    float sx = w / std::max(pic.size.x, 1e-6f), sy = h / std::max(pic.size.y, 1e-6f);
+    float unit = std::min(sx, sy);
+    float outline = pic.outlineWidth * unit;
+    if (pic.outlineWidth > 0) outline = std::max(outline, 1.0f);
+    float hx = w * 0.5f, hy = h * 0.5f;
+    float radius = std::min({pic.radius * unit, hx, hy});
+    std::vector<Vec2> pts;
+    for (Vec2 p : pic.points) pts.push_back({p.x * w, -p.y * h});
+
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y) {
+        Uint32* out = row(s, y);
+        for (int x = 0; x < w; ++x) {
+            float px = x + 0.5f - hx, py = y + 0.5f - hy;
+            float d = 0;
+            switch (pic.shape) {
+                case ShapeKind::Rect:
+                    d = boxDistance(px, py, hx, hy);
+                    break;
+                case ShapeKind::RoundRect:
+                    d = boxDistance(px, py, hx - radius, hy - radius) - radius;
+                    break;
+                case ShapeKind::Ellipse:
+                    d = ellipseDistance(px, py, hx, hy);
+                    break;
+                case ShapeKind::Polygon: {
+                    float best = 1e9f;
+                    bool inside = false;
+                    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                        const Vec2 &a = pts[i], &b = pts[j];
+                        best = std::min(best, segmentDistance(px, py, a.x, a.y, b.x, b.y));
+                        if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x)
+                            inside = !inside;
+                    }
+                    d = inside ? -best : best;
+                    break;
+                }
+            }
+            float all = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (all <= 0) continue;
+            float inner = outline > 0 ? std::clamp(0.5f - (d + outline), 0.0f, 1.0f) : all;
+            Premul f = premul(pic.fill, inner), o = premul(pic.outline, all - inner);
+            out[x] = pack({f.r + o.r, f.g + o.g, f.b + o.b, f.a + o.a});
+        }
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+SDL_Surface* SdlRaster::placeholder(int w, int h) {
+    Picture box;
+    box.kind = PictureKind::Shape;
+    box.shape = ShapeKind::Rect;
+    box.size = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
+    box.fill = {1, 0, 1, 0.25f};
+    box.outline = {1, 0, 1, 1};
+    box.outlineWidth = std::max(2.0f, std::min(box.size.x, box.size.y) * 0.06f);
+    SDL_Surface* s = shape(box, w, h);
+    if (!s) return nullptr;
+    // A cross makes it unmistakable even when tiny or under other art.
+    SDL_LockSurface(s);
+    float width = box.outlineWidth * 0.6f;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* out = row(s, y);
+        for (int x = 0; x < s->w; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float d =
+                std::min(segmentDistance(px, py, 0, 0, static_cast<float>(s->w), static_cast<float>(s->h)),
+                         segmentDistance(px, py, static_cast<float>(s->w), 0, 0, static_cast<float>(s->h)));
+            if (d < width) out[x] = 0xffff00ff;
+        }
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+SDL_Surface* SdlRaster::resample(SDL_Surface* src, int w, int h) {
+    SDL_Surface* conv = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? src
+                            : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!conv) return nullptr;
+    SDL_Surface* dst = newSurface(w, h);
+    if (!dst) {
+        if (conv != src) SDL_FreeSurface(conv);
+        return nullptr;
+    }
+    w = dst->w;
+    h = dst->h;
+    const int sw = conv->w, sh = conv->h;
+    const float fx = static_cast<float>(sw) / w, fy = static_cast<float>(sh) / h;
+    SDL_LockSurface(conv);
+    SDL_LockSurface(dst);
+    // Each target pixel averages the source area it covers; bilinear when enlarging.
+    std::vector<float> acc(static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        float y0 = y * fy, y1 = (y + 1) * fy;
+        float weightSum = 0;
+        if (fy >= 1) {
+            for (int syy = static_cast<int>(y0); syy < std::min(sh, static_cast<int>(std::ceil(y1))); ++syy) {
+                float wy = std::min(y1, syy + 1.0f) - std::max(y0, static_cast<float>(syy));
+                if (wy <= 0) continue;
+                weightSum += wy;
+                const Uint32* in = row(conv, syy);
+                for (int x = 0; x < w; ++x) {
+                    float x0 = x * fx, x1 = (x + 1) * fx;
+                    for (int sxx = static_cast<int>(x0); sxx < std::min(sw, static_cast<int>(std::ceil(x1)));
+                         ++sxx) {
+                        float wx = std::min(x1, sxx + 1.0f) - std::max(x0, static_cast<float>(sxx));
+                        if (wx <= 0) continue;
+                        Uint32 p = in[sxx];
+                        float a = (p >> 24) / 255.0f * wx * wy;
+                        float* c = &acc[static_cast<std::size_t>(x) * 4];
+                        c[0] += ((p >> 16) & 255) * a;
+                        c[1] += ((p >> 8) & 255) * a;
+                        c[2] += (p & 255) * a;
+                        c[3] += a;
+                    }
+                }
+            }
+            Uint32* out = row(dst, y);
+            for (int x = 0; x < w; ++x) {
+                float* c = &acc[static_cast<std::size_t>(x) * 4];
+                float area = weightSum * fx;
+                if (c[3] <= 1e-6f) continue;
+                Uint32 a = static_cast<Uint32>(std::clamp(c[3] / area, 0.0f, 1.0f) * 255 + 0.5f);
+                auto ch = [&](float v) {
+                    return static_cast<Uint32>(std::clamp(v / c[3], 0.0f, 255.0f) + 0.5f);
+                };
+                out[x] = a << 24 | ch(c[0]) << 16 | ch(c[1]) << 8 | ch(c[2]);
+            }
+        } else {
+            float syf = std::clamp((y + 0.5f) * fy - 0.5f, 0.0f, sh - 1.0f);
+            int sy0 = static_cast<int>(syf), sy1 = std::min(sh - 1, sy0 + 1);
+            float ty = syf - sy0;
+            Uint32* out = row(dst, y);
+            for (int x = 0; x < w; ++x) {
+                float sxf = std::clamp((x + 0.5f) * fx - 0.5f, 0.0f, sw - 1.0f);
+                int sx0 = static_cast<int>(sxf), sx1 = std::min(sw - 1, sx0 + 1);
+                float tx = sxf - sx0;
+                float c[4] = {0, 0, 0, 0};
+                auto add = [&](int sxx, int syy, float wgt) {
+                    Uint32 p = row(conv, syy)[sxx];
+                    float a = (p >> 24) / 255.0f * wgt;
+                    c[0] += ((p >> 16) & 255) * a;
+                    c[1] += ((p >> 8) & 255) * a;
+                    c[2] += (p & 255) * a;
+                    c[3] += a;
+                };
+                add(sx0, sy0, (1 - tx) * (1 - ty));
+                add(sx1, sy0, tx * (1 - ty));
+                add(sx0, sy1, (1 - tx) * ty);
+                add(sx1, sy1, tx * ty);
+                if (c[3] <= 1e-6f) continue;
+                Uint32 a = static_cast<Uint32>(std::clamp(c[3], 0.0f, 1.0f) * 255 + 0.5f);
+                auto ch = [&](float v) {
+                    return static_cast<Uint32>(std::clamp(v / c[3], 0.0f, 255.0f) + 0.5f);
+                };
+                out[x] = a << 24 | ch(c[0]) << 16 | ch(c[1]) << 8 | ch(c[2]);
+            }
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(conv);
+    if (conv != src) SDL_FreeSurface(conv);
+    return dst;
+}
+
+SDL_Surface* SdlRaster::fit(SDL_Surface* src, int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    float scale = std::min(static_cast<float>(w) / src->w, static_cast<float>(h) / src->h);
+    int fw = std::clamp(static_cast<int>(std::lround(src->w * scale)), 1, w);
+    int fh = std::clamp(static_cast<int>(std::lround(src->h * scale)), 1, h);
+    SDL_Surface* scaled = resample(src, fw, fh);
+    if (!scaled || (fw == w && fh == h)) return scaled;
+    SDL_Surface* out = newSurface(w, h);
+    if (!out) {
+        SDL_FreeSurface(scaled);
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);
+    SDL_Rect at{(w - fw) / 2, (h - fh) / 2, fw, fh};
+    SDL_BlitSurface(scaled, nullptr, out, &at);
+    SDL_FreeSurface(scaled);
+    return out;
+}
+
+}  // namespace lark

@@ -1,0 +1,20 @@
+#pragma once
+#include <SDL.h>
+
+#include "engine/render/PictureLibrary.h"
+
+namespace lark {
+
+// CPU drawing of pictures into ARGB8888 surfaces with smooth edges: shapes, the placeholder box, resampling.
+class SdlRaster {
+public:
+    // The caller owns the returned surfaces (SDL_FreeSurface); null only when memory runs out.
+    static SDL_Surface* shape(const Picture& picture, int width, int height);
+    static SDL_Surface* placeholder(int width, int height);
+    // Area-averaged (with premultiplied alpha, so edges keep their colour) to width x height.
+    static SDL_Surface* resample(SDL_Surface* source, int width, int height);
+    // Fits the source inside width x height keeping its proportions, centred, transparent around.
+    static SDL_Surface* fit(SDL_Surface* source, int width, int height);
+};
+
+}  // namespace lark

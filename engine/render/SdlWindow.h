@@ -1,0 +1,55 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlFonts.h"
+#include "engine/render/SdlPainter.h"
+
+namespace lark {
+
+class Scene;
+
+// The desktop window: resizable, HiDPI aware, drawn with a vsynced renderer (the software one as fallback).
+class SdlWindow {
+public:
+    // Null with a message when no window can be opened (no display).
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           std::string& error,
+                                           const PictureLibrary& pictures = PictureLibrary::shared());
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    const std::string& rendererName() const { return rendererName_; }
+    bool vsync() const { return vsync_; }
+
+    // The size in pixels drawn to, which on HiDPI screens is larger than the window's size in points.
+    void drawableSize(int& width, int& height) const;
+    // Window coordinates (points, as mouse events give them) to drawable pixels.
+    Vec2 toPixels(float x, float y) const;
+
+    void draw(Scene& scene);
+    void present();
+
+    SdlPainter& painter() { return *painter_; }
+    SdlFonts& fonts() { return fonts_; }
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string rendererName_;
+    bool vsync_ = false;
+    SdlFonts fonts_;
+    std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<Renderer> sceneRenderer_;
+};
+
+}  // namespace lark

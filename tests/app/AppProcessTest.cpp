@@ -1,0 +1,119 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/store/TempDir.h"
+
+namespace lark {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The desktop program built next to the test binary.
+fs::path program() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "larkmeadow";
+}
+
+struct ProcessResult {
+    int status = -1;
+    std::string out, err;
+};
+
+ProcessResult run(const std::string& args, const std::string& input, const test::TempDir& dir) {
+    std::ofstream(dir.file("in.txt"), std::ios::binary) << input;
+    // No display and no sound device: the modes under test must not need them.
+    std::string cmd = "env -u DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null " +
+                      program().string() + " " + args + " < " + dir.file("in.txt") + " > " +
+                      dir.file("out.txt") + " 2> " + dir.file("err.txt");
+    ProcessResult r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = test::readBytes(dir.file("out.txt"));
+    r.err = test::readBytes(dir.file("err.txt"));
+    return r;
+}
+
+class AppProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(program())) GTEST_SKIP() << "build the larkmeadow program first";
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(AppProcessTest, AutomationAnswersEveryLineOnStandardOutput) {
+    std::string data = dir_.file("data");
+    ProcessResult r =
+        run("--automation --data-dir " + data + " --clock 2026-12-23T10:00:00Z --seed 3 --lang vi",
+            "{\"cmd\":\"wait\",\"seconds\":0.5}\n"
+            "{\"cmd\":\"scene\"}\n"
+            "this is not json\n"
+            "{\"cmd\":\"teleport\"}\n"
+            "{\"cmd\":\"screenshot\",\"file\":\"" +
+                dir_.file("shot.png") +
+                "\"}\n"
+                "{\"cmd\":\"restart\"}\n"
+                "{\"cmd\":\"store\"}\n"
+                "{\"cmd\":\"quit\"}\n",
+            dir_);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<json> answers;
+    for (std::string l; std::getline(lines, l);) {
+        json j = json::parse(l, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << "stdout carries answers only: " << l;
+        answers.push_back(j);
+    }
+    ASSERT_EQ(answers.size(), 8u) << r.out;
+    EXPECT_EQ(answers[0]["clock"], "2026-12-23T10:00:00Z");
+    EXPECT_FALSE(answers[1]["objects"].empty());
+    EXPECT_FALSE(answers[1]["scene"].get<std::string>().empty());
+    EXPECT_TRUE(answers[2].contains("error"));
+    EXPECT_TRUE(answers[3].contains("error"));
+    EXPECT_TRUE(answers[4]["ok"]) << answers[4].dump();
+    EXPECT_TRUE(answers[5]["ok"]);
+    EXPECT_TRUE(answers[6]["store"].is_array());
+    EXPECT_TRUE(answers[7]["ok"]);
+    EXPECT_TRUE(fs::exists(data + "/prefs.sqlite"));
+    EXPECT_TRUE(fs::exists(dir_.file("shot.png")));
+}
+
+TEST_F(AppProcessTest, ScreenshotModeDrawsWithoutADisplay) {
+    ProcessResult r = run(
+        "--screenshot " + dir_.file("frame.png") + " --frames 3 --data-dir " + dir_.file("data"), "", dir_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* png = IMG_Load(dir_.file("frame.png").c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 1280);
+    EXPECT_EQ(png->h, 720);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::set<Uint32> colours;
+    for (int y = 0; y < rgb->h; y += 7)
+        for (int x = 0; x < rgb->w; x += 7)
+            colours.insert(reinterpret_cast<Uint32*>(static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch)[x]);
+    EXPECT_GT(colours.size(), 20u) << "a drawn scene, not a blank frame";
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(AppProcessTest, BadArgumentsExitWithAMessage) {
+    ProcessResult bad = run("--lang klingon", "", dir_);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--lang"), std::string::npos);
+    ProcessResult help = run("--help", "", dir_);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage"), std::string::npos);
+    ProcessResult noWindow = run("--data-dir " + dir_.file("data"), "", dir_);
+    EXPECT_EQ(noWindow.status, 1) << "no display: a clear failure, not a crash";
+    EXPECT_NE(noWindow.err.find("--screenshot"), std::string::npos) << noWindow.err;
+}
+
+}  // namespace
+}  // namespace lark
