@@ -27,18 +27,6 @@ json vec(Vec3 v) {
     return json::array({v.x, v.y, v.z});
 }
 
-const char* kindName(ValueKind k) {
-    switch (k) {
-        case ValueKind::Int:
-            return "int";
-        case ValueKind::Float:
-            return "float";
-        case ValueKind::Text:
-            return "text";
-    }
-    return "?";
-}
-
 // An answer must stay one valid JSON line whatever bytes the game's texts hold.
 std::string dumpLine(const json& j) {
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -267,7 +255,7 @@ json AutomationSession::execute(const AutomationRequest& r) {
                     json v = s.kind == ValueKind::Int     ? json(s.intValue)
                              : s.kind == ValueKind::Float ? json(s.floatValue)
                                                           : json(s.textValue);
-                    entries.push_back({{"key", s.key}, {"kind", kindName(s.kind)}, {"value", v}});
+                    entries.push_back({{"key", s.key}, {"kind", valueKindName(s.kind)}, {"value", v}});
                 }
             ok["store"] = entries;
             return ok;

@@ -62,32 +62,35 @@ bool Collider2D::overlapPoint(Vec2 world) const {
     return false;
 }
 
-Vec2 Collider2D::boundsCenter() const {
-    auto pieces = worldPieces();
+namespace {
+// The world-space box around every piece; empty (min > max) when there are none.
+struct Bounds {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool empty() const { return x0 > x1; }
+};
+Bounds boundsOf(const std::vector<std::vector<Vec2>>& pieces) {
+    Bounds b;
     for (auto& piece : pieces)
         for (Vec2 p : piece) {
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
+            b.x0 = std::min(b.x0, p.x);
+            b.y0 = std::min(b.y0, p.y);
+            b.x1 = std::max(b.x1, p.x);
+            b.y1 = std::max(b.y1, p.y);
         }
-    if (x0 > x1) return transform().position().xy();
-    return {(x0 + x1) / 2, (y0 + y1) / 2};
+    return b;
+}
+}  // namespace
+
+Vec2 Collider2D::boundsCenter() const {
+    Bounds b = boundsOf(worldPieces());
+    if (b.empty()) return transform().position().xy();
+    return {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
 }
 
 Vec2 Collider2D::boundsSize() const {
-    auto pieces = worldPieces();
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (auto& piece : pieces)
-        for (Vec2 p : piece) {
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
-        }
-    if (x0 > x1) return {};
-    return {x1 - x0, y1 - y0};
+    Bounds b = boundsOf(worldPieces());
+    if (b.empty()) return {};
+    return {b.x1 - b.x0, b.y1 - b.y0};
 }
 
 void Collider2D::onEnable() {

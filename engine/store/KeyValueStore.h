@@ -6,6 +6,18 @@
 namespace lark {
 
 enum class ValueKind { Int, Float, Text };
+// The kind's word in the save file's schema: "int", "float" or "text".
+inline const char* valueKindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::Text:
+            return "text";
+    }
+    return "text";
+}
 
 struct StoreEntry {
     std::string key;

@@ -84,18 +84,6 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
     return target;
 }
 
-const char* typeWord(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::Int:
-            return "int";
-        case ValueKind::Float:
-            return "float";
-        case ValueKind::Text:
-            return "text";
-    }
-    return "text";
-}
-
 std::string columnText(sqlite3_stmt* st, int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
@@ -426,7 +414,7 @@ bool SqliteStore::writePending() {
         const StoreEntry* e = cache_.find(*it);
         if (!e) continue;
         sqlite3_bind_text(up, 1, e->key.data(), static_cast<int>(e->key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(up, 2, typeWord(e->kind), -1, SQLITE_STATIC);
+        sqlite3_bind_text(up, 2, valueKindName(e->kind), -1, SQLITE_STATIC);
         switch (e->kind) {
             case ValueKind::Int:
                 sqlite3_bind_int(up, 3, e->intValue);
