@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace lm {
+
+// One fixed panel label: the English text as authored and its Vietnamese translation.
+struct LabelEntry {
+    std::string en;
+    std::string vi;
+};
+
+}  // namespace lm

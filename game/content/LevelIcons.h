@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace lm {
+
+// The pictures the level-up dialog shows for one level (an entry of DataLevel).
+struct LevelIcons {
+    std::vector<std::string> icons;
+};
+
+}  // namespace lm

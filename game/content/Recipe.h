@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include "game/core/ItemOrder.h"
+
+namespace lm {
+
+// One recipe button of a factory: the product, three material slots (quantity 0 = empty) and its level.
+struct Recipe {
+    int idsp = 0;
+    std::vector<ItemOrder> itemNedd;
+    int levelUnlock = 0;
+};
+
+}  // namespace lm
