@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/time/Coroutine.h"
@@ -39,10 +40,36 @@ public:
 
     bool started() const { return started_; }
 
+    // Which interface handlers the behaviour's class overrides; events are routed only to those.
+    enum PointerHandler : unsigned {
+        HandlesDown = 1,
+        HandlesUp = 2,
+        HandlesClick = 4,
+        HandlesBeginDrag = 8,
+        HandlesDrag = 16,
+        HandlesEndDrag = 32
+    };
+    bool handlesPointer(PointerHandler h) const { return (pointerHandlers_ & h) != 0; }
+    // Worked out from the class at compile time: a handler not overridden keeps Behaviour's own type.
+    template <class T>
+    static constexpr unsigned pointerHandlersOf() {
+        using Base = void (Behaviour::*)(PointerEvent&);
+        unsigned m = 0;
+        if (!std::is_same_v<decltype(&T::onPointerDown), Base>) m |= HandlesDown;
+        if (!std::is_same_v<decltype(&T::onPointerUp), Base>) m |= HandlesUp;
+        if (!std::is_same_v<decltype(&T::onPointerClick), Base>) m |= HandlesClick;
+        if (!std::is_same_v<decltype(&T::onBeginDrag), Base>) m |= HandlesBeginDrag;
+        if (!std::is_same_v<decltype(&T::onDrag), Base>) m |= HandlesDrag;
+        if (!std::is_same_v<decltype(&T::onEndDrag), Base>) m |= HandlesEndDrag;
+        return m;
+    }
+
 private:
     friend class Scene;
     friend class Engine;
+    friend class GameObject;
     bool started_ = false;
+    unsigned pointerHandlers_ = 0;
 };
 
 }  // namespace lark

@@ -1,7 +1,5 @@
 #include "engine/input/UiEventRouter.h"
 
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -32,47 +30,24 @@ Method methodOf(UiEventRouter::Kind kind) {
     }
     return &Behaviour::onPointerDown;
 }
-
-#if defined(__GNUC__) || defined(__clang__)
-// Itanium C++ ABI (GCC and Clang on Linux, Android, macOS): a pointer to a virtual member holds the slot's
-// offset in the vtable, so reading that slot from the object's vtable and from a plain Behaviour's tells
-// whether the object's class overrides the handler. The ARM variant keeps the virtual flag in `adj`.
-bool overrides(Behaviour& b, Method m) {
-    struct Rep {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adj;
-    };
-    static_assert(sizeof(Method) == sizeof(Rep));
-    Rep rep;
-    std::memcpy(&rep, &m, sizeof rep);
-#if defined(__arm__) || defined(__aarch64__)
-    bool isVirtual = rep.adj & 1;
-    std::uintptr_t offset = rep.ptr;
-    std::ptrdiff_t adj = rep.adj >> 1;
-#else
-    bool isVirtual = rep.ptr & 1;
-    std::uintptr_t offset = rep.ptr - 1;
-    std::ptrdiff_t adj = rep.adj;
-#endif
-    if (!isVirtual) return false;
-    auto slot = [&](const Behaviour& obj) {
-        const char* self = reinterpret_cast<const char*>(&obj) + adj;
-        void* const* vtable = *reinterpret_cast<void* const* const*>(self);
-        return vtable[offset / sizeof(void*)];
-    };
-    static Behaviour plain;
-    return slot(b) != slot(plain);
-}
-#else
-// Without the Itanium ABI every behaviour counts as handling every interface event.
-bool overrides(Behaviour&, Method) {
-    return true;
-}
-#endif
 }  // namespace
 
 bool UiEventRouter::handles(Behaviour& b, Kind kind) {
-    return overrides(b, methodOf(kind));
+    switch (kind) {
+        case Kind::Down:
+            return b.handlesPointer(Behaviour::HandlesDown);
+        case Kind::Up:
+            return b.handlesPointer(Behaviour::HandlesUp);
+        case Kind::Click:
+            return b.handlesPointer(Behaviour::HandlesClick);
+        case Kind::BeginDrag:
+            return b.handlesPointer(Behaviour::HandlesBeginDrag);
+        case Kind::Drag:
+            return b.handlesPointer(Behaviour::HandlesDrag);
+        case Kind::EndDrag:
+            return b.handlesPointer(Behaviour::HandlesEndDrag);
+    }
+    return false;
 }
 
 GameObject* UiEventRouter::handlerFor(GameObject* obj, Kind kind) {

@@ -20,7 +20,7 @@ public:
     GameObject* pressedObject() const { return event_.pointerPress.get(); }
 
     enum class Kind { Down, Up, Click, BeginDrag, Drag, EndDrag };
-    // Whether b's class overrides the handler of that kind.
+    // Whether b's class overrides the handler of that kind (worked out when it was added).
     static bool handles(Behaviour& b, Kind kind);
     // The first object from obj up its parents with an active behaviour handling kind.
     static GameObject* handlerFor(GameObject* obj, Kind kind);
