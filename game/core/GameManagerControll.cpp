@@ -1,0 +1,494 @@
+#include "game/core/GameManagerControll.h"
+
+#include <algorithm>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Analytics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/TouchCamera.h"
+#include "game/core/Until.h"
+#include "game/field/OdatControll.h"
+#include "game/progression/GemFly.h"
+#include "game/save/PlayerPrefsController.h"
+#include "game/ui/SoundController.h"
+
+namespace lm {
+
+namespace {
+
+PlayerPrefsController* prefs() {
+    return PlayerPrefsController::instance.get();
+}
+
+void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
+    if (t) t->setText(s);
+}
+
+lark::GameObject* childAt(lark::GameObject* obj, int i) {
+    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
+}
+
+// Sets the picture of whatever draws on obj: a sprite in the world or an image on a canvas.
+void setPicture(lark::GameObject* obj, const std::string& picture) {
+    if (!obj) return;
+    if (auto* sprite = obj->getComponent<lark::SpriteRenderer>())
+        sprite->picture = picture;
+    else if (auto* image = obj->getComponent<lark::Image>())
+        image->picture = picture;
+}
+
+// A message pop-up follows the zoom, may stand above the interface, and goes after 2 s.
+void settlePopup(lark::GameObject* obj, bool checkCanvas) {
+    if (lark::GameObject* canvasObj = childAt(obj, 0)) {
+        lark::Vec3 s = canvasObj->transform().localScale();
+        float k = Until::getSize();
+        canvasObj->transform().setLocalScale({s.x * k, s.y * k, s.z});
+        if (checkCanvas)
+            if (auto* canvas = canvasObj->getComponent<lark::Canvas>()) canvas->sortingLayerName = "Canvas";
+    }
+    lark::destroy(obj, 2);
+}
+
+}  // namespace
+
+void GameManagerControll::awake() {
+    instance = this;
+}
+
+void GameManagerControll::onDestroy() {
+    // Leaving the farm while the tutorial runs makes the next start rebuild its guidance.
+    if (auto* p = prefs()) {
+        if (p->checkHuongdan()) p->setThoatHD(1);
+    } else if (auto* e = lark::Engine::instance(); e && e->store()) {
+        if (e->store()->getInt("huongdan") == 0) e->store()->setInt("thoathuongdan", 1);
+    }
+    if (instance == this) instance.reset();
+}
+
+void GameManagerControll::describe(nlohmann::json& out) const {
+    out["fill"] = fill;
+    out["idPanelCu"] = idPanelCu;
+    out["kc"] = kc;
+    out["targetExp"] = targetExp;
+}
+
+const NongSan* GameManagerControll::item(int id) const {
+    if (id < 0 || id >= catalogueSize()) {
+        std::cerr << "item id " << id << " is not in the catalogue\n";
+        return nullptr;
+    }
+    return &dataNongSan.data[id];
+}
+
+std::vector<ObjShop>* GameManagerControll::getArrObj(const std::string& tag) {
+    if (Until::checkTagNhamay(tag) || tag == "chuong" || tag == "gieng") return &objNha;
+    if (tag == "trangtri") return &objTrangtri;
+    if (tag == "hangraoInstan") return &objWall;
+    if (tag == "roadInstan") return &objRoad;
+    return nullptr;
+}
+
+void GameManagerControll::setTouchCameraEnabled(bool on) {
+    if (!mainCam) return;
+    if (auto* cam = mainCam->getComponent<lark::TouchCamera>()) cam->setEnabled(on);
+}
+
+void GameManagerControll::start() {
+    auto* p = prefs();
+    if (!p) {
+        std::cerr << "the farm has no save store facade; nothing can start\n";
+        return;
+    }
+    startCoroutine(delayBongdem());
+    if (PlayerPrefsController::tutCompleted()) setTouchCameraEnabled(true);
+    loadTargetExp();
+    if (p->getFirstApp()) {
+        firstRunGrant();
+        fill = 0;
+    } else {
+        fill = expFraction();
+    }
+    if (auto* sound = SoundController::instance.get()) {
+        sound->_changeMusicVolume(p->getVolume("music"));
+        sound->_changeSoundVolume(p->getVolume("sound"));
+        sound->_playMusicBgr(0, p->getVolume("music"));
+    }
+    loadThoatHD();
+    startCoroutine(delayShowThuongNgay());
+    loadUIMain();
+    loadOdatKhoa("Odat dat");
+    loadOdatKhoa("Odat dat 1");
+    loadOdatKhoa("Odat dat 2");
+    loadObjLuoi();
+    loadPest();
+    if (!p->checkHuongdan()) chayKhicau();
+}
+
+void GameManagerControll::firstRunGrant() {
+    auto* p = prefs();
+    p->setBuocHuongdan(1);
+    p->setThoatHD(1);
+    p->setDayNextThuongngay(0);
+    p->setFirstApp();
+    p->levelUp();
+    p->addCoin(1000);
+    p->addGem(30);
+    p->addDiamod(10);
+    p->setSlOdat("Odat dat", 6);
+    p->setVolume("music", 1.0f);
+    p->setVolume("sound", 1.0f);
+    p->addKho(0, 3);
+    p->newListOrder();
+}
+
+void GameManagerControll::devFreshStartPastTutorial() {
+    auto* p = prefs();
+    if (!p) return;
+    PlayerPrefsController::store().deleteAll();
+    firstRunGrant();
+    p->setThoatHD(0);
+    p->setHuongdan(1);
+    p->setBuocHuongdan(0);
+    p->setChat(12);
+    PlayerPrefsController::store().setInt("TutCompletd", 1);
+    lark::Engine::instance()->scenes().load("GamePlay");
+}
+
+void GameManagerControll::update() {
+    auto* p = prefs();
+    if (!p) return;
+    if (lark::Input::backKey()) {
+        if (p->checkHuongdan()) {
+            showObjText(Until::centerCamera(),
+                        Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
+        } else {
+            Until::showPanel = true;
+            if (lark::GameObject* exit = dialogAt(10)) exit->setActive(true);
+        }
+    }
+    setText(arTxtUi[1], std::to_string(p->getCoin()));
+    setText(arTxtUi[2], std::to_string(p->getGem()));
+    setText(arTxtUi[3], std::to_string(p->getDiamod()));
+}
+
+void GameManagerControll::loadPhanthuongngay() {
+    startCoroutine(delayShowThuongNgay());
+}
+
+lark::Task GameManagerControll::delayShowThuongNgay() {
+    co_await lark::wait(1);
+    auto* p = prefs();
+    if (!p || p->checkHuongdan()) co_return;
+    lark::LocalDateTime today = lark::Engine::instance()->clock().now();
+    if (today.day == 1 && !p->checkDayDaNhan(1)) p->setDayGame(0, today.month, today.year);
+    if (p->getDayGame(today.month, today.year) < today.day && !p->checkDayDaNhan(p->getDayNextThuongngay()))
+        if (dialogDaily) dialogDaily->setActive(true);
+    startCoroutine(setPref());
+}
+
+lark::Task GameManagerControll::setPref() {
+    co_await lark::wait(2);
+    PlayerPrefsController::store().setInt("TutCompletd", 1);
+    setTouchCameraEnabled(true);
+    for (auto& b : gamePlayButtons)
+        if (b) b->setActive(true);
+}
+
+lark::Task GameManagerControll::delayBongdem() {
+    if (!panelBongdem) co_return;
+    panelBongdem->setActive(true);
+    lark::destroy(panelBongdem.get(), 1.1f);
+}
+
+void GameManagerControll::loadTargetExp() {
+    auto* p = prefs();
+    targetExp = makeTargetExp(p ? p->getLevel() : 0);
+}
+
+float GameManagerControll::expFraction() const {
+    auto* p = prefs();
+    if (!p) return 0;
+    int target = targetExp[p->getLevel()];
+    // Only level 0 has no target; its bar counts as full.
+    return target > 0 ? static_cast<float>(p->getExp()) / static_cast<float>(target) : 1.0f;
+}
+
+void GameManagerControll::levelUp() {
+    auto* p = prefs();
+    if (!p) return;
+    closeAllDialog();
+    fill = 0;
+    if (fillExp) fillExp->setFillAmount(0);
+    loadFillExp();
+    p->levelUp();
+    int level = p->getLevel();
+    if (level >= 3) Until::showQc();
+    if (auto* a = lark::Engine::instance()->analytics()) a->logEvent("Level Completed", "Level No", level);
+    _showDialog(5);
+}
+
+void GameManagerControll::LevelUp(int lv) {
+    auto* p = prefs();
+    if (!p) return;
+    int index = std::clamp(lv, 0, Until::maxLevel);
+    p->addExp(targetExp[index] - p->getExp());
+    p->setExp(0);
+    destroyHand();
+    loadUIMain();
+}
+
+void GameManagerControll::loadUIMain() {
+    auto* p = prefs();
+    if (!p) return;
+    int level = p->getLevel();
+    setText(arTxtUi[0], std::to_string(level));
+    setText(arTxtUi[1], std::to_string(p->getCoin()));
+    setText(arTxtUi[2], std::to_string(p->getGem()));
+    setText(arTxtUi[3], std::to_string(p->getDiamod()));
+    setText(arTxtUi[4], std::to_string(p->getExp()) + "/" + std::to_string(targetExp[level]));
+    loadFillExp();
+}
+
+void GameManagerControll::loadFillExp() {
+    auto* p = prefs();
+    if (!p) return;
+    if (p->getLevel() < Until::maxLevel)
+        startCoroutine(delayFillExp());
+    else if (fillExp)
+        fillExp->setFillAmount(1);
+}
+
+lark::Task GameManagerControll::delayFillExp() {
+    ++fillSteps_;
+    for (;;) {
+        if (fillExp) fillExp->setFillAmount(fill);
+        float r = expFraction();
+        if (fill < r) fill += 0.01f;
+        co_await lark::wait(0.005);
+        if (!(fill < r)) break;
+    }
+    --fillSteps_;
+}
+
+void GameManagerControll::showObjText(lark::Vec3 pos, const std::string& txt, bool checkCanvas) {
+    if (!objText) return;
+    lark::GameObject* obj = lark::instantiate(objText, {pos.x, pos.y, 0});
+    if (!obj) return;
+    lark::GameObject* canvasObj = childAt(obj, 0);
+    if (auto* text = childAt(canvasObj, 0) ? childAt(canvasObj, 0)->getComponent<lark::Text>() : nullptr)
+        text->setText(txt);
+    settlePopup(obj, checkCanvas);
+}
+
+void GameManagerControll::showObjAddCGD(lark::Vec3 pos, int cgd, const std::string& coint_gem_diamod,
+                                        bool checkCanvas) {
+    if (!objAddCGD) return;
+    lark::GameObject* obj = lark::instantiate(objAddCGD, {pos.x, pos.y, 0});
+    if (!obj) return;
+    lark::GameObject* canvasObj = childAt(obj, 0);
+    lark::GameObject* icon = childAt(canvasObj, 0);
+    if (lark::GameObject* label = childAt(icon, 0))
+        if (auto* text = label->getComponent<lark::Text>()) text->setText("+ " + std::to_string(cgd));
+    int which = coint_gem_diamod == "gem" ? 1 : (coint_gem_diamod == "diamod" ? 2 : 0);
+    setPicture(icon, spCGD[which]);
+    settlePopup(obj, checkCanvas);
+}
+
+bool GameManagerControll::randomVatpham() {
+    lark::Random& random = lark::Engine::instance()->random();
+    int a = random.range(0, 10);
+    int b = random.range(0, 10);
+    return a == b;
+}
+
+int GameManagerControll::getIdVatpham() {
+    return lark::Engine::instance()->random().range(idCua, idSpeedTime);
+}
+
+void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, const std::string& nameObj) {
+    if (!obj || !objThuhoach) return;
+    lark::Vec3 at = obj->transform().position();
+    lark::GameObject* popup = lark::instantiate(objThuhoach, at);
+    if (!popup) return;
+    lark::GameObject* main = childAt(popup, 0);
+    lark::GameObject* second = childAt(popup, 1);
+    lark::GameObject* bonus = childAt(popup, 2);
+    auto show = [](lark::GameObject* g, bool on) {
+        if (g) g->setActive(on);
+    };
+    bool withBonus = false;
+    if (nameObj == "rac") {
+        show(main, false);
+        lark::destroy(popup, 5);
+    } else if (nameObj == "vatphamcv") {
+        show(main, true);
+        if (const NongSan* it = item(idsp)) setPicture(childAt(main, 0), it->hinhanh);
+        if (lark::GameObject* pic = childAt(main, 0))
+            if (auto* sprite = pic->getComponent<lark::SpriteRenderer>()) sprite->sortingLayerName = "Canvas";
+        show(second, false);
+        show(bonus, false);
+        lark::destroy(popup, 5);
+    } else if (nameObj == "momap") {
+        show(main, true);
+        if (const NongSan* it = item(idThuocno)) setPicture(childAt(main, 0), it->hinhanh);
+        show(second, false);
+        show(bonus, true);
+        if (const NongSan* it = item(idCua)) setPicture(childAt(bonus, 0), it->hinhanh);
+        lark::destroy(popup, 5);
+    } else if (nameObj == "caytrong" || nameObj == "nhamay") {
+        // A harvested plot shows its own crop, whatever id the caller passed.
+        int shown = nameObj == "caytrong" && objOdatclick ? objOdatclick->idCay : idsp;
+        if (const NongSan* it = item(shown)) setPicture(childAt(main, 0), it->iconMake);
+        lark::destroy(popup, 5);
+        withBonus = true;
+    } else if (nameObj == "convat") {
+        if (const NongSan* it = item(idsp)) setPicture(childAt(main, 0), it->iconMake);
+        withBonus = true;
+        lark::destroy(popup, 5);
+    }
+    if (withBonus && randomVatpham()) {
+        int id = getIdVatpham();
+        show(bonus, true);
+        if (const NongSan* it = item(id)) setPicture(childAt(bonus, 0), it->iconMake);
+        if (auto* p = prefs()) p->addKho(id, 1);
+    }
+    SoundController::play(3);
+}
+
+void GameManagerControll::sinhvatphamnhan(lark::Vec3 pos, const std::string& icon,
+                                          lark::Handle<lark::GameObject> posend) {
+    if (!objThuhoach) return;
+    lark::GameObject* popup = lark::instantiate(objThuhoach, pos);
+    if (!popup) return;
+    lark::GameObject* main = childAt(popup, 0);
+    if (main) {
+        main->setActive(true);
+        setPicture(childAt(main, 0), icon);
+        if (auto* fly = main->getComponent<GemFly>()) {
+            fly->checkVP = true;
+            fly->pointerGem = posend;
+        }
+    }
+    if (lark::GameObject* c = childAt(popup, 1)) c->setActive(false);
+    if (lark::GameObject* c = childAt(popup, 2)) c->setActive(false);
+    lark::destroy(popup, 5);
+}
+
+void GameManagerControll::playEff(int id, lark::Vec3 pos) {
+    if (id < 0 || id >= static_cast<int>(arEff.size()) || !arEff[id]) {
+        std::cerr << "playEff: there is no effect " << id << "\n";
+        return;
+    }
+    if (lark::GameObject* eff = lark::instantiate(arEff[id], pos)) lark::destroy(eff, 1.5f);
+}
+
+void GameManagerControll::playAnimNhakho() {
+    if (animNhakho) animNhakho->setTrigger("addsp");
+}
+
+void GameManagerControll::_camView(lark::Vec3 pos) {
+    if (!mainCam) return;
+    lark::Tween::move(*mainCam, {pos.x, pos.y + 1.2f, -40}, 0.5f);
+}
+
+lark::GameObject* GameManagerControll::dialogAt(int id) const {
+    if (id < 0 || id >= static_cast<int>(dialog.size()) || !dialog[id]) {
+        std::cerr << "there is no dialog " << id << " in the dialog table\n";
+        return nullptr;
+    }
+    return dialog[id].get();
+}
+
+void GameManagerControll::_showDialog(int id) {
+    lark::GameObject* d = dialogAt(id);
+    if (!d) return;
+    d->setActive(true);
+    TouchCamera::checkCamFollow = true;
+    Until::showPanel = true;
+    hidenButton(true);
+}
+
+void GameManagerControll::_showDialog(int idNhamay, int id) {
+    lark::GameObject* d = dialogAt(idNhamay);
+    if (!d) return;
+    d->setActive(true);
+    if (lark::GameObject* panels = childAt(d, 0)) {
+        if (lark::GameObject* old = childAt(panels, idPanelCu)) old->setActive(false);
+        if (lark::GameObject* now = childAt(panels, id)) now->setActive(true);
+    }
+    TouchCamera::checkCamFollow = true;
+    Until::showPanel = true;
+    hidenButton(true);
+    idPanelCu = id;
+}
+
+void GameManagerControll::closeAllDialog() {
+    for (auto& d : dialog)
+        if (d) d->setActive(false);
+}
+
+lark::Task GameManagerControll::delayCloseDialog(lark::Handle<lark::GameObject> dialogObj,
+                                                 bool checkShowpanel) {
+    TouchCamera::checkCamFollow = false;
+    co_await lark::wait(0.5);
+    Until::showPanel = checkShowpanel;
+    if (dialogObj) dialogObj->setActive(false);
+    hidenButton(false);
+    if (kc != 0) setBox2DPanelSx(true);
+    auto* p = prefs();
+    if (p && p->checkHuongdan()) {
+        destroyHand();
+        disbaleHandMap();
+        int step = p->getBuocHuongdan();
+        if (step == 3)
+            huongdantrongcay();
+        else if (step == 6)
+            huongdansanxuat();
+        else if (step == 7)
+            huongdanxaynhamay();
+    }
+}
+
+void GameManagerControll::hidenButton(bool check) {
+    for (auto& a : animBtn)
+        if (a) a->setBool("hiden", check);
+}
+
+void GameManagerControll::hidenUIMain(bool check) {
+    for (auto& b : {btnShop, btnRewards})
+        if (b)
+            if (auto* a = b->getComponent<lark::Animator>()) a->setBool("hiden", check);
+}
+
+void GameManagerControll::destroyHand() {
+    if (hand) lark::destroy(hand.get());
+    hand.reset();
+    if (dialogTime) lark::destroy(dialogTime.get());
+    dialogTime.reset();
+}
+
+void GameManagerControll::disbaleHandMap() {
+    for (auto& h : objHandMap)
+        if (h) h->setActive(false);
+}
+
+void GameManagerControll::loadThoatHD() {}
+void GameManagerControll::loadObjLuoi() {}
+void GameManagerControll::loadPest() {}
+void GameManagerControll::chayKhicau() {}
+void GameManagerControll::huongdantrongcay() {}
+void GameManagerControll::huongdansanxuat() {}
+void GameManagerControll::huongdanxaynhamay() {}
+void GameManagerControll::setBox2DPanelSx(bool) {}
+void GameManagerControll::checkthanhtich() {}
+
+}  // namespace lm

@@ -1,0 +1,129 @@
+#include "game/field/DialogCaytrong.h"
+
+#include <iostream>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/field/InstaneHatgiong.h"
+#include "game/field/OdatControll.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+namespace {
+
+PlayerPrefsController* prefs() {
+    return PlayerPrefsController::instance.get();
+}
+
+void setActive(lark::GameObject* g, int child, bool on) {
+    if (g && child < g->childCount()) g->child(child)->setActive(on);
+}
+
+}  // namespace
+
+void DialogCaytrong::awake() {
+    instance = this;
+}
+
+void DialogCaytrong::onDestroy() {
+    if (instance == this) instance.reset();
+}
+
+void DialogCaytrong::onEnable() {
+    unlockItem(0);
+    PlayerPrefsController* p = prefs();
+    if (p && p->checkHuongdan())
+        if (GameManagerControll* h = GameManagerControll::instance.get()) h->destroyHand();
+}
+
+void DialogCaytrong::onPointerDown(lark::PointerEvent& e) {
+    // Only the dim backdrop closes the bar; presses on the bar itself bubble up to here too.
+    if (e.rawPointerPress.get() == gameObject()) closeDialog();
+}
+
+void DialogCaytrong::unlockItem(int level) {
+    (void)level;
+    lark::GameObject* content = getContent();
+    PlayerPrefsController* p = prefs();
+    if (!content || !p) return;
+    int playerLevel = p->getLevel();
+    for (int i = 1; i < content->childCount(); ++i) {
+        lark::GameObject* btn = content->child(i);
+        auto* seed = btn->getComponent<InstaneHatgiong>();
+        int unlock = seed ? seed->levelUnlock : 0;
+        setActive(btn, 1, false);
+        setActive(btn, 2, true);
+        if (btn->childCount() > 2 && btn->child(2)->childCount() > 0)
+            if (auto* t = btn->child(2)->child(0)->getComponent<lark::Text>())
+                t->setText(Until::text("Mở khóa cấp ", "Unlock Level ") + std::to_string(unlock));
+        if (playerLevel >= unlock) {
+            setActive(btn, 1, true);
+            setActive(btn, 2, false);
+        }
+    }
+}
+
+void DialogCaytrong::closeDialog() {
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = GameManagerControll::instance.get();
+    if (!p || !h || p->checkHuongdan()) return;
+    h->startCoroutine(h->delayCloseDialog(gameObject(), false));
+}
+
+int DialogCaytrong::getIdScrollRect() const {
+    if (Until::tagOdat == "odat2") return 1;
+    if (Until::tagOdat == "odat3") return 2;
+    return 0;
+}
+
+lark::GameObject* DialogCaytrong::getContent() const {
+    return tfContent[getIdScrollRect()].get();
+}
+
+int DialogCaytrong::getIdMapTfContent(int idbtn) const {
+    int bar = getIdScrollRect();
+    if (bar == 1 && idbtn <= 12) return idbtn - 7;
+    if (bar == 2) return idbtn - 13;
+    return idbtn;
+}
+
+void DialogCaytrong::btnHatgiongclick(int id) {
+    lark::GameObject* content = getContent();
+    int index = getIdMapTfContent(id);
+    if (!content || index < 0 || index >= content->childCount()) {
+        std::cerr << "seed bar " << getIdScrollRect() << " has no button for item " << id << "\n";
+        return;
+    }
+    lark::GameObject* btn = content->child(index);
+    if (btn->childCount() > 2 && btn->child(2)->activeSelf()) return;
+    GameManagerControll* h = GameManagerControll::instance.get();
+    if (h && h->objOdatclick) h->objOdatclick->trongcay(id);
+    closeDialog();
+}
+
+void DialogCaytrong::btnNext() {
+    lark::ScrollRect* s = scrollRect[getIdScrollRect()].get();
+    if (!s) return;
+    if (s->velocity().x == 0) s->setHorizontalNormalizedPosition(s->horizontalNormalizedPosition() + 0.01f);
+    s->setVelocity({-1000, 0});
+}
+
+void DialogCaytrong::dragScrollHo(int i) {
+    lark::ScrollRect* s = scrollRect[getIdScrollRect()].get();
+    if (!s) return;
+    if (i > 0) {
+        s->setHorizontalNormalizedPosition(s->horizontalNormalizedPosition() + 0.01f);
+        s->setVelocity({-350, 0});
+    } else {
+        s->setHorizontalNormalizedPosition(s->horizontalNormalizedPosition() - 0.01f);
+        s->setVelocity({350, 0});
+    }
+}
+
+}  // namespace lm

@@ -1,0 +1,101 @@
+#include "game/field/DonghoGame.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+namespace {
+
+GameManagerControll* hub() {
+    return GameManagerControll::instance.get();
+}
+
+}  // namespace
+
+void DonghoGame::start() {
+    if (imgLoad) imgLoad->setFillAmount(getPercen(timeCay, time));
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    GameManagerControll* h = hub();
+    if (txtSpeedTime && p && h) txtSpeedTime->setText(std::to_string(p->getVpKho(h->idSpeedTime)));
+}
+
+void DonghoGame::describe(nlohmann::json& out) const {
+    out["time"] = time;
+    out["timeCay"] = timeCay;
+    out["khoa"] = khoa;
+}
+
+void DonghoGame::_Dem(std::int64_t timeLife) {
+    if (khoa) return;
+    khoa = true;
+    time = timeLife;
+    startCoroutine(demthoigian());
+    startCoroutine(delayTat());
+}
+
+std::string DonghoGame::formatTime(std::int64_t t) {
+    std::int64_t h = t / 3600, m = (t % 3600) / 60, s = t % 60;
+    if (h <= 0 && m <= 0) return std::to_string(s) + "s";
+    if (h <= 0) return std::to_string(m) + "m" + std::to_string(s) + "s";
+    return std::to_string(h) + "h" + std::to_string(m) + "m" + std::to_string(s) + "s";
+}
+
+float DonghoGame::getPercen(std::int64_t total, std::int64_t remaining) {
+    if (total <= 0) return 0;
+    return std::clamp(static_cast<float>(remaining) / static_cast<float>(total), 0.0f, 1.0f);
+}
+
+void DonghoGame::showStep() {
+    if (txtTime) txtTime->setText(formatTime(time));
+    if (GameManagerControll* h = hub(); txtKcpt && h) txtKcpt->setText(std::to_string(h->kcptObj));
+    if (imgLoad) imgLoad->setFillAmount(getPercen(timeCay, time));
+}
+
+lark::Task DonghoGame::demthoigian() {
+    for (;;) {
+        showStep();
+        co_await lark::wait(1);
+        --time;
+        if (time <= 0) break;
+    }
+}
+
+lark::Task DonghoGame::delayTat() {
+    co_await lark::wait(5);
+    tat();
+}
+
+void DonghoGame::tat() {
+    khoa = false;
+    gameObject()->setActive(false);
+}
+
+void DonghoGame::_btnBuyClick() {
+    tat();
+    if (GameManagerControll* h = hub()) h->buyKcpt();
+    time = 0;
+}
+
+void DonghoGame::_btnSpeedTimeClick() {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    GameManagerControll* h = hub();
+    if (!p || !h) return;
+    if (p->getVpKho(h->idSpeedTime) > 0) {
+        tat();
+        h->speedTime();
+    } else {
+        h->showObjText(Until::centerCamera(),
+                       Until::text("Không đủ thuốc tăng trưởng", "Not enough growth pills"), false);
+    }
+}
+
+}  // namespace lm

@@ -1,0 +1,45 @@
+#include "game/field/DragLuoiliem.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/core/GameManagerControll.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+void DragLuoiliem::onDrag(lark::PointerEvent& e) {
+    (void)e;
+    GameManagerControll* h = GameManagerControll::instance.get();
+    // The button is removed at the end of the frame; later drag events of that frame make nothing more.
+    if (!h || made_) return;
+    lark::Vec3 at = transform().position();
+    if (thucan) {
+        if (sinhTuithucan) sinhTuithucan(idtuita, at);
+    } else if (tuoinuoc) {
+        h->_sinhBinhTuoinuoc(at.x, at.y, at.z);
+    } else if (vatpham) {
+        h->_sinhVatpham(idtuita, at.x, at.y, at.z);
+    } else if (xoacay) {
+        h->_sinhXengxoacay(at.x, at.y, at.z);
+    } else {
+        h->_sinhluoiliemthuhoach(at.x, at.y, at.z);
+    }
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    if (p && p->checkHuongdan() && !thucan) h->destroyHand();
+    if (!thucan) {
+        made_ = true;
+        lark::destroy(gameObject());
+    }
+}
+
+void DragLuoiliem::describe(nlohmann::json& out) const {
+    out["thucan"] = thucan;
+    out["tuoinuoc"] = tuoinuoc;
+    out["vatpham"] = vatpham;
+    out["xoacay"] = xoacay;
+    out["idtuita"] = idtuita;
+}
+
+}  // namespace lm

@@ -1,0 +1,385 @@
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/TouchCamera.h"
+#include "game/core/Until.h"
+#include "game/field/DonghoGame.h"
+#include "game/field/FieldTutorial.h"
+#include "game/field/HatgiongForllow.h"
+#include "game/field/MouseDownOdatkhoa.h"
+#include "game/field/OdatControll.h"
+#include "game/field/SpeedUpTarget.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+namespace {
+
+PlayerPrefsController* prefs() {
+    return PlayerPrefsController::instance.get();
+}
+
+lark::GameObject* childAt(lark::GameObject* obj, int i) {
+    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
+}
+
+int barIndex(const std::string& tag) {
+    if (tag == "odat2") return 1;
+    if (tag == "odat3") return 2;
+    return 0;
+}
+
+bool tutorialAtStep(int step) {
+    PlayerPrefsController* p = prefs();
+    return p && p->checkHuongdan() && p->getBuocHuongdan() == step;
+}
+
+bool tutorialHandsWanted() {
+    return PlayerPrefsController::store().getInt("TutCompletd", 0) == 0;
+}
+
+void scaleBySize(lark::GameObject* obj) {
+    float s = Until::getSize();
+    lark::Vec3 scale = obj->transform().localScale();
+    obj->transform().setLocalScale({scale.x * s, scale.y * s, scale.z});
+}
+
+void setOwnPicture(lark::GameObject* obj, const std::string& picture) {
+    if (obj)
+        if (auto* sprite = obj->getComponent<lark::SpriteRenderer>()) sprite->picture = picture;
+}
+
+bool isWell(const std::string& name) {
+    return name == "Giếng nước" || name == "Wells";
+}
+
+}  // namespace
+
+const lark::Prefab* GameManagerControll::getOdat(const std::string& name) const {
+    if (name == "Odat dat") return &odatTrong;
+    if (name == "Odat dat 1") return &odat2;
+    if (name == "Odat dat 2") return &odat3;
+    return nullptr;
+}
+
+lark::GameObject* GameManagerControll::getTflodat(const std::string& name) const {
+    if (name == "Odat dat") return tfOdat.get();
+    if (name == "Odat dat 1") return tfOdat1.get();
+    if (name == "Odat dat 2") return tfOdat2.get();
+    return nullptr;
+}
+
+std::vector<lark::Handle<lark::GameObject>>* GameManagerControll::getArOdatkhoa(const std::string& name) {
+    if (name == "Odat dat") return &odatKhoa;
+    if (name == "Odat dat 1") return &odatKhoa1;
+    if (name == "Odat dat 2") return &odatKhoa2;
+    return nullptr;
+}
+
+void GameManagerControll::takePopupSlot(lark::GameObject* popup) {
+    if (dialogTime && dialogTime.get() != popup) lark::destroy(dialogTime.get());
+    dialogTime = popup;
+}
+
+void GameManagerControll::_showBarshopcaytrong(const std::string& odattag, bool check) {
+    for (auto& bar : barHatgiong)
+        if (bar) bar->setActive(false);
+    if (panelHatgiong) panelHatgiong->setActive(check);
+    if (odattag == "odat" || odattag == "odat2" || odattag == "odat3")
+        if (auto& bar = barHatgiong[barIndex(odattag)]) bar->setActive(check);
+    hidenButton(check);
+    Until::showPanel = check;
+    TouchCamera::checkCamFollow = true;
+}
+
+void GameManagerControll::hatgiongclick(int id) {
+    if (objOdatclick) objOdatclick->trongcay(id);
+}
+
+const lark::Prefab& GameManagerControll::getHatgiong() const {
+    return loaiHatGiong[barIndex(Until::tagOdat)];
+}
+
+lark::GameObject* GameManagerControll::_sinhhatgiong(float x, float y, float z, int id) {
+    TouchCamera::checkCamFollow = true;
+    const lark::Prefab& seed = getHatgiong();
+    if (!seed) return nullptr;
+    lark::GameObject* tool = lark::instantiate(seed, {x, y, z});
+    if (!tool) return nullptr;
+    if (const NongSan* rec = item(id)) setOwnPicture(tool, rec->iconMake);
+    if (auto* f = tool->getComponent<HatgiongForllow>()) f->idHatgiong = id;
+    return tool;
+}
+
+void GameManagerControll::_sinhObjLuoiliem(lark::GameObject* obj) {
+    if (!obj) return;
+    takePopupSlot(nullptr);
+    bool tree = objOdatclick && objOdatclick->gameObject()->compareTag("odat3");
+    const lark::Prefab& tpl = tree ? cvGiothuhoach : objLuoiliem;
+    if (!tpl) return;
+    lark::Vec3 at = obj->transform().position();
+    lark::GameObject* popup = lark::instantiate(tpl, {at.x, at.y + 0.5f, at.z}, obj);
+    if (!popup) return;
+    takePopupSlot(popup);
+    if (!tutorialAtStep(1)) {
+        lark::destroy(popup, 5);
+    } else if (tutorialHandsWanted() && FieldTutorial::delaySinhhand) {
+        FieldTutorial::delaySinhhand(1, obj);
+    }
+    scaleBySize(popup);
+}
+
+lark::GameObject* GameManagerControll::_sinhluoiliemthuhoach(float x, float y, float z) {
+    TouchCamera::checkCamFollow = true;
+    bool tree = objOdatclick && objOdatclick->gameObject()->compareTag("odat3");
+    const lark::Prefab& tpl = tree ? objGiothuhoach : objLuoiliemThuhoach;
+    return tpl ? lark::instantiate(tpl, {x, y, z}) : nullptr;
+}
+
+void GameManagerControll::_sinhCanvasTuoinuoc(lark::GameObject* obj) {
+    if (!obj || !objTuoinuoc) return;
+    takePopupSlot(nullptr);
+    lark::Vec3 at = obj->transform().position();
+    lark::GameObject* popup = lark::instantiate(objTuoinuoc, {at.x, at.y + 0.5f, at.z}, obj);
+    if (!popup) return;
+    takePopupSlot(popup);
+    if (lark::GameObject* label = childAt(childAt(childAt(popup, 0), 1), 0))
+        if (auto* t = label->getComponent<lark::Text>())
+            if (PlayerPrefsController* p = prefs()) t->setText(std::to_string(p->getVpKho(idBinhtuoinuoc)));
+    lark::destroy(popup, 4);
+    scaleBySize(popup);
+}
+
+lark::GameObject* GameManagerControll::_sinhBinhTuoinuoc(float x, float y, float z) {
+    TouchCamera::checkCamFollow = true;
+    destroyHand();
+    lark::GameObject* tool = binhtuoinuoc ? lark::instantiate(binhtuoinuoc, {x, y, z}) : nullptr;
+    if (objOdatclick) objOdatclick->destroyCanvastuoinuoc();
+    return tool;
+}
+
+lark::GameObject* GameManagerControll::_sinhXengxoacay(float x, float y, float z) {
+    lark::GameObject* tool = _sinhBinhTuoinuoc(x, y, z);
+    if (!tool) return nullptr;
+    if (!spVatpham.empty()) setOwnPicture(childAt(tool, 0), spVatpham[0]);
+    if (auto* f = tool->getComponent<HatgiongForllow>()) f->checkXoacay = true;
+    return tool;
+}
+
+lark::GameObject* GameManagerControll::_sinhVatpham(int idvatpham, float x, float y, float z) {
+    if (vatpham) lark::destroy(vatpham.get());
+    vatpham.reset();
+    TouchCamera::checkCamFollow = true;
+    if (!objVatpham) return nullptr;
+    lark::GameObject* tool = lark::instantiate(objVatpham, {x, y, z});
+    if (!tool) return nullptr;
+    vatpham = tool;
+    if (auto* f = tool->getComponent<HatgiongForllow>()) f->idHatgiong = idvatpham;
+    if (idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
+        setOwnPicture(childAt(tool, 0), spVatpham[idvatpham]);
+    else
+        std::cerr << "there is no debris tool picture " << idvatpham << "\n";
+    return tool;
+}
+
+lark::Task GameManagerControll::delayResetItemMake() {
+    co_await lark::wait(0.5);
+    Until::checkInstanItemMake = false;
+}
+
+void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) {
+    if (!obj || !canvasTime) return;
+    lark::Vec3 p = obj->transform().position();
+    lark::GameObject* popup = nullptr;
+    std::int64_t total = 0;
+    std::string title;
+    if (!convat) {
+        if (!objOdatclick) return;
+        checkConvat = false;
+        kcptObj = objOdatclick->getKcpt();
+        takePopupSlot(nullptr);
+        popup = lark::instantiate(canvasTime, {p.x, p.y + 0.8f, p.z}, obj);
+        if (const NongSan* rec = item(objOdatclick->idCay)) {
+            total = rec->timept;
+            title = Until::checkLanguage() ? rec->nameV : rec->nameE;
+        }
+    } else {
+        bool well = isWell(nameConvat);
+        SpeedUpTarget* target = well ? giengController.get() : mouseDownConvat.get();
+        if (!target) return;
+        checkConvat = true;
+        kcptObj = target->getKcpt();
+        takePopupSlot(nullptr);
+        bool centred = well || nameConvat == "Pig" || nameConvat == "Lợn";
+        float x = centred ? p.x : p.x + 0.2f;
+        popup = lark::instantiate(canvasTime, {x, p.y + (well ? 1.5f : 0.8f), p.z});
+        if (well) {
+            if (const NongSan* rec = item(idBinhtuoinuoc)) total = rec->timept;
+        } else {
+            total = timeptConvat;
+        }
+        title = nameConvat;
+    }
+    if (!popup) return;
+    takePopupSlot(popup);
+    if (auto* dongho = popup->getComponentInChildren<DonghoGame>(true)) {
+        // The total is set first so that the first step already draws the bar to scale.
+        dongho->timeCay = total;
+        dongho->_Dem(timeLife);
+    }
+    if (lark::GameObject* label = childAt(childAt(popup, 0), 1))
+        if (auto* t = label->getComponent<lark::Text>()) t->setText(title);
+    lark::destroy(popup, 3);
+    scaleBySize(popup);
+}
+
+void GameManagerControll::buyKcpt() {
+    if (!checkConvat) {
+        if (objOdatclick) objOdatclick->buyKcpt();
+    } else if (isWell(nameConvat)) {
+        if (giengController) giengController->buyKcpt();
+    } else if (mouseDownConvat) {
+        mouseDownConvat->buyKcpt();
+    }
+}
+
+void GameManagerControll::speedTime() {
+    SpeedUpTarget* target = nullptr;
+    if (!checkConvat)
+        target = objOdatclick.get();
+    else
+        target = isWell(nameConvat) ? giengController.get() : mouseDownConvat.get();
+    if (!target) return;
+    target->speedTime();
+    if (PlayerPrefsController* p = prefs()) p->removeVpKho(idSpeedTime, 1);
+}
+
+void GameManagerControll::setDialogMokhoaOdat(int c, int g) {
+    coin = c;
+    gem = g;
+    lark::GameObject* d = dialog.size() > 4 ? dialog[4].get() : nullptr;
+    lark::GameObject* body = childAt(d, 0);
+    if (lark::GameObject* label = childAt(childAt(body, 3), 0))
+        if (auto* t = label->getComponent<lark::Text>()) t->setText(std::to_string(c));
+    if (lark::GameObject* label = childAt(childAt(body, 4), 0))
+        if (auto* t = label->getComponent<lark::Text>()) t->setText(std::to_string(g));
+}
+
+void GameManagerControll::btnYesMoOdatClick() {
+    PlayerPrefsController* p = prefs();
+    lark::GameObject* d = dialogAt(4);
+    if (!p || !d) return;
+    lark::Vec3 at = d->transform().position();
+    if (p->getCoin() < coin) {
+        showObjText(at, Until::text("Không đủ vàng", "Not enough gold"), true);
+        return;
+    }
+    if (p->getGem() < gem) {
+        showObjText(at, Until::text("Không đủ đá quý", "Not enough gem"), true);
+        return;
+    }
+    if (!animodat && objOdatKhoaclick) {
+        startCoroutine(delayAnimMoodat(objOdatKhoaclick->gameObject()));
+        startCoroutine(delayCloseDialog(d, false));
+    } else {
+        showObjText(at,
+                    Until::text("Đang mở ô đất, thử lại khi mở xong",
+                                "Open the soil box, try again when it's finished"),
+                    true);
+    }
+    if (tutorialAtStep(4)) {
+        p->setBuocHuongdan(5);
+        if (FieldTutorial::activeHandMap) FieldTutorial::activeHandMap(0);
+        FieldTutorial::call(FieldTutorial::sinhKhicau);
+    }
+}
+
+lark::Task GameManagerControll::delayAnimMoodat(lark::Handle<lark::GameObject> obj) {
+    if (!obj) co_return;
+    auto* locked = obj->getComponent<MouseDownOdatkhoa>();
+    std::string name = locked ? locked->nameLodat : Until::nameLodat;
+    lark::Vec3 at = obj->transform().position();
+    // The price the player agreed to; another plot's dialog opened meanwhile must not change it.
+    int price = coin, gems = gem;
+    if (animMoodat)
+        animodat = lark::instantiate(animMoodat, at);
+    else
+        animodat = obj.get();
+    co_await lark::wait(3);
+    if (animodat && animodat.get() != obj.get()) lark::destroy(animodat.get());
+    animodat.reset();
+    const lark::Prefab* tpl = getOdat(name);
+    PlayerPrefsController* p = prefs();
+    if (!tpl || !*tpl || !p) {
+        std::cerr << "plot group \"" << name << "\" has no plot template; the plot stays locked\n";
+        co_return;
+    }
+    if (lark::GameObject* plot = lark::instantiate(*tpl, at, getTflodat(name))) {
+        if (auto* oc = plot->getComponent<OdatControll>()) {
+            oc->idOdat = p->getSlodat(name);
+            oc->loodat = name;
+            oc->destroyCaytrong();
+        }
+    }
+    p->adSlOdat(name, 1);
+    p->adSlOdatkhoa(name, 1);
+    p->exceptCoin(price);
+    p->exceptGem(gems);
+    playEff(0, at);
+    if (auto* queue = getArOdatkhoa(name)) {
+        auto it = std::find(queue->begin(), queue->end(), obj);
+        if (it != queue->end()) queue->erase(it);
+        if (!queue->empty() && (*queue)[0] && (*queue)[0]->childCount() > 0)
+            (*queue)[0]->child(0)->setActive(true);
+    }
+    if (obj) lark::destroy(obj.get());
+}
+
+lark::Task GameManagerControll::delayMoodat() {
+    co_await lark::wait(1);
+    if (odatKhoa.empty() || !odatKhoa.front()) co_return;
+    lark::Vec3 at = odatKhoa.front()->transform().position();
+    _camView(at);
+    if (FieldTutorial::sinhHand) FieldTutorial::sinhHand(0, at);
+}
+
+void GameManagerControll::loadOdatKhoa(const std::string& nameLodat) {
+    auto* queue = getArOdatkhoa(nameLodat);
+    const lark::Prefab* tpl = getOdat(nameLodat);
+    PlayerPrefsController* p = prefs();
+    if (!queue || !tpl || !p) return;
+    int next = nameLodat == "Odat dat" ? 6 : 0;
+    int opened = p->getSlodatkhoa(nameLodat);
+    for (int k = 0; k < opened && !queue->empty(); ++k) {
+        lark::Handle<lark::GameObject> locked = queue->front();
+        queue->erase(queue->begin());
+        if (!locked) continue;
+        if (*tpl)
+            if (lark::GameObject* plot =
+                    lark::instantiate(*tpl, locked->transform().position(), getTflodat(nameLodat)))
+                if (auto* oc = plot->getComponent<OdatControll>()) {
+                    oc->destroyCaytrong();
+                    oc->idOdat = next;
+                    oc->loodat = nameLodat;
+                }
+        lark::destroy(locked.get());
+        ++next;
+    }
+    if (!queue->empty() && queue->front() && queue->front()->childCount() > 0)
+        queue->front()->child(0)->setActive(true);
+}
+
+void GameManagerControll::btnNoMoodatClick(lark::GameObject* dialogObj) {
+    PlayerPrefsController* p = prefs();
+    if (!p || p->checkHuongdan()) return;
+    if (objOdatKhoaclick) objOdatKhoaclick->setTouchEnabled(true);
+    startCoroutine(delayCloseDialog(dialogObj, false));
+}
+
+}  // namespace lm

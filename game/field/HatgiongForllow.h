@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace lm {
+
+// A tool dragged over the farm (seed, sickle, basket, watering can, shovel, feed bag, debris tool, recipe
+// item): it follows the finger, the objects under it react by contact, and lifting the finger removes it.
+class HatgiongForllow : public lark::Behaviour {
+public:
+    int idHatgiong = 0;
+    bool checkItemMake = false;
+    bool checkXoacay = false;
+
+    void start() override;
+    void update() override;
+    void onTriggerStay(lark::Collider2D& other) override;
+    void onTriggerExit(lark::Collider2D& other) override;
+    void onDestroy() override;
+    void describe(nlohmann::json& out) const override;
+
+private:
+    // Lifting the finger: the hooks of a finished drag, then the tool goes.
+    void release();
+    bool released_ = false;
+};
+
+}  // namespace lm

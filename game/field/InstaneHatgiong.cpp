@@ -1,0 +1,51 @@
+#include "game/field/InstaneHatgiong.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+
+namespace lm {
+
+void InstaneHatgiong::onPointerDown(lark::PointerEvent& e) {
+    vitricu = e.worldPosition();
+    dragged = false;
+}
+
+void InstaneHatgiong::onBeginDrag(lark::PointerEvent& e) {
+    dragged = true;
+    if (scrollRect) scrollRect->onBeginDrag(e);
+}
+
+void InstaneHatgiong::onDrag(lark::PointerEvent& e) {
+    if (scrollRect) scrollRect->onDrag(e);
+    float dy = std::fabs(vitricu.y - e.worldPosition().y);
+    if (dy > 0.3f && dy < 2.0f && !Until::checkInstanHatgiong && !locked()) {
+        Until::checkInstanHatgiong = true;
+        lark::Vec3 at = transform().position();
+        if (GameManagerControll* h = GameManagerControll::instance.get())
+            h->_sinhhatgiong(at.x, at.y, at.z, idhatgiong);
+        if (scrollRect) scrollRect->onEndDrag(e);
+    }
+}
+
+void InstaneHatgiong::onEndDrag(lark::PointerEvent& e) {
+    if (scrollRect) scrollRect->onEndDrag(e);
+}
+
+bool InstaneHatgiong::locked() const {
+    lark::GameObject* g = gameObject();
+    return g->childCount() > 2 && g->child(2)->activeSelf();
+}
+
+void InstaneHatgiong::describe(nlohmann::json& out) const {
+    out["idhatgiong"] = idhatgiong;
+    out["levelUnlock"] = levelUnlock;
+    out["locked"] = locked();
+}
+
+}  // namespace lm

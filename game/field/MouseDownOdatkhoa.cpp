@@ -1,0 +1,84 @@
+#include "game/field/MouseDownOdatkhoa.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/time/Tween.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/field/FieldTutorial.h"
+#include "game/save/PlayerPrefsController.h"
+#include "game/ui/WorldTap.h"
+
+namespace lm {
+
+void MouseDownOdatkhoa::onMouseDown() {
+    WorldTap::touchDown(mouseTime, vitricu);
+}
+
+void MouseDownOdatkhoa::onMouseUp() {
+    if (!WorldTap::touchUp(mouseTime, vitricu) || !markerShown()) return;
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    GameManagerControll* h = GameManagerControll::instance.get();
+    if (!p || !h) return;
+    lark::Vec3 at = transform().position();
+    if (p->getLevel() < levelUnlock) {
+        if (!click) {
+            startCoroutine(delayClick());
+            h->showObjText(at, Until::text("Mở khóa cấp ", "Unlock level ") + std::to_string(levelUnlock),
+                           false);
+        }
+        return;
+    }
+    bool tutorial = p->checkHuongdan();
+    if (tutorial && (p->getBuocHuongdan() != 4 || levelUnlock != 2)) return;
+    Until::nameLodat = nameLodat;
+    if (!tutorial) setTouchEnabled(false);
+    h->setDialogMokhoaOdat(getCoinBuyOdatByLevel(), getGemBuyOdatByLevel());
+    h->objOdatKhoaclick = this;
+    h->_showDialog(4);
+    if (tutorial && FieldTutorial::activeHandMap) FieldTutorial::activeHandMap(2);
+}
+
+int MouseDownOdatkhoa::getCoinBuyOdatByLevel() const {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    int n = p ? p->getSlodatkhoa(nameLodat) : 0;
+    return n < 1 ? 20 : 20 * n + 20;
+}
+
+int MouseDownOdatkhoa::getGemBuyOdatByLevel() const {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    return (p ? p->getSlodatkhoa(nameLodat) : 0) + 1;
+}
+
+lark::Task MouseDownOdatkhoa::delayClick() {
+    click = true;
+    co_await lark::wait(1);
+    click = false;
+}
+
+void MouseDownOdatkhoa::_camView() {
+    if (GameManagerControll* h = GameManagerControll::instance.get(); h && h->mainCam) {
+        lark::Vec3 at = transform().position();
+        lark::Tween::move(*h->mainCam, {at.x, at.y + 1.2f, -40}, 0.5f);
+    }
+}
+
+bool MouseDownOdatkhoa::markerShown() const {
+    lark::GameObject* g = gameObject();
+    return g->childCount() > 0 && g->child(0)->activeSelf();
+}
+
+void MouseDownOdatkhoa::setTouchEnabled(bool on) {
+    if (auto* area = gameObject()->getComponent<lark::Collider2D>()) area->setEnabled(on);
+}
+
+void MouseDownOdatkhoa::describe(nlohmann::json& out) const {
+    out["nameLodat"] = nameLodat;
+    out["levelUnlock"] = levelUnlock;
+    out["marker"] = markerShown();
+}
+
+}  // namespace lm

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/time/Coroutine.h"
+
+namespace lm {
+
+// A locked plot of a group's queue: only the first one of the queue shows its marker and opens the
+// plot-opening dialog, once the player's level allows it.
+class MouseDownOdatkhoa : public lark::Behaviour {
+public:
+    float mouseTime = 0;
+    lark::Vec2 vitricu;
+    int levelUnlock = 0;
+    std::string nameLodat = "Odat dat";
+    bool click = false;
+
+    void onMouseDown() override;
+    void onMouseUp() override;
+    void describe(nlohmann::json& out) const override;
+
+    int getCoinBuyOdatByLevel() const;
+    int getGemBuyOdatByLevel() const;
+    lark::Task delayClick();
+    void _camView();
+    // Whether the next-to-open marker (child 0) is shown.
+    bool markerShown() const;
+    void setTouchEnabled(bool on);
+};
+
+}  // namespace lm

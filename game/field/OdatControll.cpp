@@ -1,0 +1,524 @@
+#include "game/field/OdatControll.h"
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/NongSan.h"
+#include "game/core/TouchCamera.h"
+#include "game/core/Until.h"
+#include "game/field/FieldTutorial.h"
+#include "game/field/HatgiongForllow.h"
+#include "game/field/MouseDownTuoinuoc.h"
+#include "game/save/PlayerPrefsController.h"
+#include "game/ui/WorldTap.h"
+
+namespace lm {
+
+namespace {
+
+PlayerPrefsController* prefs() {
+    return PlayerPrefsController::instance.get();
+}
+
+GameManagerControll* hub() {
+    return GameManagerControll::instance.get();
+}
+
+const std::string noPicture;
+
+}  // namespace
+
+void OdatControll::awake() {
+    animOdat = gameObject()->getComponent<lark::Animator>();
+    if (gameObject()->childCount() > 0) anhCay = gameObject()->child(0)->getComponent<lark::SpriteRenderer>();
+    audio = gameObject()->getComponent<lark::AudioSource>();
+}
+
+void OdatControll::start() {
+    loadCay();
+    startCoroutine(delayCheckHuongdan());
+    if (!isTree() && boxClick) boxClick->setEnabled(false);
+}
+
+void OdatControll::describe(nlohmann::json& out) const {
+    out["loodat"] = loodat;
+    out["idOdat"] = idOdat;
+    out["ttodat"] = ttodat;
+    out["idCay"] = idCay;
+    out["timeClock"] = timeClock;
+    out["timeClockHeo"] = timeClockHeo;
+    out["picture"] = picture();
+}
+
+bool OdatControll::isTree() const {
+    return gameObject()->compareTag("odat3");
+}
+
+const std::string& OdatControll::picture() const {
+    return anhCay ? anhCay->picture : noPicture;
+}
+
+lark::Vec3 OdatControll::position() const {
+    return gameObject()->transform().position();
+}
+
+const NongSan* OdatControll::cropRecord(int id, const char* what) const {
+    GameManagerControll* h = hub();
+    const NongSan* rec = h && id >= 0 && id < h->catalogueSize() ? &h->dataNongSan.data[id] : nullptr;
+    if (!rec || rec->caytrong.empty()) {
+        std::cerr << "plot " << loodat << " " << idOdat << ": " << what << " item " << id
+                  << " is no crop of the catalogue; the plot is left as it is\n";
+        return nullptr;
+    }
+    return rec;
+}
+
+void OdatControll::setPicture(const std::string& pic) {
+    if (anhCay) anhCay->picture = pic;
+}
+
+void OdatControll::showCrop(const std::string& pic) {
+    setPicture(pic);
+    if (animOdat) animOdat->setBool("trongcay", true);
+}
+
+void OdatControll::loadCay() {
+    PlayerPrefsController* p = prefs();
+    if (!p || !p->checkCayTrenodat(loodat, idOdat)) return;
+    int id = p->getIdcay(loodat, idOdat);
+    // A damaged save may name an id the catalogue does not have: the plot stays empty and plantable.
+    const NongSan* rec = cropRecord(id, "the saved crop");
+    if (!rec) return;
+    idCay = id;
+    caytrong = rec->caytrong;
+    if (isTree()) {
+        showCrop(p->getCayllLon(loodat, idOdat) ? caytrong.getSpGd4() : caytrong.getSpGd1());
+        if (p->getTuoinuocCayll(loodat, idOdat)) {
+            ttodat = "tuoinuoc";
+            chayCayheo();
+            if (ttodat != "cayheo") sinhObjTuoinuoc();
+            return;
+        }
+    } else {
+        showCrop(caytrong.getSpGd1());
+    }
+    caypt(idCay);
+}
+
+void OdatControll::trongcay(int id) {
+    if (ttodat != "null") return;
+    const NongSan* rec = cropRecord(id, "the seed");
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!rec || !p || !h) return;
+    if (p->getCoin() < rec->giamua) {
+        h->showObjText(position(), Until::text("Không đủ vàng", "Not enough gold"), false);
+        return;
+    }
+    idCay = id;
+    caytrong = rec->caytrong;
+    playAudio();
+    spawnHatroi(rec->iconMake);
+    showCrop(caytrong.getSpGd1());
+    p->saveCayOdat(loodat, idOdat, id);
+    p->exceptCoin(rec->giamua);
+    h->loadUIMain();
+    caypt(id);
+}
+
+void OdatControll::caypt(int id) {
+    if (boxClick) boxClick->setEnabled(isTree());
+    const NongSan* rec = cropRecord(id, "the growing crop");
+    timeCay = rec ? rec->timept : 0;
+    ttodat = "caypt";
+    PlayerPrefsController* p = prefs();
+    timeStart = p ? p->getTimeStarCay(loodat, idOdat) : 0;
+    timeDachay = Until::timeNow() - timeStart;
+    timeClock = timeDachay < 0 ? 0 : timeCay - timeDachay;
+    restartGrowthCountdown();
+}
+
+void OdatControll::restartGrowthCountdown() {
+    // One countdown per plot: a second one would take two seconds off every second.
+    if (growth_) stopCoroutine(growth_);
+    growth_ = startCoroutine(chayCaypt(idCay));
+}
+
+lark::Task OdatControll::chayCaypt(int id) {
+    (void)id;
+    for (;;) {
+        showGrowthStage();
+        co_await lark::wait(1);
+        if (timeClock > 0)
+            --timeClock;
+        else
+            break;
+    }
+    growth_ = {};
+}
+
+void OdatControll::showGrowthStage() {
+    GameManagerControll* h = hub();
+    if (timeClock <= 0) {
+        const std::string& ripe = isTree() ? caytrong.getSpGd6() : caytrong.getSpGd4();
+        if (picture() != ripe) setPicture(ripe);
+        if (h) h->playEff(0, position());
+        ttodat = "thuhoach";
+        if (boxClick) boxClick->setEnabled(true);
+        return;
+    }
+    int T = timeCay;
+    int R = timeClock;
+    const std::string* pic = nullptr;
+    if (!isTree()) {
+        int t = T / 3;
+        pic = R >= T - t ? &caytrong.gd1 : R >= T - 2 * t ? &caytrong.gd2 : &caytrong.gd3;
+    } else if (PlayerPrefsController* p = prefs(); p && p->getCayllLon(loodat, idOdat)) {
+        int half = T - T / 2;
+        pic = R >= half ? &caytrong.gd4 : &caytrong.gd5;
+    } else {
+        int f = T / 5;
+        pic = R >= T - f       ? &caytrong.gd1
+              : R >= T - 2 * f ? &caytrong.gd2
+              : R >= T - 3 * f ? &caytrong.gd3
+              : R >= T - 4 * f ? &caytrong.gd4
+                               : &caytrong.gd5;
+    }
+    if (picture() != *pic) {
+        setPicture(*pic);
+        if (h) h->playEff(0, position());
+    }
+}
+
+int OdatControll::getKcpt() {
+    GameManagerControll* h = hub();
+    const NongSan* rec = h ? h->item(idCay) : nullptr;
+    return kcptFor(timeCay, timeClock, rec ? rec->kcpt : 0);
+}
+
+void OdatControll::buyKcpt() {
+    // The popup outlives the growth by up to 3 s; a crop that already ripened costs nothing more.
+    if (ttodat != "caypt") return;
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!p || !h) return;
+    int price = getKcpt();
+    if (p->getDiamod() < price) {
+        h->showObjText(position(), Until::text("Không đủ kim cương", "Not enough diamond"), false);
+        return;
+    }
+    p->exceptDiamod(price);
+    p->setTimeStartCay(loodat, idOdat, 0);
+    timeClock = 0;
+    restartGrowthCountdown();
+}
+
+void OdatControll::speedTime() {
+    if (ttodat != "caypt") return;
+    int cut = pillCut(timeClock);
+    timeClock = timeClock - cut < 0 ? 0 : timeClock - cut;
+    // The store keeps the cut too, so a restart does not give the paid-for time back.
+    timeStart = Until::timeNow() - (timeCay - timeClock);
+    if (PlayerPrefsController* p = prefs()) p->setTimeStartCay(loodat, idOdat, timeStart);
+    restartGrowthCountdown();
+}
+
+void OdatControll::thuhoach() {
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!p || !h) return;
+    if (isTree()) {
+        if (boxClick) boxClick->setEnabled(true);
+        ttodat = "tuoinuoc";
+        destroyCanvastuoinuoc();
+        showCrop(caytrong.getSpGd4());
+        p->setTimeStartCay(loodat, idOdat, 0);
+        p->setTuoinuocCayll(loodat, idOdat, 1);
+        p->setCayllLon(loodat, idOdat, 1);
+        p->addKho(idCay, 1);
+        p->setTimeStartHeo(loodat, idOdat, Until::timeNow());
+        chayCayheo();
+    } else {
+        destroyCaytrong();
+        if (boxClick) boxClick->setEnabled(false);
+        p->setTimeStartCay(loodat, idOdat, 0);
+        p->removeCayOdat(loodat, idOdat);
+    }
+    h->playEff(1, position());
+    h->_sinhObjThuhoach(gameObject(), idCay, "caytrong");
+    p->addKho(idCay, 1);
+}
+
+void OdatControll::destroyCaytrong() {
+    // An emptied plot must not ripen again from a countdown still pending.
+    if (growth_) stopCoroutine(growth_);
+    growth_ = {};
+    ttodat = "null";
+    setPicture("");
+}
+
+void OdatControll::chayCayheo() {
+    if (withering_) stopCoroutine(withering_);
+    chayheo = true;
+    PlayerPrefsController* p = prefs();
+    timeStartHeo = p ? p->getTimeStartHeo(loodat, idOdat) : 0;
+    timeDachayHeo = Until::timeNow() - timeStartHeo;
+    GameManagerControll* h = hub();
+    const NongSan* rec = h ? h->item(idCay) : nullptr;
+    int timept = rec ? rec->timept : 0;
+    timeClockHeo = timeDachayHeo < 0 ? 0 : timept / 2 - timeDachayHeo;
+    withering_ = startCoroutine(chaycayheo());
+}
+
+lark::Task OdatControll::chaycayheo() {
+    for (;;) {
+        if (timeClockHeo <= 0 && picture() != caytrong.getSpGd7()) {
+            ttodat = "cayheo";
+            if (PlayerPrefsController* p = prefs()) p->setCayheo(loodat, idOdat, 1);
+            sinhObjXeng();
+            setPicture(caytrong.getSpGd7());
+        } else if (timeClockHeo > 0) {
+            setPicture(caytrong.getSpGd4());
+        }
+        co_await lark::wait(1);
+        if (timeClockHeo > 0 && chayheo)
+            --timeClockHeo;
+        else
+            break;
+    }
+    withering_ = {};
+}
+
+void OdatControll::removeBubble() {
+    if (tuoinuoc) lark::destroy(tuoinuoc.get());
+    tuoinuoc.reset();
+}
+
+void OdatControll::attachBubble(const lark::Prefab& bubble, bool shovel) {
+    removeBubble();
+    if (!bubble) return;
+    lark::GameObject* b = lark::instantiate(bubble, position(), gameObject());
+    if (!b) return;
+    tuoinuoc = b;
+    lark::GameObject* holder = b->childCount() > 0 ? b->child(0) : nullptr;
+    lark::GameObject* touch = holder && holder->childCount() > 0 ? holder->child(0) : nullptr;
+    if (auto* m = touch ? touch->getComponent<MouseDownTuoinuoc>() : nullptr) {
+        m->odatControll = this;
+        m->checkXeng = shovel;
+    }
+}
+
+void OdatControll::sinhObjTuoinuoc() {
+    attachBubble(objChotuoinuoc, false);
+}
+
+void OdatControll::sinhObjXeng() {
+    attachBubble(objXeng, true);
+}
+
+void OdatControll::destroyCanvastuoinuoc() {
+    if (bubbleDelay_) stopCoroutine(bubbleDelay_);
+    bubbleDelay_ = startCoroutine(delayDestroyCanvastuoinuoc());
+}
+
+lark::Task OdatControll::delayDestroyCanvastuoinuoc() {
+    removeBubble();
+    co_await lark::wait(5);
+    PlayerPrefsController* p = prefs();
+    if (p && p->getTuoinuocCayll(loodat, idOdat) && !tuoinuoc) sinhObjTuoinuoc();
+    bubbleDelay_ = {};
+}
+
+void OdatControll::chotuoinuoc() {
+    destroyCanvastuoinuoc();
+    if (GameManagerControll* h = hub()) h->_sinhCanvasTuoinuoc(gameObject());
+}
+
+void OdatControll::tuoinuocphattrien() {
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!p || !h) return;
+    if (p->getVpKho(h->idBinhtuoinuoc) >= 1 && ttodat != "cayheo") {
+        removeBubble();
+        ttodat = "caypt";
+        chayheo = false;
+        if (withering_) stopCoroutine(withering_);
+        withering_ = {};
+        if (const NongSan* can = h->item(h->idBinhtuoinuoc)) spawnHatroi(can->iconMake);
+        const NongSan* rec = h->item(idCay);
+        int timept = rec ? rec->timept : 0;
+        p->setTimeStartCay(loodat, idOdat, Until::timeNow() - timept / 3);
+        p->setTuoinuocCayll(loodat, idOdat, 0);
+        caypt(idCay);
+        p->removeVpKho(h->idBinhtuoinuoc, 1);
+    } else {
+        sinhObjTuoinuoc();
+        h->showObjText(position(), Until::text("Không đủ nước tưới cây", "Not enough water to water plants"),
+                       false);
+    }
+}
+
+void OdatControll::xoaCayll() {
+    // Taps and shovel contacts may repeat while the dig runs; one dig is enough.
+    if (digging_) return;
+    digging_ = true;
+    removeBubble();
+    if (PlayerPrefsController* p = prefs()) {
+        p->setTimeStartCay(loodat, idOdat, 0);
+        p->removeCayOdat(loodat, idOdat);
+    }
+    startCoroutine(delayXoacayll());
+}
+
+lark::Task OdatControll::delayXoacayll() {
+    if (animXengxuc)
+        if (lark::GameObject* anim = lark::instantiate(animXengxuc, position(), gameObject()))
+            lark::destroy(anim, 2.2f);
+    co_await lark::wait(2);
+    PlayerPrefsController* p = prefs();
+    if (isTree() && p) {
+        p->setTuoinuocCayll(loodat, idOdat, 0);
+        p->setCayllLon(loodat, idOdat, 0);
+        p->setTimeStartHeo(loodat, idOdat, 0);
+        p->setCayheo(loodat, idOdat, 0);
+    }
+    GameManagerControll* h = hub();
+    if (h) h->playEff(1, position());
+    timeClockHeo = -1;
+    if (withering_) stopCoroutine(withering_);
+    withering_ = {};
+    chayheo = false;
+    removeBubble();
+    if (h) h->destroyHand();
+    destroyCaytrong();
+    digging_ = false;
+}
+
+lark::Task OdatControll::delayVachamtuoicay() {
+    vachamtuoicay = true;
+    co_await lark::wait(2);
+    vachamtuoicay = false;
+}
+
+lark::Task OdatControll::delayCheckHuongdan() {
+    co_await lark::wait(0.5);
+    PlayerPrefsController* p = prefs();
+    if (p && p->checkHuongdan()) huongdan();
+}
+
+void OdatControll::playAudio() {
+    if (!audio) return;
+    if (PlayerPrefsController* p = prefs()) audio->volume = p->getVolume("sound");
+    audio->play();
+}
+
+void OdatControll::spawnHatroi(const std::string& icon) {
+    if (!objHatroi) return;
+    lark::GameObject* fx = lark::instantiate(objHatroi, position());
+    if (!fx) return;
+    if (fx->childCount() > 0)
+        if (auto* s = fx->child(0)->getComponent<lark::SpriteRenderer>()) s->picture = icon;
+    lark::destroy(fx, 1.5f);
+}
+
+void OdatControll::onTriggerStay(lark::Collider2D& other) {
+    lark::GameObject* tool = other.gameObject();
+    if (!tool) return;
+    const std::string& toolTag = tool->tag();
+    const std::string& tag = gameObject()->tag();
+    auto* follow = tool->getComponent<HatgiongForllow>();
+    if (follow && ((toolTag == "hatgiong" && tag == "odat") || (toolTag == "hatgiong2" && tag == "odat2") ||
+                   (toolTag == "hatgiong3" && tag == "odat3")))
+        trongcay(follow->idHatgiong);
+    GameManagerControll* h = hub();
+    if (tag == "odat3" && toolTag == "binhtuoinuoc" && !vachamtuoicay && follow) {
+        if (!follow->checkXoacay) {
+            startCoroutine(delayVachamtuoicay());
+            PlayerPrefsController* p = prefs();
+            if (p && p->getTuoinuocCayll(loodat, idOdat) && !p->getCayheo(loodat, idOdat))
+                tuoinuocphattrien();
+        } else if (h && h->objOdatclick.get() == this) {
+            // Only the tree whose popup gave the shovel is dug out, not another plot of the same number.
+            if (auto* area = tool->getComponent<lark::CircleCollider2D>()) area->setEnabled(false);
+            xoaCayll();
+        }
+    }
+    if (ttodat == "thuhoach" && h) {
+        h->objOdatclick = this;
+        if ((toolTag == "luoiliem" && tag != "odat3") || (toolTag == "giothuhoach" && tag == "odat3"))
+            thuhoach();
+    }
+}
+
+void OdatControll::onMouseDown() {
+    WorldTap::touchDown(mouseTime, vitricu);
+}
+
+void OdatControll::onMouseUp() {
+    if (!WorldTap::touchUp(mouseTime, vitricu)) return;
+    tap();
+}
+
+void OdatControll::tap() {
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!p || !h) return;
+    const std::string& tag = gameObject()->tag();
+    if (!p->checkHuongdan()) {
+        h->objOdatclick = this;
+        Until::tagOdat = tag;
+        if (ttodat == "null")
+            h->_showBarshopcaytrong(tag, true);
+        else if (ttodat == "caypt")
+            h->showCanvasTime(gameObject(), timeClock, false);
+        else if (ttodat == "thuhoach")
+            h->_sinhObjLuoiliem(gameObject());
+        else if (ttodat == "tuoinuoc")
+            chotuoinuoc();
+        else if (ttodat == "cayheo")
+            xoaCayll();
+        return;
+    }
+    int step = p->getBuocHuongdan();
+    if (ttodat == "null" && idOdat == 2 && step == 3 && !checkShowShopcaytrong) {
+        checkShowShopcaytrong = true;
+        h->_showBarshopcaytrong(tag, true);
+        if (PlayerPrefsController::store().getInt("TutCompletd", 0) == 0 && FieldTutorial::sinhHand)
+            FieldTutorial::sinhHand(2, position());
+    }
+    if (step == 1 && idOdat <= 2) {
+        h->objOdatclick = this;
+        if (ttodat == "thuhoach") h->_sinhObjLuoiliem(gameObject());
+    }
+}
+
+void OdatControll::huongdan() {
+    if (idOdat < 0 || idOdat > 2) return;
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!p || !h) return;
+    TouchCamera::checkCamFollow = true;
+    if (idOdat == 0 && p->getChat() == 3) {
+        if (PlayerPrefsController::store().getInt("TutCompletd", 0) == 0 && FieldTutorial::sinhHand)
+            FieldTutorial::sinhHand(0, position());
+        h->_camView(position());
+    }
+    const NongSan* rec = cropRecord(0, "the tutorial's");
+    if (!rec) return;
+    idCay = 0;
+    caytrong = rec->caytrong;
+    showCrop(caytrong.getSpGd1());
+    p->saveCayOdat(loodat, idOdat, 0);
+    p->setTimeStartCay(loodat, idOdat, 0);
+    caypt(0);
+}
+
+}  // namespace lm

@@ -1,0 +1,106 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+#include "engine/time/Coroutine.h"
+#include "game/content/Caytrong.h"
+#include "game/field/SpeedUpTarget.h"
+
+namespace lark {
+class Animator;
+class AudioSource;
+class BoxCollider2D;
+class GameObject;
+class SpriteRenderer;
+}  // namespace lark
+
+namespace lm {
+
+struct NongSan;
+
+// A plot of land: one crop at a time, growing on the wall clock through its stage pictures, planted and
+// harvested by the tools dragged over it; on "odat3" plots a fruit tree that must be watered after each
+// harvest.
+class OdatControll : public SpeedUpTarget {
+public:
+    int idOdat = 0;
+    lark::Prefab objHatroi;
+    lark::Prefab objChotuoinuoc;
+    lark::Prefab objXeng;
+    lark::Prefab animXengxuc;
+    lark::Handle<lark::BoxCollider2D> boxClick;
+    std::string loodat = "Odat dat";
+    std::string ttodat = "null";
+    lark::Handle<lark::SpriteRenderer> anhCay;
+    lark::Handle<lark::Animator> animOdat;
+    int idCay = 0;
+    int kcpt = 0;
+    lark::Handle<lark::AudioSource> audio;
+    Caytrong caytrong;
+    lark::Handle<lark::GameObject> tuoinuoc;
+    float mouseTime = 0;
+    lark::Vec2 vitricu;
+    bool checkShowShopcaytrong = false;
+    int timeDachay = 0, timeClock = 0, timeStart = 0;
+    int timeDachayHeo = 0, timeClockHeo = 0, timeStartHeo = 0;
+    int timeCay = 0;
+    bool chayheo = false;
+    bool vachamtuoicay = false;
+
+    void awake() override;
+    void start() override;
+    void describe(nlohmann::json& out) const override;
+
+    void loadCay();
+    void trongcay(int id);
+    void caypt(int id);
+    lark::Task chayCaypt(int id);
+    int getKcpt() override;
+    void buyKcpt() override;
+    void speedTime() override;
+    void thuhoach();
+    void destroyCaytrong();
+    void chayCayheo();
+    lark::Task chaycayheo();
+    void chotuoinuoc();
+    void tuoinuocphattrien();
+    void xoaCayll();
+    lark::Task delayXoacayll();
+    void sinhObjTuoinuoc();
+    void sinhObjXeng();
+    void destroyCanvastuoinuoc();
+    lark::Task delayDestroyCanvastuoinuoc();
+    lark::Task delayVachamtuoicay();
+    lark::Task delayCheckHuongdan();
+    void playAudio();
+    void huongdan();
+
+    void onTriggerStay(lark::Collider2D& other) override;
+    void onMouseDown() override;
+    void onMouseUp() override;
+
+    bool isTree() const;
+    // The picture the crop shows now, empty on an empty plot.
+    const std::string& picture() const;
+
+private:
+    // The catalogue record of a crop id, or null (with a message) for an id that is no crop.
+    const NongSan* cropRecord(int id, const char* what) const;
+    // One step of the growth countdown: the stage picture for timeClock, or the ripe crop at 0.
+    void showGrowthStage();
+    void restartGrowthCountdown();
+    void setPicture(const std::string& picture);
+    void showCrop(const std::string& picture);
+    void removeBubble();
+    void attachBubble(const lark::Prefab& bubble, bool shovel);
+    void spawnHatroi(const std::string& icon);
+    void tap();
+    lark::Vec3 position() const;
+
+    lark::CoroutineHandle growth_, withering_, bubbleDelay_;
+    bool digging_ = false;
+};
+
+}  // namespace lm

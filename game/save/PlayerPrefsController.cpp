@@ -1,0 +1,297 @@
+#include "game/save/PlayerPrefsController.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Analytics.h"
+#include "engine/store/MemoryStore.h"
+#include "game/core/ExpTable.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+
+namespace lm {
+
+namespace {
+
+// Sums that would leave the 32-bit range stop at its edge instead of wrapping to a negative balance.
+int saturatingAdd(int a, int b) {
+    std::int64_t s = static_cast<std::int64_t>(a) + b;
+    if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(s);
+}
+
+int clampedSubtract(int stored, int amount) {
+    std::int64_t d = static_cast<std::int64_t>(stored) - amount;
+    if (d < 0) return 0;
+    if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(d);
+}
+
+std::string key(const char* prefix, int n) {
+    return prefix + std::to_string(n);
+}
+
+}  // namespace
+
+PlayerPrefsController::PlayerPrefsController()
+    : listNameV{"Chợ xanh",       "Nhà hàng",        "Chợ",       "Trường học",
+                "Quán sửa xe",    "Tiệm trà sữa",    "Trại lợn",  "Trại bò",
+                "Trại cừu",       "Trại gà",         "Khách sạn", "Ủy ban",
+                "Quầy Bar",       "Siêu thị",        "Tạp hóa",   "Bảo tàng",
+                "Quán ăn",        "Cửa tiệm online", "Nhà hát",   "Nhà ga",
+                "Rạp chiếu phim", "Rạp xiếc"},
+      listNameE{"Green market", "Restaurant",  "Market",     "School",       "Car repair", "Milk tea shop",
+                "Pig farm",     "Cow farm",    "Sheep farm", "Chicken farm", "Hotel",      "Committee",
+                "Bar",          "Supermarket", "Grocery",    "Museum",       "Restaurant", "Shop online",
+                "Theatre",      "Station",     "Cinema",     "Circus"} {}
+
+void PlayerPrefsController::awake() {
+    instance = this;
+    // Until the end of the tutorial has been confirmed, every start of the farm is a first run.
+    if (store().getInt("TutCompletd", 0) == 0) store().deleteAll();
+}
+
+void PlayerPrefsController::onDestroy() {
+    if (instance == this) instance.reset();
+}
+
+void PlayerPrefsController::describe(nlohmann::json& out) const {
+    out["runcheck"] = runcheck;
+    out["checksRun"] = checksRun;
+}
+
+lark::KeyValueStore& PlayerPrefsController::store() {
+    lark::Engine* e = lark::Engine::instance();
+    if (!e->store()) {
+        std::cerr << "no save store was set up: this run keeps its state in memory only\n";
+        e->setStore(std::make_unique<lark::MemoryStore>());
+    }
+    return *e->store();
+}
+
+void PlayerPrefsController::refreshDisplay() {
+    if (auto* hub = GameManagerControll::instance.get()) hub->loadUIMain();
+}
+
+int PlayerPrefsController::idCuaOfHub() {
+    auto* hub = GameManagerControll::instance.get();
+    return hub && hub->hasCatalogue() ? hub->idCua : -1;
+}
+
+bool PlayerPrefsController::validItem(int idvp, const char* operation) {
+    auto* hub = GameManagerControll::instance.get();
+    bool ok = idvp >= 0 && (!hub || !hub->hasCatalogue() || idvp < hub->catalogueSize());
+    if (!ok) std::cerr << operation << ": item id " << idvp << " is not in the catalogue; nothing changes\n";
+    return ok;
+}
+
+int PlayerPrefsController::getCoin() const {
+    return store().getInt("coin");
+}
+void PlayerPrefsController::addCoin(int c) {
+    store().setInt("coin", saturatingAdd(getCoin(), c));
+    refreshDisplay();
+}
+void PlayerPrefsController::exceptCoin(int c) {
+    store().setInt("coin", clampedSubtract(getCoin(), c));
+    refreshDisplay();
+}
+
+int PlayerPrefsController::getDiamod() const {
+    return store().getInt("Diamod");
+}
+void PlayerPrefsController::addDiamod(int d) {
+    store().setInt("Diamod", saturatingAdd(getDiamod(), d));
+    refreshDisplay();
+}
+void PlayerPrefsController::exceptDiamod(int d) {
+    store().setInt("Diamod", clampedSubtract(getDiamod(), d));
+    refreshDisplay();
+}
+
+int PlayerPrefsController::getGem() const {
+    return store().getInt("gem");
+}
+void PlayerPrefsController::addGem(int g) {
+    store().setInt("gem", saturatingAdd(getGem(), g));
+    refreshDisplay();
+}
+void PlayerPrefsController::exceptGem(int g) {
+    store().setInt("gem", clampedSubtract(getGem(), g));
+    refreshDisplay();
+}
+
+int PlayerPrefsController::getExp() const {
+    return store().getInt("exp");
+}
+void PlayerPrefsController::setExp(int e) {
+    store().setInt("exp", e);
+    refreshDisplay();
+}
+
+void PlayerPrefsController::addExp(int e) {
+    int a = getExp();
+    int level = getLevel();
+    auto* hub = GameManagerControll::instance.get();
+    int target = hub ? hub->targetExp[level] : makeTargetExp(level)[level];
+    int sum = saturatingAdd(e, a);
+    if (sum < target) {
+        store().setInt("exp", sum);
+    } else {
+        // One level per call: whatever is left over stays as experience of the new level.
+        setExp(sum - target);
+        if (hub)
+            hub->levelUp();
+        else
+            levelUp();
+    }
+    refreshDisplay();
+}
+
+int PlayerPrefsController::getLevel() const {
+    return std::clamp(store().getInt("level"), 0, Until::maxLevel);
+}
+
+void PlayerPrefsController::setLevel(int lv) {
+    lv = std::clamp(lv, 0, Until::maxLevel);
+    store().setInt("level", lv);
+    if (auto* a = lark::Engine::instance()->analytics()) a->logEvent("Level Selection", "Level NO ", lv);
+}
+
+void PlayerPrefsController::levelUp() {
+    int level = getLevel();
+    if (level < Until::maxLevel)
+        store().setInt("level", level + 1);
+    else
+        setLevel(Until::maxLevel);
+}
+
+int PlayerPrefsController::getVpKho(int idvp) const {
+    return std::max(0, store().getInt(key("vpkho", idvp)));
+}
+
+void PlayerPrefsController::addKho(int idvp, int sl) {
+    if (!validItem(idvp, "addKho")) return;
+    store().setInt(key("vpkho", idvp), saturatingAdd(getVpKho(idvp), sl));
+    int idCua = idCuaOfHub();
+    if (idCua >= 0 && idvp < idCua) addExp(1);
+    store().setInt(key("vpthanhtich", idvp), saturatingAdd(getVpThanhtich(idvp), sl));
+    scheduleCheck();
+}
+
+void PlayerPrefsController::removeVpKho(int idvp, int sl) {
+    if (!validItem(idvp, "removeVpKho")) return;
+    store().setInt(key("vpkho", idvp), clampedSubtract(getVpKho(idvp), sl));
+    scheduleCheck();
+}
+
+int PlayerPrefsController::getVpThanhtich(int idvp) const {
+    return store().getInt(key("vpthanhtich", idvp));
+}
+void PlayerPrefsController::removeVpThanhtich(int idvp) {
+    store().setInt(key("vpthanhtich", idvp), 0);
+}
+void PlayerPrefsController::nhanThanhtich(int id, int value) {
+    store().setInt(key("thanhtich", id), value);
+}
+int PlayerPrefsController::getThanhtich(int id) const {
+    return store().getInt(key("thanhtich", id));
+}
+
+void PlayerPrefsController::scheduleCheck() {
+    if (runcheck) return;
+    runcheck = true;
+    startCoroutine(delayCheckOrder());
+}
+
+lark::Task PlayerPrefsController::delayCheckOrder() {
+    co_await lark::wait(5);
+    if (checkOrderHook) checkOrderHook();
+    if (auto* hub = GameManagerControll::instance.get()) hub->checkthanhtich();
+    ++checksRun;
+    runcheck = false;
+}
+
+void PlayerPrefsController::setFirstApp() {
+    store().setInt("firstApp0", 1);
+}
+bool PlayerPrefsController::getFirstApp() const {
+    return store().getInt("firstApp0") != 1;
+}
+void PlayerPrefsController::setHuongdan(int v) {
+    store().setInt("huongdan", v);
+}
+bool PlayerPrefsController::checkHuongdan() const {
+    return store().getInt("huongdan") == 0;
+}
+void PlayerPrefsController::setBuocHuongdan(int v) {
+    store().setInt("buochuongdan", v);
+}
+int PlayerPrefsController::getBuocHuongdan() const {
+    return store().getInt("buochuongdan");
+}
+void PlayerPrefsController::setThoatHD(int v) {
+    store().setInt("thoathuongdan", v);
+}
+bool PlayerPrefsController::getThoatHD() const {
+    return store().getInt("thoathuongdan") > 0;
+}
+void PlayerPrefsController::setChat(int v) {
+    store().setInt("chat", v);
+}
+int PlayerPrefsController::getChat() const {
+    return store().getInt("chat");
+}
+bool PlayerPrefsController::tutCompleted() {
+    return store().getInt("TutCompletd", 0) == 1;
+}
+
+void PlayerPrefsController::setVolume(const std::string& name, float vl) {
+    store().setFloat("volume" + name, std::clamp(vl, 0.0f, 1.0f));
+}
+float PlayerPrefsController::getVolume(const std::string& name) const {
+    return std::clamp(store().getFloat("volume" + name), 0.0f, 1.0f);
+}
+
+void PlayerPrefsController::setDayGame(int day, int month, int year) {
+    store().setInt("daygame" + std::to_string(month) + std::to_string(year), day);
+}
+int PlayerPrefsController::getDayGame(int month, int year) const {
+    return store().getInt("daygame" + std::to_string(month) + std::to_string(year));
+}
+void PlayerPrefsController::setDayDaNhan(int ngay, int value) {
+    store().setInt(key("ngaydanhan", ngay), value);
+}
+bool PlayerPrefsController::checkDayDaNhan(int ngay) const {
+    return store().getInt(key("ngaydanhan", ngay)) > 0;
+}
+void PlayerPrefsController::setDayNextThuongngay(int idbtn) {
+    if (idbtn > 6) {
+        for (int slot = 0; slot <= 6; ++slot) setDayDaNhan(slot, 0);
+        idbtn = 0;
+    }
+    store().setInt("daythuongngay", idbtn);
+}
+int PlayerPrefsController::getDayNextThuongngay() const {
+    return store().getInt("daythuongngay");
+}
+
+void PlayerPrefsController::setSlOdat(const std::string& namelodat, int sl) {
+    store().setInt(namelodat + "slodat", sl);
+}
+void PlayerPrefsController::adSlOdat(const std::string& namelodat, int sl) {
+    store().setInt(namelodat + "slodat", saturatingAdd(getSlodat(namelodat), sl));
+}
+int PlayerPrefsController::getSlodat(const std::string& namelodat) const {
+    return store().getInt(namelodat + "slodat");
+}
+
+void PlayerPrefsController::newListOrder() {}
+
+}  // namespace lm

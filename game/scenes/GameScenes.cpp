@@ -1,0 +1,47 @@
+#include "game/scenes/GameScenes.h"
+
+#include <iostream>
+#include <map>
+
+#include "engine/automation/AppOptions.h"
+#include "engine/core/SceneManager.h"
+#include "game/content/ContentLoader.h"
+#include "game/core/TouchCamera.h"
+#include "game/core/Until.h"
+#include "game/scenes/GamePlayScene.h"
+
+namespace lm {
+
+const ContentLoadResult& sharedContent(const std::string& dir) {
+    static std::map<std::string, ContentLoadResult> loaded;
+    std::string folder = dir.empty() ? defaultContentDir() : dir;
+    auto it = loaded.find(folder);
+    if (it == loaded.end()) {
+        it = loaded.emplace(folder, loadContent(folder)).first;
+        if (!it->second.ok()) std::cerr << "content: " << it->second.error << "\n";
+    }
+    return it->second;
+}
+
+std::string registerGameScenes(lark::SceneManager& scenes, const GameOptions& options) {
+    Until::resetFlags();
+    TouchCamera::checkCamFollow = false;
+    scenes.registerScene(GamePlayScene::name, [options](lark::Scene& scene) {
+        const ContentLoadResult& content = sharedContent(options.contentDir);
+        if (!content.ok()) {
+            GamePlayScene::buildContentError(scene, content.error);
+            return;
+        }
+        GamePlayScene::build(scene, *content.content, options);
+    });
+    return GamePlayScene::name;
+}
+
+std::string registerGameScenes(lark::SceneManager& scenes, const lark::AppOptions& options) {
+    GameOptions game;
+    game.dev = options.dev;
+    game.contentDir = options.contentDir;
+    return registerGameScenes(scenes, game);
+}
+
+}  // namespace lm

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace lark {
+class Button;
+class GameObject;
+class Image;
+class Scene;
+class Slider;
+class Text;
+}  // namespace lark
+
+namespace lm {
+
+// Builds interface objects the same way across the farm scene. Positions and sizes are reference pixels;
+// `anchor` is the point of the parent's rect the position is measured from ({0, 1} is the top left).
+class UiBuilder {
+public:
+    UiBuilder() = delete;
+    static constexpr lark::Vec2 center{0.5f, 0.5f};
+    static constexpr lark::Vec2 topLeft{0, 1};
+    static constexpr lark::Vec2 topRight{1, 1};
+    static constexpr lark::Vec2 topCenter{0.5f, 1};
+    static constexpr lark::Vec2 bottomRight{1, 0};
+    static constexpr lark::Vec2 bottomLeft{0, 0};
+
+    static lark::GameObject* screenCanvas(lark::Scene& scene, const std::string& name,
+                                          const std::string& layer, int order);
+    // An empty rect, or a full stretch over its parent when size is zero.
+    static lark::GameObject* rect(lark::Scene& scene, lark::GameObject* parent, const std::string& name,
+                                  lark::Vec2 anchor, lark::Vec2 pos, lark::Vec2 size);
+    static lark::GameObject* stretch(lark::Scene& scene, lark::GameObject* parent, const std::string& name);
+    static lark::Image* image(lark::Scene& scene, lark::GameObject* parent, const std::string& name,
+                              const std::string& picture, lark::Vec2 anchor, lark::Vec2 pos, lark::Vec2 size,
+                              lark::Color color = {}, bool raycast = false);
+    static lark::Text* text(lark::Scene& scene, lark::GameObject* parent, const std::string& name,
+                            const std::string& s, lark::Vec2 anchor, lark::Vec2 pos, lark::Vec2 size,
+                            int fontSize, lark::Color color = {1, 1, 1, 1}, bool bold = false);
+    // A fixed panel label in English, put into Vietnamese when it appears on a Vietnamese system.
+    static lark::Text* label(lark::Scene& scene, lark::GameObject* parent, const std::string& name,
+                             const std::string& english, lark::Vec2 anchor, lark::Vec2 pos, lark::Vec2 size,
+                             int fontSize, lark::Color color = {1, 1, 1, 1}, bool bold = false);
+    // A button drawn with a picture (or a plain rounded colour when empty) that clicks with sound 22.
+    static lark::Button* button(lark::Scene& scene, lark::GameObject* parent, const std::string& name,
+                                const std::string& picture, lark::Vec2 anchor, lark::Vec2 pos,
+                                lark::Vec2 size, std::function<void()> onClick, lark::Color color = {});
+    static lark::Slider* slider(lark::Scene& scene, lark::GameObject* parent, const std::string& name,
+                                lark::Vec2 anchor, lark::Vec2 pos, lark::Vec2 size);
+};
+
+}  // namespace lm

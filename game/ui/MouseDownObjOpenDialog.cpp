@@ -1,0 +1,28 @@
+#include "game/ui/MouseDownObjOpenDialog.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/GameManagerControll.h"
+#include "game/save/PlayerPrefsController.h"
+#include "game/ui/WorldTap.h"
+
+namespace lm {
+
+void MouseDownObjOpenDialog::onMouseDown() {
+    WorldTap::touchDown(mouseTime, vitricu);
+}
+
+void MouseDownObjOpenDialog::onMouseUp() {
+    if (!WorldTap::touchUp(mouseTime, vitricu)) return;
+    auto* hub = GameManagerControll::instance.get();
+    auto* prefs = PlayerPrefsController::instance.get();
+    if (!hub || !prefs) return;
+    if (prefs->checkHuongdan() && !(idDialog == 2 && prefs->getBuocHuongdan() == 2)) return;
+    hub->_showDialog(idDialog);
+}
+
+void MouseDownObjOpenDialog::describe(nlohmann::json& out) const {
+    out["idDialog"] = idDialog;
+}
+
+}  // namespace lm
