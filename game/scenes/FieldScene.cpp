@@ -173,7 +173,7 @@ lark::Prefab toolTemplate(const std::string& name, const std::string& tag, const
 }
 
 struct PopupButton {
-    const char* picture;
+    std::string picture;  // owned: the template is built again long after the caller returned
     bool tuoinuoc, xoacay;
 };
 
@@ -322,7 +322,7 @@ void FieldScene::buildTemplates(GamePlayBuild& b) {
     hub->objLuoiliem = toolPopup("objLuoiliem", {{"tool.sickle", false, false}}, false);
     hub->cvGiothuhoach = toolPopup("cvGiothuhoach", {{"basket", false, false}}, false);
     std::string shovel = hub->spVatpham.empty() ? "shovel.icon" : hub->spVatpham[0];
-    hub->objTuoinuoc = toolPopup("objTuoinuoc", {{"can", true, false}, {shovel.c_str(), false, true}}, true);
+    hub->objTuoinuoc = toolPopup("objTuoinuoc", {{"can", true, false}, {shovel, false, true}}, true);
     hub->canvasTime = timePopup();
     hub->animMoodat = shortEffect("animMoodat", "fx.opening", lark::Effect::Shake);
 }
