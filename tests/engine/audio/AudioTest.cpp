@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Banks,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipBankTest, soundsJsonShapesEffectsAndADamagedFileIsIgnored) {
-    auto dir = std::filesystem::temp_directory_path() / "lark-sounds-test";
+    auto dir = std::filesystem::temp_directory_path() / ("lark-sounds-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto good = dir / "sounds.json", bad = dir / "bad.json";
     std::ofstream(good) << R"({"sounds": [{"index": 3, "wave": "noise", "freq": 500, "duration": 0.5},
