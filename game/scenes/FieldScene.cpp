@@ -1,7 +1,6 @@
 #include "game/scenes/FieldScene.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/PictureLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Button.h"
@@ -259,43 +257,7 @@ std::string FieldScene::plotTag(const std::string& nameLodat) {
     return "";
 }
 
-void FieldScene::ensurePictures() {
-    static const char* const fallbacks = R"({
-      "tool.sickle": {"layers": [
-        {"picture": {"shape": "roundrect", "size": [0.09, 0.34], "fill": "#A1662F", "outline": "#4E2E12",
-                     "outlineWidth": 0.02, "radius": 0.04}, "offset": [-0.15, -0.14]},
-        {"picture": {"shape": "polygon", "size": [0.62, 0.5], "fill": "#E0E6EA", "outline": "#455A64", "outlineWidth": 0.025,
-                     "points": [[-0.431, -0.043], [-0.373, 0.13], [-0.289, 0.275], [-0.183, 0.38], [-0.063, 0.439],
-                                [0.062, 0.447], [0.184, 0.405], [0.295, 0.314], [0.388, 0.182], [0.455, 0.017],
-                                [0.493, -0.17], [0.459, -0.275], [0.438, -0.142], [0.395, -0.022], [0.331, 0.078],
-                                [0.252, 0.151], [0.163, 0.192], [0.069, 0.198], [-0.023, 0.169], [-0.106, 0.106],
-                                [-0.176, 0.014], [-0.226, -0.1]]},
-         "offset": [0.06, 0.08]}], "size": [0.7, 0.7]},
-      "popup.panel": {"shape": "roundrect", "size": [1.0, 1.0], "fill": "#FFF6DEF0", "outline": "#8D5A2B",
-                      "outlineWidth": 0.04, "radius": 0.2},
-      "bubble.water": {"layers": [
-        {"picture": {"shape": "ellipse", "size": [0.6, 0.6], "fill": "#FFFFFFE6", "outline": "#4FA3E0", "outlineWidth": 0.04},
-         "offset": [0, 0]},
-        {"picture": {"emoji": "\ud83d\udca7", "size": [0.36, 0.36]}, "offset": [0, 0]}], "size": [0.6, 0.6]},
-      "bubble.shovel": {"layers": [
-        {"picture": {"shape": "ellipse", "size": [0.6, 0.6], "fill": "#FFFFFFE6", "outline": "#8D5A2B", "outlineWidth": 0.04},
-         "offset": [0, 0]},
-        {"picture": "shovel.icon", "offset": [0, 0], "scale": 0.8}], "size": [0.6, 0.6]},
-      "fx.dig": {"layers": [
-        {"picture": "shovel.icon", "offset": [0.1, 0.1], "scale": 1.4},
-        {"picture": {"emoji": "\ud83d\udca8", "size": [0.4, 0.4]}, "offset": [-0.25, -0.15]}], "size": [0.8, 0.8]},
-      "fx.opening": {"layers": [
-        {"picture": {"emoji": "\ud83d\ude9c", "size": [0.8, 0.8]}, "offset": [0, 0]},
-        {"picture": {"emoji": "\u2728", "size": [0.4, 0.4]}, "offset": [0.45, 0.3]}], "size": [1.2, 1.0]}
-    })";
-    lark::PictureLibrary& lib = lark::PictureLibrary::shared();
-    static const nlohmann::json defs = nlohmann::json::parse(fallbacks);
-    for (auto& [name, def] : defs.items())
-        if (!lib.has(name)) lib.add(name, def);
-}
-
 void FieldScene::build(GamePlayBuild& b) {
-    ensurePictures();
     buildTemplates(b);
     buildPlots(b);
     buildLockedPlots(b);

@@ -27,8 +27,6 @@ public:
 
     // The tag of a group's plots ("odat", "odat2", "odat3"), empty for another name.
     static std::string plotTag(const std::string& nameLodat);
-    // Pictures the field draws that a content folder may lack; the content's own definitions win.
-    static void ensurePictures();
 };
 
 }  // namespace lm

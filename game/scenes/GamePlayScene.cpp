@@ -1,13 +1,10 @@
 #include "game/scenes/GamePlayScene.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PictureLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -38,43 +35,7 @@ lark::GameObject* sprite(lark::Scene& scene, const std::string& name, const std:
 
 }  // namespace
 
-void GamePlayScene::ensurePictures() {
-    static const char* const fallbacks = R"({
-      "bg.farm": {"shape": "rect", "size": [48, 30], "fill": "#8BC34A"},
-      "bg.hills": {"shape": "ellipse", "size": [60, 8], "fill": "#689F38"},
-      "bg.clouds": {"layers": [
-        {"picture": {"shape": "ellipse", "size": [4, 1.6], "fill": "#FFFFFFD0"}, "offset": [0, 0]},
-        {"picture": {"shape": "ellipse", "size": [2.6, 1.6], "fill": "#FFFFFFD0"}, "offset": [-1.2, 0.5]},
-        {"picture": {"shape": "ellipse", "size": [2.2, 1.4], "fill": "#FFFFFFD0"}, "offset": [1.1, 0.4]}],
-        "size": [5, 2.4]},
-      "fx.sparkle": {"emoji": "\u2728", "size": [1.2, 1.2]},
-      "fx.collect": {"emoji": "\ud83d\udcab", "size": [1.2, 1.2]},
-      "fx.remove": {"emoji": "\ud83d\udca8", "size": [1.4, 1.4]},
-      "fx.blast": {"emoji": "\ud83d\udca5", "size": [1.4, 1.4]},
-      "fx.open": {"emoji": "\ud83c\udf89", "size": [2.0, 2.0]},
-      "hud.star": {"emoji": "\u2b50", "size": [0.7, 0.7]},
-      "hud.shop": {"emoji": "\ud83d\uded2", "size": [0.8, 0.8]},
-      "hud.rewards": {"emoji": "\ud83c\udfc6", "size": [0.8, 0.8]},
-      "hud.settings": {"emoji": "\u2699\ufe0f", "size": [0.8, 0.8]},
-      "hud.warehouse": {"emoji": "\ud83d\udce6", "size": [0.8, 0.8]},
-      "hud.daily": {"emoji": "\ud83c\udf81", "size": [0.8, 0.8]},
-      "hud.close": {"layers": [
-        {"picture": {"shape": "ellipse", "size": [0.5, 0.5], "fill": "#E53935", "outline": "#FFFFFF",
-                     "outlineWidth": 0.04}, "offset": [0, 0]},
-        {"picture": {"text": "X", "color": "#FFFFFF", "size": [0.3, 0.3]}, "offset": [0, 0]}], "size": [0.5, 0.5]},
-      "hud.levelup": {"emoji": "\u23eb", "size": [1, 1]},
-      "hud.music": {"emoji": "\ud83c\udfb5", "size": [0.5, 0.5]},
-      "hud.sound": {"emoji": "\ud83d\udd0a", "size": [0.5, 0.5]}
-    })";
-    lark::PictureLibrary& lib = lark::PictureLibrary::shared();
-    // The parsed document must outlive the loop over its items.
-    static const nlohmann::json defs = nlohmann::json::parse(fallbacks);
-    for (auto& [name, def] : defs.items())
-        if (!lib.has(name)) lib.add(name, def);
-}
-
 void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const GameOptions& options) {
-    ensurePictures();
     GamePlayBuild b{scene, content, options};
     buildServices(b);
     buildCamera(b);

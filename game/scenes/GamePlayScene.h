@@ -59,10 +59,6 @@ public:
     static constexpr int dialogCount = 16;
     static constexpr int settingsDialog = 11;
 
-    // Pictures the farm's display, backdrop and effects draw that a content folder may lack; the content's
-    // own definitions win.
-    static void ensurePictures();
-
     // A scene that only says why the farm could not be built.
     static void buildContentError(lark::Scene& scene, const std::string& message);
 };
