@@ -35,16 +35,21 @@ Uint32* row(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
 }
 
+// Shapes are shaded per pixel; plain sqrt is several times cheaper than hypot and the values stay small.
+float length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
 float boxDistance(float px, float py, float hx, float hy) {
     float qx = std::abs(px) - hx, qy = std::abs(py) - hy;
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    float outside = length(std::max(qx, 0.0f), std::max(qy, 0.0f));
     return outside + std::min(std::max(qx, qy), 0.0f);
 }
 
 float ellipseDistance(float px, float py, float a, float b) {
     // A first-order distance estimate: exact enough for the one-pixel edge it shades.
-    float k0 = std::hypot(px / a, py / b);
-    float k1 = std::hypot(px / (a * a), py / (b * b));
+    float k0 = length(px / a, py / b);
+    float k1 = length(px / (a * a), py / (b * b));
     if (k1 < 1e-6f) return -std::min(a, b);
     return k0 * (k0 - 1.0f) / k1;
 }
@@ -53,7 +58,7 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
     float ex = bx - ax, ey = by - ay;
     float len2 = ex * ex + ey * ey;
     float t = len2 > 0 ? std::clamp(((px - ax) * ex + (py - ay) * ey) / len2, 0.0f, 1.0f) : 0.0f;
-    return std::hypot(px - (ax + ex * t), py - (ay + ey * t));
+    return length(px - (ax + ex * t), py - (ay + ey * t));
 }
 
 }  // namespace
