@@ -95,6 +95,14 @@ void loadCatalogue(const std::string& dir, GameContent& c) {
     if (c.ids.idCua >= c.ids.idSpeedTime) r.fail("idCua must be below idSpeedTime");
 }
 
+// A reader for a file whose records name pictures and items, both checked against what is loaded so far.
+ContentReader linkedReader(const char* file, const GameContent& c) {
+    ContentReader r(file);
+    r.knowPictures(c.pictures.get());
+    r.knowItemCount(static_cast<int>(c.DataNongSan.size()));
+    return r;
+}
+
 void loadShopArray(ContentReader& r, const Json& doc, const char* name, std::vector<ObjShop>& prices,
                    std::vector<ShopEntry>& entries) {
     const Json& list = r.array(doc, name);
@@ -127,9 +135,7 @@ void loadShopArray(ContentReader& r, const Json& doc, const char* name, std::vec
 }
 
 void loadShop(const std::string& dir, GameContent& c) {
-    ContentReader r("shop.json");
-    r.knowPictures(c.pictures.get());
-    r.knowItemCount(static_cast<int>(c.DataNongSan.size()));
+    ContentReader r = linkedReader("shop.json", c);
     Json doc = r.load(dir);
     loadShopArray(r, doc, "objNha", c.objNha, c.nhaEntries);
     loadShopArray(r, doc, "objPes", c.objPes, c.pesEntries);
@@ -181,9 +187,7 @@ void loadRecipes(const std::string& dir, GameContent& c) {
 }
 
 void loadPens(const std::string& dir, GameContent& c) {
-    ContentReader r("pens.json");
-    r.knowPictures(c.pictures.get());
-    r.knowItemCount(static_cast<int>(c.DataNongSan.size()));
+    ContentReader r = linkedReader("pens.json", c);
     Json doc = r.load(dir);
     const Json& pens = r.array(doc, "pens");
     for (std::size_t i = 0; i < pens.size(); ++i) {
@@ -229,9 +233,7 @@ void loadPets(const std::string& dir, GameContent& c) {
 }
 
 void loadAchievements(const std::string& dir, GameContent& c) {
-    ContentReader r("achievements.json");
-    r.knowPictures(c.pictures.get());
-    r.knowItemCount(static_cast<int>(c.DataNongSan.size()));
+    ContentReader r = linkedReader("achievements.json", c);
     Json doc = r.load(dir);
     const Json& list = r.array(doc, "achievements");
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -298,9 +300,7 @@ void loadBalloon(const std::string& dir, GameContent& c) {
 }
 
 void loadFarm(const std::string& dir, GameContent& c) {
-    ContentReader r("farm.json");
-    r.knowPictures(c.pictures.get());
-    r.knowItemCount(static_cast<int>(c.DataNongSan.size()));
+    ContentReader r = linkedReader("farm.json", c);
     Json doc = r.load(dir);
     FarmLayout& f = c.layout;
     static const std::vector<std::string> groups{"Odat dat", "Odat dat 1", "Odat dat 2"};
