@@ -17,8 +17,8 @@
 #include "game/content/ShopEntry.h"
 #include "game/content/SoundDef.h"
 #include "game/content/Thanhtich.h"
-#include "game/core/NongSan.h"
-#include "game/core/ObjShop.h"
+#include "game/content/NongSan.h"
+#include "game/content/ObjShop.h"
 
 namespace lm {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/core/ItemOrder.h"
+#include "game/content/ItemOrder.h"
 
 namespace lm {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ItemOrder.h"
+#include "game/content/ItemOrder.h"
 
 namespace lm {
 

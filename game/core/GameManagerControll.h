@@ -9,10 +9,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/time/Coroutine.h"
-#include "game/core/DataLevel.h"
-#include "game/core/DataNongSan.h"
+#include "game/content/DataLevel.h"
+#include "game/content/DataNongSan.h"
+#include "game/content/ObjShop.h"
 #include "game/core/ExpTable.h"
-#include "game/core/ObjShop.h"
+#include "game/field/FieldHub.h"
 
 namespace lark {
 class Animator;
@@ -24,7 +25,7 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour {
+class GameManagerControll : public lark::Behaviour, public FieldHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
@@ -62,32 +63,7 @@ public:
 
     lark::Handle<lark::GameObject> posKho, posExp, posGem, posCoin, posDiamod;
 
-    // field
-    // Seed bar, tool templates and the tool popups.
-    lark::Handle<lark::GameObject> panelHatgiong;
-    std::array<lark::Handle<lark::GameObject>, 3> barHatgiong;
-    std::array<lark::Prefab, 3> loaiHatGiong;
-    lark::Prefab objLuoiliem, cvGiothuhoach, objLuoiliemThuhoach, objGiothuhoach, objTuoinuoc, binhtuoinuoc;
-    lark::Prefab objVatpham;
-    std::vector<std::string> spVatpham;
-    lark::Handle<lark::GameObject> vatpham;
-    // The plot groups, their locked queues and the plot being opened.
-    lark::Handle<class OdatControll> objOdatclick;
-    lark::Prefab odatTrong, odat2, odat3;
-    lark::Handle<lark::GameObject> tfOdat, tfOdat1, tfOdat2;
-    std::vector<lark::Handle<lark::GameObject>> odatKhoa, odatKhoa1, odatKhoa2;
-    lark::Handle<class MouseDownOdatkhoa> objOdatKhoaclick;
-    lark::Prefab animMoodat;
-    lark::Handle<lark::GameObject> animodat;
-    int coin = 0, gem = 0;
-    // The time-left popup and the object it was opened for.
-    lark::Prefab canvasTime;
-    int kcptObj = 1;
-    int timeptConvat = 0;
-    std::string nameConvat;
-    bool checkConvat = false;
-    lark::Handle<class SpeedUpTarget> mouseDownConvat, giengController;
-
+    // Field: defined in game/field/GameManagerControllField.cpp; its state is FieldHub.
     const lark::Prefab* getOdat(const std::string& name) const;
     lark::GameObject* getTflodat(const std::string& name) const;
     std::vector<lark::Handle<lark::GameObject>>* getArOdatkhoa(const std::string& name);
@@ -115,7 +91,9 @@ public:
     // Rebuilds the opened plots of a group from the store; closes the plot-opening dialog.
     void loadOdatKhoa(const std::string& nameLodat);
     void btnNoMoodatClick(lark::GameObject* dialogObj);
-    // end field
+    // end of field
+
+    // Core: defined in game/core/GameManagerControll.cpp.
 
     void awake() override;
     void start() override;

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/DataLevel.h"
+#include "game/content/DataLevel.h"
 #include "game/core/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"

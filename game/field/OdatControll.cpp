@@ -11,7 +11,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManagerControll.h"
-#include "game/core/NongSan.h"
+#include "game/content/NongSan.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/FieldTutorial.h"

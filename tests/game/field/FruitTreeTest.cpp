@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/NongSan.h"
+#include "game/content/NongSan.h"
 #include "game/field/FieldHarness.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/OdatControll.h"

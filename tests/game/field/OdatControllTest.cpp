@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/core/NongSan.h"
+#include "game/content/NongSan.h"
 #include "game/field/FieldHarness.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/InstaneHatgiong.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/core/NongSan.h"
+#include "game/content/NongSan.h"
 
 namespace lm {
 
