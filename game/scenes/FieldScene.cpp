@@ -180,7 +180,7 @@ lark::Prefab toolPopup(const std::string& name, std::vector<PopupButton> buttons
     return {
         name, [name, buttons, withCount](Scene& s) {
             float width = 20 + 110.0f * static_cast<float>(buttons.size());
-            GameObject* root = worldCanvas(s, name, {width, 120}, 0.007f, 20);
+            GameObject* root = worldCanvas(s, name, {width, 120}, 0.007f, UiBuilder::toolPopupOrder);
             GameObject* panel =
                 UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center, {0, 60}, {width, 120})
                     ->gameObject();
@@ -209,7 +209,7 @@ lark::Prefab toolPopup(const std::string& name, std::vector<PopupButton> buttons
 lark::Prefab timePopup() {
     return {
         "canvasTime", [](Scene& s) {
-            GameObject* root = worldCanvas(s, "canvasTime", {340, 190}, 0.0055f, 25);
+            GameObject* root = worldCanvas(s, "canvasTime", {340, 190}, 0.0055f, UiBuilder::timePopupOrder);
             auto* dongho = root->addComponent<DonghoGame>();
             GameObject* panel =
                 UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center, {0, 95}, {340, 190})
