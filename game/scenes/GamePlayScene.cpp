@@ -156,6 +156,8 @@ void GamePlayScene::buildDevObjects(GamePlayBuild& b) {
     up->addComponent<lark::BoxCollider2D>(lark::Vec2{1, 1});
     up->addComponent<MouseDownScale>();
 
+    // Skipping the tutorial only makes sense while it runs; the farm it starts has no button.
+    if (PlayerPrefsController::store().getInt("huongdan") != 0) return;
     GameManagerControll* hub = b.hub;
     lark::Button* fresh =
         UiBuilder::button(b.scene, b.display, "devFreshStart", "", UiBuilder::topLeft, {110, -130}, {200, 44},
