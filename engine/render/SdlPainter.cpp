@@ -302,6 +302,16 @@ SdlPainter::FittedText SdlPainter::fitText(const std::string& text, const TextSt
         float height = fonts_.lineHeight(st.face, px) * st.lineSpacing * static_cast<float>(lines.size());
         return lines.size() <= 1 || boxHeight <= 0 || height <= boxHeight;
     };
+    // A short phrase that nearly fits stays on one line, a little smaller, rather than leave a word alone
+    // on a second line (and split a Vietnamese compound such as "hướng dẫn").
+    if (out.lines.size() > 1 && text.find('\n') == std::string::npos) {
+        int oneLine = std::max(1, static_cast<int>(std::floor(st.pixelSize * oneLineScale)));
+        if (fonts_.measure(text, st.face, oneLine) <= boxWidth) {
+            int px = st.pixelSize;
+            while (px > oneLine && fonts_.measure(text, st.face, px) > boxWidth) --px;
+            return {px, {text}};
+        }
+    }
     int smallest = std::max(1, static_cast<int>(std::lround(st.pixelSize * minFitScale)));
     while (!fits(out.lines, out.pixelSize) && out.pixelSize > smallest) {
         sized.pixelSize = --out.pixelSize;

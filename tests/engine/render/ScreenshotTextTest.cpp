@@ -163,6 +163,9 @@ TEST(ScreenshotLayoutTest, TextThatDoesNotFitShrinksThenEndsWithAnEllipsis) {
         {"Pumpkin", full * 0.8f, 30, true, false},
         {"Pumpkin", full * 0.4f, 30, true, true},
         {"Hãy hoàn thành hướng dẫn", 1000, 30, false, false},
+        // Nearly fits: one line a little smaller, never "hướng / dẫn".
+        {"Hãy hoàn thành hướng dẫn", f.measure("Hãy hoàn thành hướng dẫn", st.face, 20) * 0.9f, 60, true,
+         false},
         // Two lines do not fit one line's height: smaller, still wrapped at a space.
         {"Hãy hoàn thành hướng dẫn", static_cast<float>(f.measure("Hãy hoàn thành", st.face, 20)) + 2, 30,
          true, false},
@@ -180,6 +183,8 @@ TEST(ScreenshotLayoutTest, TextThatDoesNotFitShrinksThenEndsWithAnEllipsis) {
             joined += (joined.empty() ? "" : " ") + l;
         }
         EXPECT_EQ(marked, c.ellipsized) << c.text << " in " << c.width;
+        for (const std::string& l : t.lines)
+            EXPECT_NE(l.substr(0, 4), "dẫn") << "a compound split over two lines";
         if (!c.ellipsized) EXPECT_EQ(joined, c.text) << "broken only at spaces";
     }
 }
