@@ -411,10 +411,11 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
     Scene& s = b.scene;
     GameManagerControll* hub = b.hub;
     if (static_cast<int>(hub->dialog.size()) < 5) hub->dialog.resize(5);
-    GameObject* panel = GamePlayScene::dialogFrame(b, 4, "DialogMoOdat", "Open new land", {560, 380});
+    // The panel labels of the table say it all: "Open cultivated land with:" the two prices, and "Yes".
+    GameObject* panel = GamePlayScene::dialogFrame(b, 4, "DialogMoOdat", "", {560, 380});
     if (auto* closer = panel->parent()->getComponent<MouseDownCloseDialog>()) closer->dialogMoodat = true;
-    UiBuilder::label(s, panel, "question", "Do you want to open this land?", UiBuilder::center, {0, 70},
-                     {500, 50}, 26, ink);
+    UiBuilder::label(s, panel, "question", "Open cultivated land with:", UiBuilder::center, {0, 85},
+                     {440, 90}, 32, ink, true);
     // Children 3 and 4: the coin and gem prices, each text first.
     const char* icons[] = {"hud.coin", "hud.gem"};
     for (int i = 0; i < 2; ++i) {
@@ -428,7 +429,7 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -115}, {220, 70}, [hub] { hub->btnYesMoOdatClick(); },
         green);
-    UiBuilder::label(s, yes->gameObject(), "label", "Open", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
+    UiBuilder::label(s, yes->gameObject(), "label", "Yes", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
                      true);
 }
 
