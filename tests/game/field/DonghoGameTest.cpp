@@ -176,7 +176,8 @@ TEST_F(TimePopupTest, aWallClockJumpWhileRunningIsSeenWithinASecond) {
     EXPECT_NEAR(plot()->timeClock, before - 601, 2);
     EXPECT_EQ(plot()->ttodat, "caypt");
     std::string shown = h.textOf(popupPart("panel/bar/txtTime"));
-    EXPECT_TRUE(shown == DonghoGame::formatTime(before - 601) || shown == DonghoGame::formatTime(before - 602))
+    EXPECT_TRUE(shown == DonghoGame::formatTime(before - 601) ||
+                shown == DonghoGame::formatTime(before - 602))
         << shown;
     // Past the end: ripe within a second, without a restart.
     h.engine().clock().advance(3600);
