@@ -162,6 +162,9 @@ void GameManagerControll::devFreshStartPastTutorial() {
     p->setBuocHuongdan(0);
     p->setChat(12);
     PlayerPrefsController::store().setInt("TutCompletd", 1);
+    // The tutorial's seeding held the camera and the world; the new farm starts with both free.
+    TouchCamera::checkCamFollow = false;
+    Until::showPanel = false;
     lark::Engine::instance()->scenes().load("GamePlay");
 }
 
