@@ -19,6 +19,7 @@
 #include "game/field/OdatControll.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/OrderController.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -225,6 +226,7 @@ float GameManagerControll::expFraction() const {
 void GameManagerControll::levelUp() {
     auto* p = prefs();
     if (!p) return;
+    if (auto* board = OrderController::instance.get()) board->destroyObjSend();
     closeAllDialog();
     fill = 0;
     if (fillExp) fillExp->setFillAmount(0);
@@ -486,6 +488,7 @@ void GameManagerControll::loadObjLuoi() {}
 void GameManagerControll::loadPest() {}
 void GameManagerControll::chayKhicau() {}
 void GameManagerControll::huongdantrongcay() {}
+void GameManagerControll::sinhHand(int, lark::Vec3) {}
 void GameManagerControll::huongdansanxuat() {}
 void GameManagerControll::huongdanxaynhamay() {}
 void GameManagerControll::setBox2DPanelSx(bool) {}

@@ -14,6 +14,7 @@
 #include "game/content/ObjShop.h"
 #include "game/core/ExpTable.h"
 #include "game/field/FieldHub.h"
+#include "game/trade/TradeHub.h"
 
 namespace lark {
 class Animator;
@@ -25,7 +26,7 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub {
+class GameManagerControll : public lark::Behaviour, public FieldHub, public TradeHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
@@ -159,6 +160,7 @@ public:
     void loadPest();
     void chayKhicau();
     void huongdantrongcay();
+    void sinhHand(int id, lark::Vec3 pos);
     void huongdansanxuat();
     void huongdanxaynhamay();
     void setBox2DPanelSx(bool check);

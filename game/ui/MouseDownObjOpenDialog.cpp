@@ -4,6 +4,7 @@
 
 #include "game/core/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/OrderController.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {
@@ -18,6 +19,8 @@ void MouseDownObjOpenDialog::onMouseUp() {
     auto* prefs = PlayerPrefsController::instance.get();
     if (!hub || !prefs) return;
     if (prefs->checkHuongdan() && !(idDialog == 2 && prefs->getBuocHuongdan() == 2)) return;
+    if (idDialog == 2)
+        if (auto* board = OrderController::instance.get()) board->load();
     hub->_showDialog(idDialog);
 }
 
