@@ -72,16 +72,16 @@ lark::Prefab itemCard() {
             lark::RectTransform::of(*root).sizeDelta = {0, 0};
             auto* sell = root->addComponent<SellItemKho>();
             GameObject* panel = UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center,
-                                                 {64, -30}, {150, 180}, white, true)
+                                                 {70, -70}, {170, 186}, white, true)
                                     ->gameObject();
             panel->getComponent<lark::Image>()->preserveAspect = false;
-            plain(s, panel, "name", "", {0, 72}, {150, 30}, 17);
-            UiBuilder::image(s, panel, "frame", "", UiBuilder::center, {0, 32}, {70, 56}, wood);
-            UiBuilder::image(s, panel, "icon", "", UiBuilder::center, {0, 32}, {56, 56});
+            plain(s, panel, "name", "", {0, 74}, {166, 30}, 15)->wrap = false;
+            UiBuilder::image(s, panel, "frame", "", UiBuilder::center, {0, 30}, {80, 62}, wood);
+            UiBuilder::image(s, panel, "icon", "", UiBuilder::center, {0, 30}, {56, 56});
             sell->imgCoin =
-                UiBuilder::image(s, panel, "imgCoin", "hud.coin", UiBuilder::center, {-34, -8}, {26, 26});
-            sell->txtCoin = plain(s, panel, "txtCoin", "0", {14, -8}, {80, 28}, 20);
-            GameObject* row = UiBuilder::rect(s, panel, "quantity", UiBuilder::center, {0, -40}, {150, 34});
+                UiBuilder::image(s, panel, "imgCoin", "hud.coin", UiBuilder::center, {-34, -14}, {26, 26});
+            sell->txtCoin = plain(s, panel, "txtCoin", "0", {14, -14}, {80, 28}, 20);
+            GameObject* row = UiBuilder::rect(s, panel, "quantity", UiBuilder::center, {0, -44}, {150, 34});
             lark::Button* minus = UiBuilder::button(
                 s, row, "btnTru", "", UiBuilder::center, {-50, 0}, {36, 32}, [sell] { sell->btnTruClick(); },
                 wood);
@@ -92,10 +92,10 @@ lark::Prefab itemCard() {
                 s, row, "btnCong", "", UiBuilder::center, {50, 0}, {36, 32}, [sell] { sell->btnCongClick(); },
                 wood);
             plain(s, plus->gameObject(), "label", "+", {0, 0}, {36, 32}, 24, white);
-            UiBuilder::image(s, panel, "line", "", UiBuilder::center, {0, -58}, {130, 2},
+            UiBuilder::image(s, panel, "line", "", UiBuilder::center, {0, -62}, {130, 2},
                              {0.55f, 0.35f, 0.2f, 0.5f});
             lark::Button* confirm = UiBuilder::button(
-                s, panel, "btnCell", "", UiBuilder::center, {0, -75}, {116, 30},
+                s, panel, "btnCell", "", UiBuilder::center, {0, -77}, {116, 30},
                 [sell] { sell->btnCellClick(); }, green);
             plain(s, confirm->gameObject(), "label", "", {0, 0}, {116, 30}, 19, white);
             return root;
@@ -126,7 +126,8 @@ lark::Prefab sendEffect() {
                 GameObject* root = s.createObject("objSendOrder");
                 GameObject* goods = sprite(s, root, "goods", "", {-0.1f, 0.45f, 0}, "Canvas", 61);
                 goods->transform().setLocalScale({0.8f, 0.8f, 1});
-                sprite(s, root, "truck", "order.truck", {0, 0, 0}, "Canvas", 60);
+                GameObject* truck = sprite(s, root, "truck", "order.truck", {0, 0, 0}, "Canvas", 60);
+                truck->getComponent<lark::SpriteRenderer>()->flipX = true;  // it drives off to the right
                 return root;
             }};
 }
