@@ -19,9 +19,11 @@ void MouseDownObjOpenDialog::onMouseUp() {
     auto* prefs = PlayerPrefsController::instance.get();
     if (!hub || !prefs) return;
     if (prefs->checkHuongdan() && !(idDialog == 2 && prefs->getBuocHuongdan() == 2)) return;
+    hub->_showDialog(idDialog);
+    // The board refreshes in the same frame, before anything is drawn; with the dialog already open the
+    // tutorial's hand can move on to its send button.
     if (idDialog == 2)
         if (auto* board = OrderController::instance.get()) board->load();
-    hub->_showDialog(idDialog);
 }
 
 void MouseDownObjOpenDialog::describe(nlohmann::json& out) const {
