@@ -257,8 +257,8 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
     GameObject* confirm = UiBuilder::stretch(s, root, "dialogFinish");
     confirm->addComponent<lark::Image>()->color = {0, 0, 0, 0.45f};
     confirm->addComponent<lark::Button>()->addListener([orders] { orders->btnNoFinishClick(); });
-    auto* fade = confirm->addComponent<lark::Animator>();
-    fade->bind("close", lark::EffectSpec{lark::Effect::Fade, 0.45f, 1, {}});
+    auto* closing = confirm->addComponent<lark::Animator>();
+    closing->bind("close", lark::EffectSpec{lark::Effect::Bounce, 0.3f, 0.06f, {}});
     GameObject* box =
         UiBuilder::image(s, confirm, "panel", "", UiBuilder::center, {0, 0}, {540, 300}, paper, true)
             ->gameObject();
