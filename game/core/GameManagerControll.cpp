@@ -20,6 +20,7 @@
 #include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/OrderController.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -230,6 +231,7 @@ float GameManagerControll::expFraction() const {
 void GameManagerControll::levelUp() {
     auto* p = prefs();
     if (!p) return;
+    if (auto* board = OrderController::instance.get()) board->destroyObjSend();
     closeAllDialog();
     fill = 0;
     if (fillExp) fillExp->setFillAmount(0);

@@ -17,6 +17,7 @@
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/FieldScene.h"
 #include "game/scenes/ProgressionScene.h"
+#include "game/scenes/TradeScene.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
@@ -50,6 +51,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     FieldScene::build(b);
     ProgressionScene::build(b);
     TutorialScene::build(b);
+    TradeScene::build(b);
     buildDevObjects(b);
 }
 
