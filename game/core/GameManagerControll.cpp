@@ -488,7 +488,6 @@ void GameManagerControll::chayKhicau() {}
 void GameManagerControll::huongdantrongcay() {}
 void GameManagerControll::huongdansanxuat() {}
 void GameManagerControll::huongdanxaynhamay() {}
-void GameManagerControll::setBox2DPanelSx(bool) {}
 void GameManagerControll::checkthanhtich() {}
 
 }  // namespace lm

@@ -3,9 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace lm {
+
+class NhamayControll;
+class ItemMakeBtn;
 
 // Class-wide flags that coordinate input across the farm, the wall-clock stamp and a few shared helpers.
 class Until {
@@ -27,6 +31,8 @@ public:
     static inline bool checkShowDialogChild = false;
     static inline std::string nameLodat = "Odat dat";
     static inline std::string tagOdat = "odat";
+    static inline lark::Handle<NhamayControll> nhamayControll;  // the factory whose dialog is open
+    static inline lark::Handle<ItemMakeBtn> itemMakeBtn;        // the recipe being dragged
 
     // Seconds since 2020-01-01 00:00 UTC: continuous across month ends, years, time zones and daylight
     // saving.

@@ -16,6 +16,7 @@
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/ProductionScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
 #include "game/ui/MouseDownObjOpenDialog.h"
@@ -46,6 +47,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    ProductionScene::build(b);
     buildDevObjects(b);
 }
 
