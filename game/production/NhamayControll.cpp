@@ -191,8 +191,8 @@ void NhamayControll::ptSanpham(int idsp) {
     timeSP = rec ? rec->timept : 0;
     if (drawsPanel()) {
         if (icon && rec) {
+            // The display's frame sizes the picture, keeping its proportions.
             icon->picture = rec->iconMake;
-            icon->setNativeSize();
         }
         if (txtTime) txtTime->setText(getFormatTime(timeSP));
     }

@@ -20,6 +20,7 @@
 #include "game/building/PlaceableKinds.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/production/DragItemMake.h"
 #include "game/production/ItemMakeBtn.h"
@@ -52,7 +53,7 @@ const Color green{0.36f, 0.68f, 0.24f, 1};
 const Color blue{0.2f, 0.6f, 0.85f, 1};
 const Color red{0.85f, 0.3f, 0.22f, 1};
 const Color white{1, 1, 1, 1};
-const Color lockShade{0.2f, 0.15f, 0.1f, 0.72f};
+const Color lockShade{0.2f, 0.15f, 0.1f, 0.86f};
 
 // The dragged product: its picture above the dialogs, a small contact area and a body so it reports.
 lark::Prefab productTemplate() {
@@ -83,9 +84,9 @@ lark::Prefab bubbleTemplate() {
                 for (int i = 0; i < NhamayControll::maxGoods; ++i) {
                     GameObject* btn = s.createObject("item" + std::to_string(i), root);
                     btn->transform().setLocalPosition({0, 1.45f, -0.4f});
-                    btn->transform().setLocalScale({0.8f, 0.8f, 1});
+                    btn->transform().setLocalScale({1.15f, 1.15f, 1});
                     btn->addComponent<lark::SpriteRenderer>("", "move", 31);
-                    btn->addComponent<lark::CircleCollider2D>(0.4f, true);
+                    btn->addComponent<lark::CircleCollider2D>(0.3f, true);
                     btn->addComponent<MouseDownObjThuhoachNhamay>()->id = i;
                     btn->setActive(false);
                     sp->itemChothuhoach.push_back(btn);
@@ -119,8 +120,8 @@ lark::Prefab infoCardTemplate() {
                 GameObject* row = UiBuilder::rect(s, root, "item" + std::to_string(i), UiBuilder::center,
                                                   {0, 0 - 40.0f * static_cast<float>(i)}, {230, 38});
                 // Child 0: the stock; child 1: "/quantity"; child 2: the material's picture.
-                UiBuilder::text(s, row, "txtKho", "", UiBuilder::center, {10, 0}, {70, 34}, 22, white, true);
-                UiBuilder::text(s, row, "txtSl", "", UiBuilder::center, {70, 0}, {70, 34}, 22, white);
+                UiBuilder::text(s, row, "txtKho", "", UiBuilder::center, {20, 0}, {60, 34}, 22, white, true);
+                UiBuilder::text(s, row, "txtSl", "", UiBuilder::center, {62, 0}, {60, 34}, 22, white);
                 UiBuilder::image(s, row, "icon", "", UiBuilder::center, {-70, 0}, {36, 36});
                 card->objItemNedd.push_back(row);
             }
@@ -164,16 +165,17 @@ void buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark::Scrol
                                           UiBuilder::center, {x, 0}, {128, 160}, nullptr, paper);
     GameObject* g = btn->gameObject();
     btn->addListener([d, g] { d->btnItemClick(g); });
-    // Child 0: the product; child 1: the lock overlay, its text first; child 2: the name.
-    UiBuilder::image(s, g, "icon", rec ? rec->iconMake : "", UiBuilder::center, {0, 8}, {84, 84});
+    // Child 0: the product with its name; child 1: the lock overlay over it, its text first.
+    GameObject* face = UiBuilder::rect(s, g, "face", UiBuilder::center, {0, 0}, {128, 160});
+    UiBuilder::image(s, face, "icon", rec ? rec->iconMake : "", UiBuilder::center, {0, 8}, {84, 84});
+    std::string name = rec ? Until::text(rec->nameV, rec->nameE) : "?";
+    UiBuilder::text(s, face, "name", name, UiBuilder::center, {0, -60}, {124, 30}, 17, ink, true)->outline =
+        false;
     GameObject* lock =
         UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, 0}, {128, 160}, lockShade)->gameObject();
     UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -44}, {124, 60}, 18, white, true);
     UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 14}, {52, 52});
     lock->setActive(false);
-    UiBuilder::text(s, g, "name", rec ? rec->nameE : "?", UiBuilder::center, {0, -60}, {124, 30}, 17, ink,
-                    true)
-        ->outline = false;
     auto* drag = g->addComponent<DragItemMake>();
     drag->loadDialogNhamay = d;
     drag->idsp = r.idsp;
@@ -238,8 +240,9 @@ GameObject* buildPanel(GamePlayBuild& b, GameObject* panels, const FactoryKind* 
     // The waiting slots.
     for (int k = 0; k < 3; ++k)
         d->btnLock[k] = buildSlot(s, panel, d, k, {-60.0f + 170.0f * static_cast<float>(k), 110}, hub);
-    UiBuilder::label(s, panel, "hint", "Drag a product up onto a free slot", UiBuilder::center, {110, 5},
-                     {560, 36}, 22, ink);
+    UiBuilder::text(s, panel, "hint",
+                    Until::text("Kéo sản phẩm lên một ô trống", "Drag a product up onto a free slot"),
+                    UiBuilder::center, {110, 5}, {560, 36}, 22, ink);
 
     // The recipe strip.
     GameObject* strip =
@@ -259,10 +262,13 @@ GameObject* buildPanel(GamePlayBuild& b, GameObject* panels, const FactoryKind* 
     for (std::size_t i = 0; i < kind->recipes.size(); ++i)
         buildRecipe(s, content, d, scroll, c, kind->recipes[i],
                     -width / 2 + 76 + step * static_cast<float>(i));
-    UiBuilder::button(
+    lark::Button* left = UiBuilder::button(
         s, strip, "btnLeft", "", {0, 0.5f}, {36, 0}, {48, 120}, [d] { d->dragScrollHo(-1); }, woodDark);
-    UiBuilder::button(
+    UiBuilder::text(s, left->gameObject(), "txt", "<", UiBuilder::center, {0, 0}, {48, 120}, 36, white, true);
+    lark::Button* right = UiBuilder::button(
         s, strip, "btnRight", "", {1, 0.5f}, {-36, 0}, {48, 120}, [d] { d->btnNextClick(); }, woodDark);
+    UiBuilder::text(s, right->gameObject(), "txt", ">", UiBuilder::center, {0, 0}, {48, 120}, 36, white,
+                    true);
     return panel;
 }
 
@@ -312,8 +318,9 @@ void ProductionScene::buildSlotDialog(GamePlayBuild& b) {
         closer->checkShowPanel = true;
     }
     // The close button of the frame closes the dialog over the factory dialog the same way.
-    UiBuilder::label(s, panel, "question", "Unlock this production slot?", UiBuilder::center, {0, 60},
-                     {480, 50}, 26, ink);
+    UiBuilder::text(s, panel, "question",
+                    Until::text("Mở khóa ô sản xuất này?", "Unlock this production slot?"), UiBuilder::center,
+                    {0, 60}, {480, 50}, 26, ink);
     GameObject* price =
         UiBuilder::image(s, panel, "price", "", UiBuilder::center, {0, -20}, {180, 70}, wood)->gameObject();
     UiBuilder::text(s, price, "txt", "2", UiBuilder::center, {24, 0}, {100, 60}, 36, white, true);
@@ -321,8 +328,8 @@ void ProductionScene::buildSlotDialog(GamePlayBuild& b) {
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -115}, {220, 70},
         [hub] { hub->btnYesMothemOsxClick(); }, green);
-    UiBuilder::label(s, yes->gameObject(), "label", "Unlock", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
-                     true);
+    UiBuilder::text(s, yes->gameObject(), "label", Until::text("Mở khóa", "Unlock"), UiBuilder::center,
+                    {0, 0}, {220, 70}, 30, white, true);
 }
 
 void ProductionScene::registerFactories(GamePlayBuild& b) {
