@@ -401,6 +401,9 @@ void NhamayControll::thuhoach(int id) {
     if (listthuhoach.empty()) {
         lark::destroy(objchothuhoach.get());
         objchothuhoach.reset();
+    } else if (auto* sp = objchothuhoach->getComponent<SPChothuhoach>()) {
+        // The goods left close up, so each button again stands for the stored good at its place.
+        sp->load();
     }
     releaseHeld();
 }
