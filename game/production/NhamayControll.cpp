@@ -13,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
-#include "game/field/FieldTutorial.h"
 #include "game/field/SpeedUpTarget.h"
 #include "game/production/LoadDialogNhamay.h"
 #include "game/production/SPChothuhoach.h"
@@ -70,10 +69,10 @@ void NhamayControll::start() {
     }
     loadListMake();
     PlayerPrefsController* p = prefs();
-    if (p && p->checkHuongdan() && p->getBuocHuongdan() == 5 && !PlayerPrefsController::tutCompleted() &&
-        FieldTutorial::sinhHand) {
+    GameManagerControll* h = hub();
+    if (h && p && p->checkHuongdan() && p->getBuocHuongdan() == 5 && !PlayerPrefsController::tutCompleted()) {
         lark::Vec3 at = position();
-        FieldTutorial::sinhHand(4, {at.x, at.y + 0.5f, at.z});
+        h->sinhHand(4, {at.x, at.y + 0.5f, at.z});
     }
 }
 
@@ -480,7 +479,7 @@ void NhamayControll::onMouseUp() {
         if (p->getBuocHuongdan() != 6) return;
         h->destroyHand();
         p->setBuocHuongdan(7);
-        if (FieldTutorial::activeHandMap) FieldTutorial::activeHandMap(3);
+        h->activeHandMap(3);
         openDialog();
         return;
     }

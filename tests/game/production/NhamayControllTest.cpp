@@ -250,6 +250,19 @@ TEST_F(NhamayControllTest, ARestartDuringAHandOutNeitherRepeatsNorLosesGoods) {
     EXPECT_TRUE(finished("nhamay", 0).empty());
 }
 
+TEST_F(NhamayControllTest, DuringTheTutorialOnlyStepSixOpensTheFactory) {
+    start();
+    NhamayControll* n = placeFactory("maythucan", 0);
+    prefs().setHuongdan(0);
+    prefs().setBuocHuongdan(5);
+    tapFactory(n);
+    EXPECT_FALSE(dialog(3)->activeSelf()) << "step 5 waits for the factory to be built";
+    prefs().setBuocHuongdan(6);
+    tapFactory(n);
+    EXPECT_TRUE(dialog(3)->activeSelf());
+    EXPECT_EQ(prefs().getBuocHuongdan(), 7);
+}
+
 TEST(NhamayTimeFormat, HeadCardAndCountdownFormats) {
     struct Case {
         int t;
