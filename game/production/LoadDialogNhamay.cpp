@@ -19,24 +19,16 @@
 #include "game/production/ItemMakeBtn.h"
 #include "game/production/ItemMakeSp.h"
 #include "game/production/NhamayControll.h"
+#include "game/production/PanelParts.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
 
+using panel::childOf;
+using panel::setActive;
+using panel::setDropEnabled;
+
 namespace {
-
-lark::GameObject* childOf(lark::GameObject* g, int i) {
-    return g && i >= 0 && i < g->childCount() ? g->child(i) : nullptr;
-}
-
-void setActive(lark::GameObject* g, bool on) {
-    if (g) g->setActive(on);
-}
-
-void setDropEnabled(lark::GameObject* slot, bool on) {
-    if (!slot) return;
-    if (auto* c = slot->getComponent<lark::Collider2D>()) c->setEnabled(on);
-}
 
 std::string twoDigits(int v) {
     return (v <= 9 ? "0" : "") + std::to_string(v);
@@ -105,7 +97,7 @@ void LoadDialogNhamay::demthoigian() {
     int r = n ? n->timeClock : 0;
     if (txtTime) {
         if (n && n->headHeld())
-            txtTime->setText(Until::text("Kho đầy", "Collect first"));
+            txtTime->setText(Until::text("Chờ thu hoạch", "Collect first"));
         else
             txtTime->setText(formatClock(r));
     }

@@ -15,11 +15,16 @@
 #include "game/core/Until.h"
 #include "game/field/SpeedUpTarget.h"
 #include "game/production/LoadDialogNhamay.h"
+#include "game/production/PanelParts.h"
 #include "game/production/SPChothuhoach.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {
+
+using panel::childOf;
+using panel::setActive;
+using panel::setDropEnabled;
 
 namespace {
 
@@ -33,20 +38,6 @@ PlayerPrefsController* prefs() {
 
 constexpr int dialogNhamay = 3;
 constexpr int effHarvest = 1;
-
-lark::GameObject* childOf(lark::GameObject* g, int i) {
-    return g && i >= 0 && i < g->childCount() ? g->child(i) : nullptr;
-}
-
-void setActive(lark::GameObject* g, bool on) {
-    if (g) g->setActive(on);
-}
-
-// The slot's drop collider: on its own object.
-void setDropEnabled(lark::GameObject* slot, bool on) {
-    if (!slot) return;
-    if (auto* c = slot->getComponent<lark::Collider2D>()) c->setEnabled(on);
-}
 
 void setSlotGood(lark::GameObject* slot, const std::string& picture) {
     lark::GameObject* img = childOf(slot, 0);

@@ -6,17 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/Until.h"
+#include "game/production/PanelParts.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
 
-namespace {
-
-lark::GameObject* childOf(lark::GameObject* g, int i) {
-    return g && i < g->childCount() ? g->child(i) : nullptr;
-}
-
-}  // namespace
+using panel::childOf;
 
 void UnlockItem::onEnable() {
     if (!checkItemake) return;
