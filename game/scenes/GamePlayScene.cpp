@@ -17,6 +17,7 @@
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/FieldScene.h"
 #include "game/scenes/ProductionScene.h"
+#include "game/scenes/ProgressionScene.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
@@ -49,6 +50,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildTemplates(b);
     FieldScene::build(b);
     ProductionScene::build(b);
+    ProgressionScene::build(b);
     TutorialScene::build(b);
     buildDevObjects(b);
 }
