@@ -491,7 +491,6 @@ void GameManagerControll::disbaleHandMap() {
 void GameManagerControll::loadObjLuoi() {}
 void GameManagerControll::loadPest() {}
 void GameManagerControll::chayKhicau() {}
-void GameManagerControll::setBox2DPanelSx(bool) {}
 void GameManagerControll::checkthanhtich() {
     if (auto* list = DialogNhachinh::instance.get()) list->loadItemthanhtich();
 }

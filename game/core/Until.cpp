@@ -87,6 +87,8 @@ void Until::resetFlags() {
     checkShowDialogChild = false;
     nameLodat = "Odat dat";
     tagOdat = "odat";
+    nhamayControll.reset();
+    itemMakeBtn.reset();
 }
 
 }  // namespace lm

@@ -111,6 +111,27 @@ public:
     bool getCayheo(const std::string& loodat, int idOdat) const;
     // end field keys
 
+    // production keys: defined in game/save/PlayerPrefsControllerProduction.cpp
+    // Factory queues, finished goods and bought slots, keyed by factory tag and factory number. Both
+    // four-entry lists stay packed: the goods first, 0 in every free entry after them.
+    void addListVp(const std::string& objtag, int idNhamay, int idsp);
+    std::vector<int> getListMake(const std::string& objtag, int idNhamay) const;
+    void removeListMake(const std::string& objtag, int idNhamay, int count);
+    void setTimeStartSanpham(const std::string& objtag, int idnhamay, int time);
+    int getTimeStartSP(const std::string& objtag, int idnhamay) const;
+    void setThuhoach(const std::string& objtag, int idNhamay, int idsp);
+    std::vector<int> getListThuhoach(const std::string& objtag, int idNhamay) const;
+    void newListThuhoach(const std::string& objtag, int idNhamay);
+    void removeItemListThuhoach(const std::string& objtag, int idNhamay, int idPos);
+    void themOsx(const std::string& objtag, int idnhamay, int idO, int value);
+    int getOsx(const std::string& objtag, int idnhamay, int idO) const;
+    // Factory numbering: how many factories of a shop entry were placed, and the number on a grid cell.
+    void addIdNha(const std::string& name);
+    int getIdNha(const std::string& name) const;
+    void saveIdNhamayLuoi(int idluoi, int idnhamay);
+    int getIdNhamayLuoi(int idluoi) const;
+    // end production keys
+
     // trade keys: defined in game/save/PlayerPrefsControllerTrade.cpp
     // The six orders of the board, "order" + o and its lines; the generator and the pricing rules.
     void newListOrder();

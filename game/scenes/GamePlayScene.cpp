@@ -16,6 +16,7 @@
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/ProductionScene.h"
 #include "game/scenes/ProgressionScene.h"
 #include "game/scenes/TradeScene.h"
 #include "game/scenes/TutorialScene.h"
@@ -49,6 +50,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    ProductionScene::build(b);
     ProgressionScene::build(b);
     TutorialScene::build(b);
     TradeScene::build(b);
