@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
 #include "game/field/DialogCaytrong.h"
 #include "game/field/DonghoGame.h"
 #include "game/field/DragLuoiliem.h"
@@ -410,9 +411,11 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
     Scene& s = b.scene;
     GameManagerControll* hub = b.hub;
     if (static_cast<int>(hub->dialog.size()) < 5) hub->dialog.resize(5);
-    GameObject* panel = GamePlayScene::dialogFrame(b, 4, "DialogMoOdat", "Open new land", {560, 380});
+    GameObject* panel = GamePlayScene::dialogFrame(b, 4, "DialogMoOdat",
+                                                   Until::text("Mở đất mới", "Open new land"), {560, 380});
     if (auto* closer = panel->parent()->getComponent<MouseDownCloseDialog>()) closer->dialogMoodat = true;
-    UiBuilder::label(s, panel, "question", "Do you want to open this land?", UiBuilder::center, {0, 70},
+    UiBuilder::label(s, panel, "question",
+                     Until::text("Bạn muốn mở mảnh đất này?", "Do you want to open this land?"), UiBuilder::center, {0, 70},
                      {500, 50}, 26, ink);
     // Children 3 and 4: the coin and gem prices, each text first.
     const char* icons[] = {"hud.coin", "hud.gem"};
@@ -427,7 +430,7 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -115}, {220, 70}, [hub] { hub->btnYesMoOdatClick(); },
         green);
-    UiBuilder::label(s, yes->gameObject(), "label", "Open", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
+    UiBuilder::label(s, yes->gameObject(), "label", Until::text("Mở", "Open"), UiBuilder::center, {0, 0}, {220, 70}, 30, white,
                      true);
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+
+namespace lark {
+class GameObject;
+}
+
+namespace lm {
+
+// A panel of content slots that a completed rewarded video opens for good. Each slot has a lock picture and
+// a video button; a slot whose stored flag is 1 shows neither. Panels are known by their game name
+// ("panelcaytrong", "Nhamaypanel", ...), so a reward can open a slot whether or not the panel exists now:
+// the flag is stored and the panel reads it when it is created.
+class UnlockPanel : public lark::Behaviour {
+public:
+    struct Kind {
+        const char* name;
+        const char* flagPrefix;  // slot i is stored under prefix + (i + 1)
+        int slots;
+    };
+    static const std::vector<Kind>& kinds();
+    static const Kind* kind(const std::string& name);
+
+    // Scene data: which panel this is and its slots, slot 0 first.
+    std::string panel;
+    std::vector<lark::Handle<lark::GameObject>> imglock;
+    std::vector<lark::Handle<lark::GameObject>> videobtn;
+    // The crop panel keeps every video button hidden until the tutorial is confirmed complete.
+    bool hideVideosInTutorial = false;
+
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+    void describe(nlohmann::json& out) const override;
+
+    // Hides the lock picture and video button of every opened slot; shows a locked slot's video button
+    // only while its lock picture shows.
+    void refreshSlots();
+
+    // The live panel of that name, or null.
+    static UnlockPanel* instance(const std::string& name);
+    // Opens slot `slot` of the named panel: hides its lock and video button at once and stores the flag.
+    static void unlock(const std::string& name, int slot);
+    static bool isUnlocked(const std::string& name, int slot);
+    // The stored flag's key, empty when the panel has no such slot.
+    static std::string flagKey(const std::string& name, int slot);
+};
+
+// The building-button unlock: a video opens one building button until the scene is left.
+class watchvideo : public lark::Behaviour {
+public:
+    static inline lark::Handle<watchvideo> instance;
+
+    std::vector<lark::Handle<lark::GameObject>> Buildunlockimage;
+    std::vector<lark::Handle<lark::GameObject>> buildbutton;
+    std::vector<lark::Handle<lark::GameObject>> rewardedbutn;
+
+    void awake() override;
+    void onDestroy() override;
+    void unlockBuildButton();
+};
+
+// A banner holder: the top banner shows while it is active.
+class ads : public lark::Behaviour {
+public:
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace lm
