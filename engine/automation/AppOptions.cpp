@@ -57,7 +57,8 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             (arg == "--dev" ? o.dev : o.automation) = true;
-        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot" || arg == "--scene") {
+        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot" ||
+                   arg == "--scene") {
             if (!takeValue()) return false;
             if (value.empty()) {
                 error = arg + " needs a non-empty value";

@@ -18,7 +18,8 @@ struct AdTexts {
 };
 
 // The advertising network the game asks for a top banner, interstitials and rewarded videos. Nothing is
-// returned: a provider shows what it can, and a rewarded video calls back only once it was watched to the end.
+// returned: a provider shows what it can, and a rewarded video calls back only once it was watched to the
+// end.
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;

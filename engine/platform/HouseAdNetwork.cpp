@@ -48,8 +48,8 @@ Image* imageObj(Scene& s, GameObject* parent, const std::string& name, Vec2 anch
     return img;
 }
 
-Text* textObj(Scene& s, GameObject* parent, const std::string& name, const std::string& str, Vec2 pos, Vec2 size,
-              int fontSize, Color color, bool bold = false) {
+Text* textObj(Scene& s, GameObject* parent, const std::string& name, const std::string& str, Vec2 pos,
+              Vec2 size, int fontSize, Color color, bool bold = false) {
     auto* t = rectObj(s, parent, name, {0.5f, 0.5f}, pos, size)->addComponent<Text>(str, fontSize);
     t->color = color;
     t->bold = bold;
@@ -144,10 +144,11 @@ void HouseAdNetwork::showInterstitial() {
     Scene& s = e.scene();
     lastInterstitialAt_ = e.time();
     // The dimmed back takes every touch, so nothing under the card reacts while it shows.
-    GameObject* panel = imageObj(s, root, "houseInterstitial", {}, {0, 0}, {0, 0}, {0, 0, 0, 0.7f})->gameObject();
+    GameObject* panel =
+        imageObj(s, root, "houseInterstitial", {}, {0, 0}, {0, 0}, {0, 0, 0, 0.7f})->gameObject();
     GameObject* card = imageObj(s, panel, "card", {0.5f, 0.5f}, {0, 0}, {640, 420}, cream)->gameObject();
-    imageObj(s, card, "picture", {0.5f, 0.5f}, {0, 50}, {150, 150}, {1, 1, 1, 1}, texts_.interstitialPicture)->raycastTarget =
-        false;
+    imageObj(s, card, "picture", {0.5f, 0.5f}, {0, 50}, {150, 150}, {1, 1, 1, 1}, texts_.interstitialPicture)
+        ->raycastTarget = false;
     textObj(s, card, "title", texts_.interstitialTitle, {0, 165}, {560, 56}, 38, brown, true);
     textObj(s, card, "body", texts_.interstitialBody, {0, -70}, {560, 80}, 26, brown);
     Text* count = textObj(s, card, "countdown", "", {270, 165}, {60, 50}, 28, brown, true);
@@ -175,7 +176,8 @@ void HouseAdNetwork::showRewarded(std::function<void()> onCompleted) {
     GameObject* panel =
         imageObj(s, root, "houseVideo", {}, {0, 0}, {0, 0}, {0.08f, 0.12f, 0.1f, 0.96f})->gameObject();
     textObj(s, panel, "title", texts_.videoTitle, {0, 200}, {900, 60}, 40, {1, 1, 1, 1}, true);
-    Image* picture = imageObj(s, panel, "picture", {0.5f, 0.5f}, {0, 40}, {200, 200}, {1, 1, 1, 1}, texts_.videoPicture);
+    Image* picture =
+        imageObj(s, panel, "picture", {0.5f, 0.5f}, {0, 40}, {200, 200}, {1, 1, 1, 1}, texts_.videoPicture);
     picture->raycastTarget = false;
     textObj(s, panel, "body", texts_.videoBody, {0, -110}, {900, 50}, 26, {0.9f, 0.9f, 0.8f, 1});
     Image* track = imageObj(s, panel, "track", {0.5f, 0.5f}, {0, -170}, {600, 18}, {0.3f, 0.3f, 0.3f, 1});
@@ -185,7 +187,8 @@ void HouseAdNetwork::showRewarded(std::function<void()> onCompleted) {
     bar->setFillAmount(0);
     Text* count = textObj(s, panel, "countdown", "", {560, 300}, {80, 60}, 40, {1, 1, 1, 1}, true);
     GameObject* skip =
-        imageObj(s, panel, "skip", {0.5f, 0.5f}, {520, -290}, {180, 60}, {0.55f, 0.55f, 0.55f, 1})->gameObject();
+        imageObj(s, panel, "skip", {0.5f, 0.5f}, {520, -290}, {180, 60}, {0.55f, 0.55f, 0.55f, 1})
+            ->gameObject();
     textObj(s, skip, "label", texts_.skip, {0, 0}, {180, 60}, 28, {1, 1, 1, 1}, true);
     skip->addComponent<Button>()->addListener([this, panel] {
         destroy(panel);

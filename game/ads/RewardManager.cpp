@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/UnlockPanel.h"
-#include "game/ads/UnlockPanel.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -37,7 +36,7 @@ struct SlotRange {
 // Reward ids that open slots: id first..last opens slots 0.. of the panel.
 constexpr SlotRange cropSlots[] = {
     {4, 9, "panelcaytrong"}, {10, 15, "panelcaytrong1"}, {16, 20, "panelcaytrong2"}};
-constexpr SlotRange farmSlots[] = {{1, 5, "channuoipanel"},   {6, 11, "Nhamaypanel"},
+constexpr SlotRange farmSlots[] = {{1, 5, "channuoipanel"},    {6, 11, "Nhamaypanel"},
                                    {12, 16, "NhamaySuapanel"}, {17, 21, "LonuongPanel"},
                                    {22, 25, "NhamayDouong"},   {27, 29, "NhamayThomay"}};
 

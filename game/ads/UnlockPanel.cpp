@@ -37,9 +37,9 @@ void show(lark::GameObject* obj, bool on) {
 
 const std::vector<UnlockPanel::Kind>& UnlockPanel::kinds() {
     static const std::vector<Kind> k = {
-        {"panelcaytrong", "BUTTON", 6}, {"panelcaytrong1", "Item", 6},       {"panelcaytrong2", "Itemhat", 6},
-        {"channuoipanel", "Channuoi", 5}, {"Nhamaypanel", "Nhamay", 6},     {"NhamaySuapanel", "Nhamaysua", 5},
-        {"LonuongPanel", "Lonuong", 6},   {"NhamayDouong", "Douong", 6},    {"NhamayThomay", "thomay", 3}};
+        {"panelcaytrong", "BUTTON", 6},   {"panelcaytrong1", "Item", 6}, {"panelcaytrong2", "Itemhat", 6},
+        {"channuoipanel", "Channuoi", 5}, {"Nhamaypanel", "Nhamay", 6},  {"NhamaySuapanel", "Nhamaysua", 5},
+        {"LonuongPanel", "Lonuong", 6},   {"NhamayDouong", "Douong", 6}, {"NhamayThomay", "thomay", 3}};
     return k;
 }
 
@@ -77,6 +77,7 @@ void UnlockPanel::unlock(const std::string& name, int slot) {
         show(at(p->videobtn, slot), false);
     }
     if (lark::KeyValueStore* s = store()) s->setInt(key, 1);
+    if (UnlockPanel* p = instance(name); p && p->onSlotOpened) p->onSlotOpened(slot);
 }
 
 void UnlockPanel::awake() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     std::vector<lark::Handle<lark::GameObject>> videobtn;
     // The crop panel keeps every video button hidden until the tutorial is confirmed complete.
     bool hideVideosInTutorial = false;
+    // What else a slot shows once it is open (a seed's face); set by the panel's builder.
+    std::function<void(int slot)> onSlotOpened;
 
     void awake() override;
     void onEnable() override;

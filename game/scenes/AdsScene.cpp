@@ -69,7 +69,8 @@ void AdsScene::build(GamePlayBuild& b) {
 // lock picture the seed's level lock, and its video button opens the seed before its level.
 void AdsScene::buildCropPanels(GamePlayBuild& b) {
     lark::Scene& s = b.scene;
-    DialogCaytrong* seeds = b.hub->panelHatgiong ? b.hub->panelHatgiong->getComponent<DialogCaytrong>() : nullptr;
+    DialogCaytrong* seeds =
+        b.hub->panelHatgiong ? b.hub->panelHatgiong->getComponent<DialogCaytrong>() : nullptr;
     if (!seeds) return;
     for (int bar = 0; bar < 3; ++bar) {
         lark::GameObject* frame = b.hub->barHatgiong[bar].get();
@@ -82,12 +83,18 @@ void AdsScene::buildCropPanels(GamePlayBuild& b) {
         auto* panel = frame->addComponent<UnlockPanel>();
         panel->panel = kind->name;
         panel->hideVideosInTutorial = bar == 0;
+        lark::Handle<lark::GameObject> seedsOf = content;
+        panel->onSlotOpened = [seedsOf](int slot) {
+            if (seedsOf && slot + 1 < seedsOf->childCount() && seedsOf->child(slot + 1)->childCount() > 1)
+                seedsOf->child(slot + 1)->child(1)->setActive(true);
+        };
         for (int slot = 0; slot < kind->slots && slot + 1 < content->childCount(); ++slot) {
             lark::GameObject* seed = content->child(slot + 1);
             if (seed->childCount() < 3) break;
             panel->imglock.push_back(seed->child(2));
-            lark::GameObject* video = videoButton(s, seed, "rewardedbutton", cropPanels[bar].firstRewardId + slot,
-                                                  false, UiBuilder::center, {0, -52}, {112, 40});
+            lark::GameObject* video =
+                videoButton(s, seed, "rewardedbutton", cropPanels[bar].firstRewardId + slot, false,
+                            UiBuilder::center, {0, -52}, {112, 40});
             video->setActive(false);
             panel->videobtn.push_back(video);
         }
@@ -99,24 +106,28 @@ void AdsScene::buildGiftDialog(GamePlayBuild& b) {
     lark::Scene& s = b.scene;
     GameManagerControll* hub = b.hub;
     if (static_cast<int>(hub->dialog.size()) <= giftDialog) hub->dialog.resize(giftDialog + 1);
-    lark::GameObject* panel = GamePlayScene::dialogFrame(b, giftDialog, "DialogVideoGift", "Reward", {760, 440});
-    UiBuilder::label(s, panel, "question", "Want to watch video to receive gifts?", UiBuilder::center, {0, 110},
-                     {680, 56}, 28, ink);
+    lark::GameObject* panel =
+        GamePlayScene::dialogFrame(b, giftDialog, "DialogVideoGift", "Reward", {760, 440});
+    UiBuilder::label(s, panel, "question", "Want to watch video to receive gifts?", UiBuilder::center,
+                     {0, 110}, {680, 56}, 28, ink);
     struct Gift {
         const char* name;
         const char* picture;
         const char* amount;
         int rewardId;
     };
-    const Gift gifts[] = {{"coin", "hud.coin", "+500", 0}, {"diamod", "hud.diamond", "+5", 1}, {"gem", "hud.gem", "+10", 2}};
+    const Gift gifts[] = {
+        {"coin", "hud.coin", "+500", 0}, {"diamod", "hud.diamond", "+5", 1}, {"gem", "hud.gem", "+10", 2}};
     for (int i = 0; i < 3; ++i) {
         float x = -230.0f + 230.0f * static_cast<float>(i);
         lark::GameObject* card = UiBuilder::image(s, panel, gifts[i].name, "", UiBuilder::center, {x, -40},
                                                   {200, 220}, {0.8f, 0.62f, 0.42f, 1})
                                      ->gameObject();
         UiBuilder::image(s, card, "icon", gifts[i].picture, UiBuilder::center, {0, 40}, {90, 90});
-        UiBuilder::text(s, card, "amount", gifts[i].amount, UiBuilder::center, {0, -25}, {180, 44}, 32, white, true);
-        videoButton(s, card, "rewardedbutton", gifts[i].rewardId, false, UiBuilder::center, {0, -80}, {170, 50});
+        UiBuilder::text(s, card, "amount", gifts[i].amount, UiBuilder::center, {0, -25}, {180, 44}, 32, white,
+                        true);
+        videoButton(s, card, "rewardedbutton", gifts[i].rewardId, false, UiBuilder::center, {0, -80},
+                    {170, 50});
     }
 
     lark::Button* open = UiBuilder::button(s, b.display, "btnVideoGift", "hud.video", UiBuilder::topLeft,

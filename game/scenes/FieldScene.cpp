@@ -415,8 +415,8 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
                                                    Until::text("Mở đất mới", "Open new land"), {560, 380});
     if (auto* closer = panel->parent()->getComponent<MouseDownCloseDialog>()) closer->dialogMoodat = true;
     UiBuilder::label(s, panel, "question",
-                     Until::text("Bạn muốn mở mảnh đất này?", "Do you want to open this land?"), UiBuilder::center, {0, 70},
-                     {500, 50}, 26, ink);
+                     Until::text("Bạn muốn mở mảnh đất này?", "Do you want to open this land?"),
+                     UiBuilder::center, {0, 70}, {500, 50}, 26, ink);
     // Children 3 and 4: the coin and gem prices, each text first.
     const char* icons[] = {"hud.coin", "hud.gem"};
     for (int i = 0; i < 2; ++i) {
@@ -430,8 +430,8 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -115}, {220, 70}, [hub] { hub->btnYesMoOdatClick(); },
         green);
-    UiBuilder::label(s, yes->gameObject(), "label", Until::text("Mở", "Open"), UiBuilder::center, {0, 0}, {220, 70}, 30, white,
-                     true);
+    UiBuilder::label(s, yes->gameObject(), "label", Until::text("Mở", "Open"), UiBuilder::center, {0, 0},
+                     {220, 70}, 30, white, true);
 }
 
 }  // namespace lm

@@ -5,10 +5,10 @@
 
 #include "engine/automation/AppOptions.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/AdsManager.h"
 #include "game/content/ContentLoader.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
-#include "game/ads/AdsManager.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/ui/LanguageControll.h"

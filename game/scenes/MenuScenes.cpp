@@ -51,12 +51,15 @@ GameObject* frame(Scene& s, const char* canvasName) {
 GameObject* textButton(Scene& s, GameObject* parent, const std::string& name, const std::string& words,
                        lark::Vec2 pos, lark::Vec2 size, std::function<void()> onClick, Color color,
                        bool tableLabel = false) {
-    lark::Button* b = UiBuilder::button(s, parent, name, "", UiBuilder::center, pos, size, std::move(onClick), color);
+    lark::Button* b =
+        UiBuilder::button(s, parent, name, "", UiBuilder::center, pos, size, std::move(onClick), color);
     int fontSize = size.y >= 80 ? 40 : 28;
     if (tableLabel)
-        UiBuilder::label(s, b->gameObject(), "label", words, UiBuilder::center, {0, 0}, size, fontSize, white, true);
+        UiBuilder::label(s, b->gameObject(), "label", words, UiBuilder::center, {0, 0}, size, fontSize, white,
+                         true);
     else
-        UiBuilder::text(s, b->gameObject(), "label", words, UiBuilder::center, {0, 0}, size, fontSize, white, true);
+        UiBuilder::text(s, b->gameObject(), "label", words, UiBuilder::center, {0, 0}, size, fontSize, white,
+                        true);
     return b->gameObject();
 }
 
@@ -100,8 +103,8 @@ void MainMenuScene::build(Scene& s) {
     GameObject* menu = s.createObject("MainMenu");
     auto* control = menu->addComponent<MainMenuControll>();
 
-    GameObject* wallet = UiBuilder::image(s, canvas, "wallet", "", UiBuilder::topRight, {-130, -48}, {200, 50},
-                                          {0.3f, 0.2f, 0.1f, 0.85f})
+    GameObject* wallet = UiBuilder::image(s, canvas, "wallet", "", UiBuilder::topRight, {-130, -48},
+                                          {200, 50}, {0.3f, 0.2f, 0.1f, 0.85f})
                              ->gameObject();
     UiBuilder::image(s, wallet, "icon", "hud.coin", {0, 0.5f}, {22, 0}, {46, 46});
     control->coins = UiBuilder::text(s, wallet, "coins", "0", UiBuilder::center, {16, 0}, {150, 46}, 26);
@@ -110,18 +113,24 @@ void MainMenuScene::build(Scene& s) {
     GameObject* main = UiBuilder::rect(s, canvas, "Mianpanel", UiBuilder::center, {0, -60}, {900, 420});
     main->addComponent<ads>();
     control->Mianpanel = main;
-    textButton(s, main, "btnPlay", Until::text("Chơi", "Play"), {0, 110}, {320, 100},
-               [control] { control->btnPlayClick(); }, green);
-    textButton(s, main, "btnSetting", Until::text("Cài đặt", "Settings"), {-170, -10}, {300, 70},
-               [control] { control->Settingbutton_pressed(); }, wood);
-    textButton(s, main, "btnExit", Until::text("Thoát", "Exit"), {170, -10}, {300, 70},
-               [control] { control->exitbutton(); }, red);
-    textButton(s, main, "btnMoregames", Until::text("Trò chơi khác", "More games"), {-280, -120}, {260, 60},
-               [control] { control->Moregames(); }, wood);
-    textButton(s, main, "btnPrivacy", Until::text("Quyền riêng tư", "Privacy"), {0, -120}, {260, 60},
-               [control] { control->Privacy(); }, wood);
-    textButton(s, main, "btnRate", Until::text("Đánh giá", "Rate us"), {280, -120}, {260, 60},
-               [control] { control->rateus(); }, wood);
+    textButton(
+        s, main, "btnPlay", Until::text("Chơi", "Play"), {0, 110}, {320, 100},
+        [control] { control->btnPlayClick(); }, green);
+    textButton(
+        s, main, "btnSetting", Until::text("Cài đặt", "Settings"), {-170, -10}, {300, 70},
+        [control] { control->Settingbutton_pressed(); }, wood);
+    textButton(
+        s, main, "btnExit", Until::text("Thoát", "Exit"), {170, -10}, {300, 70},
+        [control] { control->exitbutton(); }, red);
+    textButton(
+        s, main, "btnMoregames", Until::text("Trò chơi khác", "More games"), {-280, -120}, {260, 60},
+        [control] { control->Moregames(); }, wood);
+    textButton(
+        s, main, "btnPrivacy", Until::text("Quyền riêng tư", "Privacy"), {0, -120}, {260, 60},
+        [control] { control->Privacy(); }, wood);
+    textButton(
+        s, main, "btnRate", Until::text("Đánh giá", "Rate us"), {280, -120}, {260, 60},
+        [control] { control->rateus(); }, wood);
 
     control->Exitpanel = quitPanel(
         s, canvas, "Exitpanel", [control] { control->Yes(); }, [control] { control->No(); });
@@ -135,15 +144,16 @@ void MainMenuScene::build(Scene& s) {
     setting->sldMusic = UiBuilder::slider(s, settings, "sldMusic", UiBuilder::center, {50, 40}, {340, 26});
     UiBuilder::image(s, settings, "iconSound", "hud.sound", UiBuilder::center, {-210, -50}, {60, 60});
     setting->sldSound = UiBuilder::slider(s, settings, "sldSound", UiBuilder::center, {50, -50}, {340, 26});
-    UiBuilder::button(s, settings, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
-                      [control] { control->closeSettings(); }, red);
+    UiBuilder::button(
+        s, settings, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
+        [control] { control->closeSettings(); }, red);
     settings->setActive(false);
     control->Settinpanel = settings;
 
     GameObject* loadingPanel = UiBuilder::stretch(s, canvas, "loading");
     loadingPanel->addComponent<lark::Image>()->color = {0.12f, 0.18f, 0.1f, 0.9f};
-    UiBuilder::text(s, loadingPanel, "txt", Until::text("Đang tải...", "Loading..."), UiBuilder::center, {0, 0},
-                    {600, 60}, 36, white, true);
+    UiBuilder::text(s, loadingPanel, "txt", Until::text("Đang tải...", "Loading..."), UiBuilder::center,
+                    {0, 0}, {600, 60}, 36, white, true);
     loadingPanel->addComponent<loadings>()->main = main;
     loadingPanel->setActive(false);
     control->loading = loadingPanel;

@@ -19,7 +19,8 @@ float storedVolume(const char* name) {
 
 void storeVolume(const char* name, float v) {
     if (auto* prefs = PlayerPrefsController::instance.get()) return prefs->setVolume(name, v);
-    if (auto* e = lark::Engine::instance(); e && e->store()) e->store()->setFloat(std::string("volume") + name, v);
+    if (auto* e = lark::Engine::instance(); e && e->store())
+        e->store()->setFloat(std::string("volume") + name, v);
 }
 
 }  // namespace

@@ -87,8 +87,9 @@ TEST_F(AppProcessTest, AutomationAnswersEveryLineOnStandardOutput) {
 
 TEST_F(AppProcessTest, ScreenshotModeDrawsWithoutADisplay) {
     // Past the start curtain, which covers the farm for its first 1.1 s.
-    ProcessResult r = run(
-        "--screenshot " + dir_.file("frame.png") + " --frames 90 --data-dir " + dir_.file("data"), "", dir_);
+    ProcessResult r = run("--screenshot " + dir_.file("frame.png") +
+                              " --frames 90 --scene GamePlay --data-dir " + dir_.file("data"),
+                          "", dir_);
     ASSERT_EQ(r.status, 0) << r.err;
     SDL_Surface* png = IMG_Load(dir_.file("frame.png").c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../core/FarmHarness.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
@@ -8,7 +9,6 @@
 #include "game/core/Until.h"
 #include "game/field/InstaneHatgiong.h"
 #include "game/scenes/AdsScene.h"
-#include "../core/FarmHarness.h"
 
 namespace lm {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(Rewards, currencyVideosAddTheirAmountToTheStoredBalance) {
         const char* key;
         int amount;
     };
-    const Case cases[] = {{0, "coin", 500}, {21, "coin", 500}, {1, "Diamod", 5},
-                          {22, "Diamod", 5}, {2, "gem", 10},   {23, "gem", 10}};
+    const Case cases[] = {{0, "coin", 500},  {21, "coin", 500}, {1, "Diamod", 5},
+                          {22, "Diamod", 5}, {2, "gem", 10},    {23, "gem", 10}};
     for (const Case& c : cases) {
         int before = h.store().getInt(c.key);
         complete(c.id);
@@ -93,6 +93,7 @@ TEST_F(Rewards, aCropSlotOpensAtOnceAndStaysOpenAfterARestart) {
     EXPECT_TRUE(seed->getComponent<InstaneHatgiong>()->locked());
     watch(seed->find("rewardedbutton"));
     EXPECT_FALSE(lock->activeSelf());
+    EXPECT_TRUE(seed->child(1)->activeSelf()) << "the seed shows its face at once";
     EXPECT_FALSE(seed->find("rewardedbutton")->activeSelf());
     EXPECT_EQ(h.store().getInt("Item4"), 1);
 
@@ -110,7 +111,7 @@ TEST_F(Rewards, theFarmHandlerOpensSlotsByIdEvenBeforeItsPanelExists) {
         int id;
         const char* flag;
     };
-    const Case cases[] = {{1, "Channuoi1"}, {6, "Nhamay1"},   {16, "Nhamaysua5"},
+    const Case cases[] = {{1, "Channuoi1"}, {6, "Nhamay1"},  {16, "Nhamaysua5"},
                           {21, "Lonuong5"}, {25, "Douong4"}, {27, "thomay1"}};
     for (const Case& c : cases) {
         rewardconttroler::Instance->_ID = c.id;

@@ -2,11 +2,11 @@
 
 #include <map>
 
+#include "../core/FarmHarness.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/LanguageControll.h"
-#include "../core/FarmHarness.h"
 
 namespace lm {
 namespace {
@@ -49,9 +49,11 @@ TEST(LanguageLabels, onlyAnExactKeyIsTranslated) {
     test::FarmHarness h;
     h.engine().clock().setLanguageOverride("vi");
     registerGameScenes(h.engine().scenes(), GameOptions{});
-    const std::pair<const char*, const char*> cases[] = {
-        {"Day 1", "Ngày 1"}, {"day 1", "day 1"}, {"Day 1 ", "Day 1 "}, {"Productrs", "Sản phẩm"},
-        {"No material", "Không có sản phẩm"}};
+    const std::pair<const char*, const char*> cases[] = {{"Day 1", "Ngày 1"},
+                                                         {"day 1", "day 1"},
+                                                         {"Day 1 ", "Day 1 "},
+                                                         {"Productrs", "Sản phẩm"},
+                                                         {"No material", "Không có sản phẩm"}};
     for (const auto& [text, shown] : cases) {
         lark::GameObject* g = nullptr;
         h.build([&](lark::Scene& s) {
