@@ -16,7 +16,7 @@ struct AppOptions {
     int frames = 0;          // 0: unset (1 with --screenshot, run on without)
     bool automation = false;
     bool dev = false;
-    std::string contentDir;  // empty: the content folder of the build
+    std::string contentDir;  // the game's data folder; the program fills it in when the option is absent
     std::string scene;       // empty: the first scene the game registers
 
     // False with a message for bad or unknown arguments; --help gives false with the usage as the message.
