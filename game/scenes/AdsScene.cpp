@@ -50,6 +50,11 @@ lark::GameObject* AdsScene::videoButton(lark::Scene& s, lark::GameObject* parent
         if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowRewardedAds();
     });
     float icon = size.y - 8;
+    // A small button is the picture alone; a wide one also says what it does.
+    if (size.x < 2 * size.y) {
+        UiBuilder::image(s, obj, "icon", "hud.video", UiBuilder::center, {0, 0}, {icon, icon});
+        return obj;
+    }
     UiBuilder::image(s, obj, "icon", "hud.video", {0, 0.5f}, {icon / 2 + 4, 0}, {icon, icon});
     UiBuilder::text(s, obj, "txt", Until::text("Xem", "Watch"), UiBuilder::center, {icon / 2, 0},
                     {size.x - icon, size.y}, static_cast<int>(size.y * 0.5f), white, true);
@@ -94,7 +99,7 @@ void AdsScene::buildCropPanels(GamePlayBuild& b) {
             panel->imglock.push_back(seed->child(2));
             lark::GameObject* video =
                 videoButton(s, seed, "rewardedbutton", cropPanels[bar].firstRewardId + slot, false,
-                            UiBuilder::center, {0, -52}, {112, 40});
+                            UiBuilder::center, {36, 22}, {48, 48});
             video->setActive(false);
             panel->videobtn.push_back(video);
         }
