@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/AdNetwork.h"
 #include "game/ads/RewardManager.h"
+#include "game/ads/rewardconttroler.h"
 #include "game/core/Until.h"
 
 namespace lm {
@@ -69,10 +70,6 @@ void AdsManager::onRewardedCompleted() {
     auto listeners = OnUserEarnedReward;
     for (auto& l : listeners)
         if (l) l();
-}
-
-void MyAdvertisement::ShowFullNormal() {
-    if (AdsManager* m = AdsManager::Instance.get()) m->ShowInterstialAds();
 }
 
 }  // namespace lm

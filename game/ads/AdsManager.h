@@ -30,11 +30,4 @@ private:
     void onRewardedCompleted();
 };
 
-// The interstitial entry that Until::showQc goes through.
-class MyAdvertisement {
-public:
-    MyAdvertisement() = delete;
-    static void ShowFullNormal();
-};
-
 }  // namespace lm

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "game/ads/AdsManager.h"
 #include "game/ads/UnlockPanel.h"
+#include "game/ads/watchvideo.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -36,18 +36,10 @@ struct SlotRange {
 // Reward ids that open slots: id first..last opens slots 0.. of the panel.
 constexpr SlotRange cropSlots[] = {
     {4, 9, "panelcaytrong"}, {10, 15, "panelcaytrong1"}, {16, 20, "panelcaytrong2"}};
-constexpr SlotRange farmSlots[] = {{1, 5, "channuoipanel"},    {6, 11, "Nhamaypanel"},
-                                   {12, 16, "NhamaySuapanel"}, {17, 21, "LonuongPanel"},
-                                   {22, 25, "NhamayDouong"},   {27, 29, "NhamayThomay"}};
 
-template <std::size_t N>
-bool unlockFrom(const SlotRange (&ranges)[N], int id) {
-    for (const SlotRange& r : ranges)
-        if (id >= r.first && id <= r.last) {
-            UnlockPanel::unlock(r.panel, id - r.first);
-            return true;
-        }
-    return false;
+void unlockCropSlot(int id) {
+    for (const SlotRange& r : cropSlots)
+        if (id >= r.first && id <= r.last) UnlockPanel::unlock(r.panel, id - r.first);
 }
 
 }  // namespace
@@ -85,46 +77,8 @@ void RewardManager::OnEndRewardedAds() {
             if (watchvideo* w = watchvideo::instance.get()) w->unlockBuildButton();
             return;
         default:
-            unlockFrom(cropSlots, id);
+            unlockCropSlot(id);
     }
-}
-
-void rewardconttroler::awake() {
-    Instance = this;
-}
-
-void rewardconttroler::start() {
-    // The ad network tells RewardManager directly; this handler listens to the same completion.
-    if (AdsManager* m = AdsManager::Instance.get())
-        m->OnUserEarnedReward.push_back([self = lark::Handle<rewardconttroler>(this)] {
-            if (self) self->OnEndRewardedAds();
-        });
-}
-
-void rewardconttroler::onDestroy() {
-    if (Instance == this) Instance.reset();
-}
-
-void rewardconttroler::describe(nlohmann::json& out) const {
-    out["_ID"] = _ID;
-}
-
-void rewardconttroler::OnEndRewardedAds() {
-    int id = _ID;
-    _ID = RewardManager::none;
-    if (id == 1) std::clog << "s;s;s\n";
-    unlockFrom(farmSlots, id);
-}
-
-// Choosing a reward on one handler clears the other's, so one video never grants on both.
-void IdSetter::GetId() {
-    if (RewardManager* r = RewardManager::Instance.get()) r->_ID = ID;
-    if (rewardconttroler* r = rewardconttroler::Instance.get()) r->_ID = RewardManager::none;
-}
-
-void IdSetter1::GetId() {
-    if (rewardconttroler* r = rewardconttroler::Instance.get()) r->_ID = ID;
-    if (RewardManager* r = RewardManager::Instance.get()) r->_ID = RewardManager::none;
 }
 
 }  // namespace lm

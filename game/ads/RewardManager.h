@@ -21,33 +21,4 @@ public:
     void OnEndRewardedAds();
 };
 
-// Grants the livestock and factory panels' slots by the id its video button stored.
-class rewardconttroler : public lark::Behaviour {
-public:
-    static inline lark::Handle<rewardconttroler> Instance;
-
-    int _ID = RewardManager::none;
-
-    void awake() override;
-    void start() override;
-    void onDestroy() override;
-    void describe(nlohmann::json& out) const override;
-
-    void OnEndRewardedAds();
-};
-
-// On a video button: tells RewardManager which reward the player chose.
-class IdSetter : public lark::Behaviour {
-public:
-    int ID = 0;
-    void GetId();
-};
-
-// On a video button: tells rewardconttroler which reward the player chose.
-class IdSetter1 : public lark::Behaviour {
-public:
-    int ID = 0;
-    void GetId();
-};
-
 }  // namespace lm

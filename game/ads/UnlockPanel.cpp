@@ -7,8 +7,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
-#include "game/ads/AdsManager.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -113,34 +111,6 @@ void UnlockPanel::describe(nlohmann::json& out) const {
     nlohmann::json open = nlohmann::json::array();
     for (int i = 0; i < static_cast<int>(imglock.size()); ++i) open.push_back(isUnlocked(panel, i));
     out["unlocked"] = open;
-}
-
-void watchvideo::awake() {
-    instance = this;
-}
-
-void watchvideo::onDestroy() {
-    if (instance == this) instance.reset();
-}
-
-void watchvideo::unlockBuildButton() {
-    show(at(Buildunlockimage, 0), false);
-    if (lark::GameObject* b = at(buildbutton, 1))
-        if (auto* button = b->getComponent<lark::Button>()) button->interactable = true;
-    show(at(rewardedbutn, 0), false);
-}
-
-void ads::start() {
-    // Built before the scene's manager woke, the first showing asks again once everything is up.
-    onEnable();
-}
-
-void ads::onEnable() {
-    if (AdsManager* m = AdsManager::Instance.get()) m->RequestBanner_top();
-}
-
-void ads::onDisable() {
-    if (AdsManager* m = AdsManager::Instance.get()) m->desbanner();
 }
 
 }  // namespace lm

@@ -53,26 +53,4 @@ public:
     static std::string flagKey(const std::string& name, int slot);
 };
 
-// The building-button unlock: a video opens one building button until the scene is left.
-class watchvideo : public lark::Behaviour {
-public:
-    static inline lark::Handle<watchvideo> instance;
-
-    std::vector<lark::Handle<lark::GameObject>> Buildunlockimage;
-    std::vector<lark::Handle<lark::GameObject>> buildbutton;
-    std::vector<lark::Handle<lark::GameObject>> rewardedbutn;
-
-    void awake() override;
-    void onDestroy() override;
-    void unlockBuildButton();
-};
-
-// A banner holder: the top banner shows while it is active.
-class ads : public lark::Behaviour {
-public:
-    void start() override;
-    void onEnable() override;
-    void onDisable() override;
-};
-
 }  // namespace lm

@@ -118,12 +118,4 @@ void MainMenuControll::closeDialogExit() {
     Until::showPanel = false;
 }
 
-void loadings::onEnable() {
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestoryBanner();
-}
-
-void loadings::start() {
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->desbanner();
-}
-
 }  // namespace lm

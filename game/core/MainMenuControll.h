@@ -40,13 +40,4 @@ private:
     bool playing_ = false;
 };
 
-// The menu's loading panel, shown once play is pressed: the banner goes while it shows.
-class loadings : public lark::Behaviour {
-public:
-    lark::Handle<lark::GameObject> main;
-
-    void onEnable() override;
-    void start() override;
-};
-
 }  // namespace lm

@@ -9,19 +9,11 @@ class Thanks : public lark::Behaviour {
 public:
     static constexpr float quitAfter = 3;
     void start() override;
+    // Commits the store and ends the program.
+    static void quitGame();
 
 private:
     lark::Task quitLater();
-};
-
-// Quits once its animation has played more than three times over.
-class ExitGame : public lark::Behaviour {
-public:
-    void start() override { check(); }
-    void update() override { check(); }
-
-private:
-    void check();
 };
 
 }  // namespace lm

@@ -7,6 +7,7 @@
 #include "engine/automation/AppOptions.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/MyAdvertisement.h"
 #include "game/content/ContentLoader.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
