@@ -6,13 +6,16 @@
 #include "engine/core/Engine.h"
 #include "game/ads/UnlockPanel.h"
 #include "game/ads/watchvideo.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
 
 namespace {
 
-// Currency goes through the facade when the farm has one, else straight to the stored balance.
+// Currency goes through the facade when the farm has one (which also shows the gain at the screen centre),
+// else straight to the stored balance.
 void addStored(const char* key, int amount) {
     if (auto* p = PlayerPrefsController::instance.get()) {
         std::string k = key;
@@ -22,6 +25,12 @@ void addStored(const char* key, int amount) {
             p->addDiamod(amount);
         else
             p->addGem(amount);
+        if (auto* hub = GameManagerControll::instance.get())
+            hub->showObjAddCGD(Until::centerCamera(), amount,
+                               k == "coin"     ? "coin"
+                               : k == "Diamod" ? "diamod"
+                                               : "gem",
+                               true);
         return;
     }
     if (auto* e = lark::Engine::instance(); e && e->store())
