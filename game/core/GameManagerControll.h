@@ -14,6 +14,7 @@
 #include "game/content/ObjShop.h"
 #include "game/core/ExpTable.h"
 #include "game/field/FieldHub.h"
+#include "game/tutorial/TutorialHub.h"
 
 namespace lark {
 class Animator;
@@ -25,7 +26,7 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub {
+class GameManagerControll : public lark::Behaviour, public FieldHub, public TutorialHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
@@ -155,15 +156,48 @@ public:
     void destroyHand();
     void disbaleHandMap();
 
+    // Tutorial: defined in game/tutorial/GameManagerControllTutorial.cpp; its state is TutorialHub.
+    // Rebuilds the guidance of the stored step after a start (only when "thoathuongdan" asks for it).
+    void loadThoatHD();
+    // A hand of a kind at a point after 0.5 s, replacing the one shown; the second form follows tf.
+    void sinhHand(int id, lark::Vec3 pos);
+    void sinhHand(int id, lark::Vec3 pos, lark::GameObject* tf);
+    lark::Task delaySinhHand(int id, lark::Vec3 pos, lark::Handle<lark::GameObject> tf, bool follow);
+    // Hides every interface hand, then shows hand id 1 s later.
+    void activeHandMap(int id);
+    lark::Task delayActiveHandMap(int id);
+    // Stage openers.
+    void huongdanthuhoachlua();
+    void huongdanOrder();
+    void huongdantrongcay();
+    void huongdanmoodat();
+    void huongdanxaynhamay();
+    void huongdanclickdatnha();
+    void huongdansanxuat();
+    lark::Task delayHuongdanNhamay();
+    lark::Task delayOrderBoard();
+    // The order board's part of the order stage: camera to the board, the first order chosen, a hand.
+    void orderBoardTutorial();
+    // A hand at the object with this tag and the camera to it.
+    void pointAtTagged(const std::string& tag);
+    // The mentor.
+    void showNVHD0();
+    lark::Task delayShowBubble();
+    // Whether the line of the mentor's counter is due at the current step.
+    bool mentorDue() const;
+    lark::Task delayMentor();
+    // The end of the tutorial: the balloon tapped at the last step, or the mentor's last line.
+    void endTutorial();
+    // Brings in the balloon of the balloon stage.
+    void sinhKhicau();
+    // The plot of "Odat dat" with this number, or null.
+    OdatControll* tutorialPlot(int idOdat) const;
+
     // Steps that the plots, placement, pets, balloon, tutorial, production and achievements fill in; until
     // those parts exist they leave the farm as it is.
-    void loadThoatHD();
     void loadObjLuoi();
     void loadPest();
     void chayKhicau();
-    void huongdantrongcay();
-    void huongdansanxuat();
-    void huongdanxaynhamay();
     void setBox2DPanelSx(bool check);
     void checkthanhtich();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "../core/FarmHarness.h"
@@ -41,7 +43,9 @@ TEST(LanguageLabels, everyPanelLabelIsTranslatedOnVietnameseAndUntouchedOnOtherS
     auto vietnamese = labels("vi");
     for (const auto& [path, en] : english) {
         EXPECT_EQ(french[path], en) << path;
-        EXPECT_NE(vietnamese[path], en) << path << " stays English on a Vietnamese system";
+        // Symbols and numbers read the same in both languages.
+        bool words = std::any_of(en.begin(), en.end(), [](unsigned char c) { return std::isalpha(c); });
+        if (words) EXPECT_NE(vietnamese[path], en) << path << " stays English on a Vietnamese system";
     }
 }
 
