@@ -144,6 +144,9 @@ void AdsScene::buildGiftDialog(GamePlayBuild& b) {
     opener->gameManager = hub;
     opener->dialog = hub->dialog[giftDialog];
     open->addListener([opener] { opener->enableDialog(); });
+    // Like the other gameplay buttons, it comes with the confirmation at the end of the tutorial.
+    open->gameObject()->setActive(false);
+    hub->gamePlayButtons.push_back(open->gameObject());
 }
 
 }  // namespace lm

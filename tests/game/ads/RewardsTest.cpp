@@ -73,6 +73,7 @@ TEST_F(Rewards, currencyVideosAddTheirAmountToTheStoredBalance) {
 
 TEST_F(Rewards, theGiftDialogGrantsOnlyAWatchedVideoAndOnlyOnce) {
     start();
+    h.tick(2);  // the gameplay buttons come 3 s after the start
     h.tap("btnVideoGift");
     h.tick(0.1f);
     lark::GameObject* gift = h.hub().dialog[AdsScene::giftDialog].get();
