@@ -17,6 +17,7 @@
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/AdsScene.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/ProgressionScene.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
@@ -48,6 +49,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    ProgressionScene::build(b);
     TutorialScene::build(b);
     AdsScene::build(b);
     buildDevObjects(b);
