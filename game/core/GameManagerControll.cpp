@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
@@ -134,6 +135,7 @@ void GameManagerControll::start() {
     loadObjLuoi();
     loadPest();
     if (!p->checkHuongdan()) chayKhicau();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestoryBanner();
 }
 
 void GameManagerControll::firstRunGrant() {
@@ -239,6 +241,7 @@ void GameManagerControll::levelUp() {
     p->levelUp();
     int level = p->getLevel();
     if (level >= 3) Until::showQc();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstialAds();
     if (auto* a = lark::Engine::instance()->analytics()) a->logEvent("Level Completed", "Level No", level);
     _showDialog(5);
 }

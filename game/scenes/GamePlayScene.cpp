@@ -15,6 +15,7 @@
 #include "game/core/MoveBgr.h"
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/scenes/AdsScene.h"
 #include "game/scenes/FieldScene.h"
 #include "game/scenes/ProductionScene.h"
 #include "game/scenes/ProgressionScene.h"
@@ -54,6 +55,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     ProgressionScene::build(b);
     TutorialScene::build(b);
     TradeScene::build(b);
+    AdsScene::build(b);
     buildDevObjects(b);
 }
 
