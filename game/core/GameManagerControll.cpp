@@ -17,6 +17,7 @@
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
+#include "game/livestock/MouseDownConvat.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
@@ -351,7 +352,7 @@ void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, cons
         lark::destroy(popup, 5);
         withBonus = true;
     } else if (nameObj == "convat") {
-        if (const NongSan* it = item(idsp)) setPicture(childAt(main, 0), it->iconMake);
+        if (mouseDownConvat) setPicture(childAt(main, 0), mouseDownConvat->sanpham);
         withBonus = true;
         lark::destroy(popup, 5);
     }
@@ -483,8 +484,6 @@ void GameManagerControll::disbaleHandMap() {
 
 void GameManagerControll::loadThoatHD() {}
 void GameManagerControll::loadObjLuoi() {}
-void GameManagerControll::loadPest() {}
-void GameManagerControll::chayKhicau() {}
 void GameManagerControll::huongdantrongcay() {}
 void GameManagerControll::huongdansanxuat() {}
 void GameManagerControll::huongdanxaynhamay() {}

@@ -14,6 +14,8 @@
 #include "game/content/ObjShop.h"
 #include "game/core/ExpTable.h"
 #include "game/field/FieldHub.h"
+#include "game/livestock/LivestockHub.h"
+#include "game/surroundings/SurroundingsHub.h"
 
 namespace lark {
 class Animator;
@@ -25,7 +27,7 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub {
+class GameManagerControll : public lark::Behaviour, public FieldHub, public LivestockHub, public SurroundingsHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
@@ -93,6 +95,25 @@ public:
     void btnNoMoodatClick(lark::GameObject* dialogObj);
     // end of field
 
+    // Livestock: defined in game/livestock/GameManagerControllLivestock.cpp; its state is LivestockHub.
+    void _sinhObjCanvasTuiTA(int idtui, float x, float y, float z);
+    void _sinhtuithucan(int idtui, float x, float y, float z);
+    // At start: the shown pet is created at its spot.
+    void loadPest();
+    void showCVPets(lark::GameObject* obj, int timeLife);
+    // end of livestock
+
+    // Surroundings: defined in game/surroundings/GameManagerControllSurroundings.cpp; its state is
+    // SurroundingsHub.
+    void chayKhicau();
+    void sinhKhicau();
+    lark::Task chayPtGieng();
+    void _sinhCVPhamap(lark::GameObject* obj, int idvatpham);
+    void showDialogBuyVatpham(int idvp);
+    void btnYesDialogVatpham(lark::GameObject* dialogObj);
+    void btnCloseDialogVatpham(lark::GameObject* dialogObj);
+    // end of surroundings
+
     // Core: defined in game/core/GameManagerControll.cpp.
 
     void awake() override;
@@ -156,8 +177,6 @@ public:
     // those parts exist they leave the farm as it is.
     void loadThoatHD();
     void loadObjLuoi();
-    void loadPest();
-    void chayKhicau();
     void huongdantrongcay();
     void huongdansanxuat();
     void huongdanxaynhamay();

@@ -1,6 +1,7 @@
 #include "game/core/Until.h"
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <limits>
@@ -78,8 +79,16 @@ void Until::resetFlags() {
     checkInstanceObj = false;
     moveObj = false;
     checkShowDialogChild = false;
+    chuongController.reset();
     nameLodat = "Odat dat";
     tagOdat = "odat";
+}
+
+int Until::timeLeft(std::int64_t duration, std::int32_t timeStart) {
+    std::int64_t dachay = static_cast<std::int64_t>(timeNow()) - timeStart;
+    if (dachay < 0) return 0;
+    std::int64_t left = duration - dachay;
+    return left < INT32_MIN ? INT32_MIN : static_cast<int>(left);
 }
 
 }  // namespace lm

@@ -3,9 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace lm {
+
+class ChuongController;
 
 // Class-wide flags that coordinate input across the farm, the wall-clock stamp and a few shared helpers.
 class Until {
@@ -27,6 +30,11 @@ public:
     static inline bool checkShowDialogChild = false;
     static inline std::string nameLodat = "Odat dat";
     static inline std::string tagOdat = "odat";
+    static inline lark::Handle<ChuongController> chuongController;  // the pen last tapped
+
+    // What is left of a cycle of `duration` seconds that started at stamp `timeStart`, by the wall clock:
+    // 0 when the stamp lies in the future; the difference is taken in 64 bits.
+    static int timeLeft(std::int64_t duration, std::int32_t timeStart);
 
     // Seconds since 2020-01-01 00:00 UTC: continuous across month ends, years, time zones and daylight
     // saving.

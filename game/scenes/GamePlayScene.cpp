@@ -16,6 +16,8 @@
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/LivestockScene.h"
+#include "game/scenes/SurroundingsScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
 #include "game/ui/MouseDownObjOpenDialog.h"
@@ -46,6 +48,8 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    LivestockScene::build(b);
+    SurroundingsScene::build(b);
     buildDevObjects(b);
 }
 
