@@ -27,7 +27,10 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub, public LivestockHub, public SurroundingsHub {
+class GameManagerControll : public lark::Behaviour,
+                            public FieldHub,
+                            public LivestockHub,
+                            public SurroundingsHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 

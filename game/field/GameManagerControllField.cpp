@@ -16,8 +16,8 @@
 #include "game/field/OdatControll.h"
 #include "game/field/SpeedUpTarget.h"
 #include "game/livestock/MouseDownConvat.h"
-#include "game/surroundings/GiengController.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/GiengController.h"
 
 namespace lm {
 
@@ -213,7 +213,8 @@ void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bo
         }
     } else {
         bool well = isWell(nameConvat);
-        SpeedUpTarget* target = well ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
+        SpeedUpTarget* target =
+            well ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
         if (!target) return;
         checkConvat = true;
         kcptObj = target->getKcpt();
@@ -256,7 +257,8 @@ void GameManagerControll::speedTime() {
     if (!checkConvat)
         target = objOdatclick.get();
     else
-        target = isWell(nameConvat) ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
+        target =
+            isWell(nameConvat) ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
     if (!target) return;
     target->speedTime();
     if (PlayerPrefsController* p = prefs()) p->removeVpKho(idSpeedTime, 1);

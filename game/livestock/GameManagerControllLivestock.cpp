@@ -49,7 +49,8 @@ void GameManagerControll::_sinhObjCanvasTuiTA(int idtui, float x, float y, float
     }
     if (lark::GameObject* label = childAt(childAt(btn, 1), 0))
         if (auto* t = label->getComponent<lark::Text>())
-            if (auto* p = PlayerPrefsController::instance.get()) t->setText(std::to_string(p->getVpKho(idtui)));
+            if (auto* p = PlayerPrefsController::instance.get())
+                t->setText(std::to_string(p->getVpKho(idtui)));
     lark::destroy(popup, 4);
     scaleBySize(popup);
 }

@@ -114,8 +114,8 @@ void PetsControll::getRewars() {
     if (!p || !h) return;
     int n = rewardOf(idconvat);
     p->addKho(h->idSpeedTime, n);
-    h->showObjText(position(),
-                   "+ " + std::to_string(n) + Until::text(" thuốc tăng trưởng", " grow-up pill"), false);
+    h->showObjText(position(), "+ " + std::to_string(n) + Until::text(" thuốc tăng trưởng", " grow-up pill"),
+                   false);
 }
 
 void PetsControll::onMouseDown() {

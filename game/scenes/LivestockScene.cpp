@@ -43,8 +43,8 @@ using lark::Vec3;
 
 const lark::Color white{1, 1, 1, 1};
 
-GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture, Vec3 local,
-                   int order, const std::string& layer = "Default") {
+GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
+                   Vec3 local, int order, const std::string& layer = "Default") {
     GameObject* obj = s.createObject(name, parent);
     obj->transform().setLocalPosition(local);
     obj->addComponent<lark::SpriteRenderer>(picture, layer, order);
@@ -85,15 +85,15 @@ lark::Prefab feedPopup() {
                 root->addComponent<lark::Canvas>(lark::Canvas::RenderMode::WorldSpace, "UI", 20);
                 lark::RectTransform::of(*root).sizeDelta = {150, 150};
                 root->transform().setLocalScale({0.007f, 0.007f, 1});
-                lark::Image* btn = UiBuilder::image(s, root, "btnTui", "popup.panel", UiBuilder::center, {0, 190},
-                                                    {130, 130}, white, true);
+                lark::Image* btn = UiBuilder::image(s, root, "btnTui", "popup.panel", UiBuilder::center,
+                                                    {0, 190}, {130, 130}, white, true);
                 btn->preserveAspect = false;
                 btn->gameObject()->addComponent<DragLuoiliem>()->thucan = true;
                 UiBuilder::image(s, btn->gameObject(), "icon", "", UiBuilder::center, {0, 4}, {96, 96});
                 lark::Image* badge = UiBuilder::image(s, btn->gameObject(), "count", "", UiBuilder::center,
                                                       {44, -44}, {52, 38}, {0.15f, 0.45f, 0.8f, 1});
-                UiBuilder::text(s, badge->gameObject(), "txt", "0", UiBuilder::center, {0, 0}, {52, 38}, 24, white,
-                                true);
+                UiBuilder::text(s, badge->gameObject(), "txt", "0", UiBuilder::center, {0, 0}, {52, 38}, 24,
+                                white, true);
                 return root;
             }};
 }
@@ -114,8 +114,8 @@ lark::Prefab feedBag() {
 
 // Where the animals stand in the yard of a pen of three or four.
 std::vector<Vec2> yardSpots(std::size_t n) {
-    if (n >= 4) return {{-0.2f, 0.22f}, {0.55f, 0.25f}, {-0.45f, -0.42f}, {0.4f, -0.4f}};
-    return {{0.5f, 0.25f}, {-0.4f, -0.42f}, {0.45f, -0.4f}};
+    if (n >= 4) return {{-0.15f, 0.28f}, {0.65f, 0.3f}, {-0.5f, -0.48f}, {0.45f, -0.46f}};
+    return {{0.55f, 0.3f}, {-0.45f, -0.48f}, {0.5f, -0.46f}};
 }
 
 struct PenData {
@@ -137,11 +137,10 @@ void decoratePen(GameObject* pen, const PenData& d, const lark::Prefab& effect, 
         GameObject* animal = sprite(s, pen, "convat" + std::to_string(i), a.picture, {at.x, at.y, -0.1f}, 6);
         animal->setTag("convat");
         // Animals look both ways, so a pen does not read as a row of copies.
-        if (i % 2 == 1) animal->transform().setLocalScale({-1, 1, 1});
+        if (i % 2 == 1) animal->getComponent<lark::SpriteRenderer>()->flipX = true;
         animal->addComponent<lark::SkeletonAnimation>("stand");
-        animal->addComponent<lark::BoxCollider2D>(Vec2{0.7f, 0.6f}, true);
+        animal->addComponent<lark::BoxCollider2D>(Vec2{0.62f, 0.5f}, true);
         GameObject* marker = readyBubble(s, animal, "objhothuhoach", a.sanpham, {0, 0.62f, -0.1f});
-        if (i % 2 == 1) marker->transform().setLocalScale({-1, 1, 1});
         sprite(s, animal, "spThucan", "trough", {0, -0.3f, 0.02f}, 5);
         auto* c = animal->addComponent<MouseDownConvat>();
         c->nameV = a.nameV;
@@ -205,7 +204,8 @@ void LivestockScene::buildFeedTemplates(GamePlayBuild& b) {
     hub->objDragTuithucan = feedPopup();
     hub->objTuithucan = feedBag();
     DragLuoiliem::sinhTuithucan = [](int idtui, Vec3 at) {
-        if (GameManagerControll* h = GameManagerControll::instance.get()) h->_sinhtuithucan(idtui, at.x, at.y, at.z);
+        if (GameManagerControll* h = GameManagerControll::instance.get())
+            h->_sinhtuithucan(idtui, at.x, at.y, at.z);
     };
 }
 

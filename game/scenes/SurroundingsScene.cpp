@@ -75,8 +75,8 @@ lark::Prefab toolPopup() {
                 btn->preserveAspect = false;
                 btn->gameObject()->addComponent<DragLuoiliem>()->vatpham = true;
                 UiBuilder::image(s, btn->gameObject(), "icon", "", UiBuilder::center, {0, 6}, {92, 92});
-                UiBuilder::text(s, btn->gameObject(), "count", "0", UiBuilder::center, {40, -44}, {60, 38}, 26,
-                                white, true);
+                UiBuilder::text(s, btn->gameObject(), "count", "0", UiBuilder::center, {40, -44}, {60, 38},
+                                26, white, true);
                 return root;
             }};
 }
@@ -167,8 +167,10 @@ void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
     root->addComponent<lark::Image>()->color = {0, 0, 0, 0.55f};
     auto* closer = root->addComponent<MouseDownCloseDialog>();
     GameObject* panel =
-        UiBuilder::image(s, root, "panel", "", UiBuilder::center, {0, 0}, {560, 380}, paper, true)->gameObject();
-    UiBuilder::label(s, panel, "title", "Expand the farm", UiBuilder::center, {0, 145}, {420, 60}, 36, ink, true);
+        UiBuilder::image(s, root, "panel", "", UiBuilder::center, {0, 0}, {560, 380}, paper, true)
+            ->gameObject();
+    UiBuilder::label(s, panel, "title", "Expand the farm", UiBuilder::center, {0, 145}, {420, 60}, 36, ink,
+                     true);
     UiBuilder::button(
         s, panel, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
         [manager] { manager->btnNoBuyClick(); }, red);
@@ -177,17 +179,20 @@ void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
                      {500, 50}, 26, ink);
     const char* icons[] = {"hud.coin", "hud.gem"};
     for (int i = 0; i < 2; ++i) {
-        GameObject* price = UiBuilder::image(s, panel, i == 0 ? "coin" : "gem", "", UiBuilder::center,
-                                             {i == 0 ? -100.0f : 100.0f, -10}, {170, 64}, {0.8f, 0.62f, 0.42f, 1})
-                                ->gameObject();
-        lark::Text* t = UiBuilder::text(s, price, "txt", "0", UiBuilder::center, {22, 0}, {110, 56}, 32, white, true);
+        GameObject* price =
+            UiBuilder::image(s, panel, i == 0 ? "coin" : "gem", "", UiBuilder::center,
+                             {i == 0 ? -100.0f : 100.0f, -10}, {170, 64}, {0.8f, 0.62f, 0.42f, 1})
+                ->gameObject();
+        lark::Text* t =
+            UiBuilder::text(s, price, "txt", "0", UiBuilder::center, {22, 0}, {110, 56}, 32, white, true);
         UiBuilder::image(s, price, "icon", icons[i], UiBuilder::center, {-52, 0}, {48, 48});
         (i == 0 ? manager->txtCoin : manager->txtGem) = t;
     }
     lark::Button* yes = UiBuilder::button(
-        s, panel, "btnYes", "", UiBuilder::center, {0, -115}, {220, 70}, [manager] { manager->btnYesBuyClick(); },
-        green);
-    UiBuilder::label(s, yes->gameObject(), "label", "Open", UiBuilder::center, {0, 0}, {220, 70}, 30, white, true);
+        s, panel, "btnYes", "", UiBuilder::center, {0, -115}, {220, 70},
+        [manager] { manager->btnYesBuyClick(); }, green);
+    UiBuilder::label(s, yes->gameObject(), "label", "Open", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
+                     true);
     root->setActive(false);
     manager->dialogBuy = root;
     (void)hub;
@@ -200,13 +205,14 @@ void SurroundingsScene::buildDebrisTools(GamePlayBuild& b) {
     if (static_cast<int>(hub->dialog.size()) < 16) hub->dialog.resize(16);
     GameObject* panel = GamePlayScene::dialogFrame(b, 15, "DialogBuyVatpham", "Clear the debris", {600, 380});
     GameObject* root = panel->parent();
-    UiBuilder::label(s, panel, "question", "You have no tool for this. Clear it for 1 diamond?", UiBuilder::center,
-                     {0, 50}, {540, 90}, 26, ink);
+    UiBuilder::label(s, panel, "question", "You have no tool for this. Clear it for 1 diamond?",
+                     UiBuilder::center, {0, 50}, {540, 90}, 26, ink);
     UiBuilder::image(s, panel, "icon", "hud.diamond", UiBuilder::center, {0, -35}, {64, 64});
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -125}, {220, 70},
         [hub, root] { hub->btnYesDialogVatpham(root); }, green);
-    UiBuilder::label(s, yes->gameObject(), "label", "Clear", UiBuilder::center, {0, 0}, {220, 70}, 30, white, true);
+    UiBuilder::label(s, yes->gameObject(), "label", "Clear", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
+                     true);
 }
 
 void SurroundingsScene::buildBalloon(GamePlayBuild& b) {

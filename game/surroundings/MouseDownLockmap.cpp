@@ -48,7 +48,8 @@ void MouseDownLockmap::describe(nlohmann::json& out) const {
 void MouseDownLockmap::loadBoxClick() {
     bool open = bought();
     for (int i = 0; i < gameObject()->childCount(); ++i)
-        if (auto* area = gameObject()->child(i)->getComponent<lark::PolygonCollider2D>()) area->setEnabled(open);
+        if (auto* area = gameObject()->child(i)->getComponent<lark::PolygonCollider2D>())
+            area->setEnabled(open);
     if (open) {
         if (boxClick) boxClick->setEnabled(false);
         if (khoa) khoa->setEnabled(false);
@@ -93,14 +94,15 @@ void MouseDownLockmap::onMouseUp() {
     SoundController::play(0);
     if (checkLevel()) {
         lark::Vec3 p = gameObject()->transform().position();
-        if (LockmapControll* m = LockmapControll::instance.get()) m->showDialogBuy(idmap, coin, level, p.x, p.y, p.z);
+        if (LockmapControll* m = LockmapControll::instance.get())
+            m->showDialogBuy(idmap, coin, level, p.x, p.y, p.z);
     } else if (!click) {
         startCoroutine(delayClick());
         GameManagerControll* h = GameManagerControll::instance.get();
         lark::Vec2 at = lark::Input::pointerWorldPosition();
         if (h)
-            h->showObjText({at.x, at.y, 0}, Until::text("Mở khóa cấp ", "Unlock level ") + std::to_string(level),
-                           false);
+            h->showObjText({at.x, at.y, 0},
+                           Until::text("Mở khóa cấp ", "Unlock level ") + std::to_string(level), false);
     }
 }
 

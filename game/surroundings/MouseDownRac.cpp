@@ -27,11 +27,16 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 bool MouseDownRac::checkMapIdvpName(int idvp, const std::string& name) {
     switch (idvp) {
-        case 0: return startsWith(name, "nam") || startsWith(name, "ho ");
-        case 1: return startsWith(name, "sto");
-        case 2: return startsWith(name, "Cay");
-        case 3: return startsWith(name, "co1") || startsWith(name, "co2");
-        default: return false;
+        case 0:
+            return startsWith(name, "nam") || startsWith(name, "ho ");
+        case 1:
+            return startsWith(name, "sto");
+        case 2:
+            return startsWith(name, "Cay");
+        case 3:
+            return startsWith(name, "co1") || startsWith(name, "co2");
+        default:
+            return false;
     }
 }
 
@@ -126,7 +131,8 @@ lark::Task MouseDownRac::delayXoarac(int idvp) {
     lark::Vec3 at = gameObject()->transform().position();
     if (LockmapControll* m = LockmapControll::instance.get())
         if (idvp >= 0 && idvp < static_cast<int>(m->animvatpham.size()) && m->animvatpham[idvp])
-            if (lark::GameObject* anim = lark::instantiate(m->animvatpham[idvp], at)) lark::destroy(anim, 1.2f);
+            if (lark::GameObject* anim = lark::instantiate(m->animvatpham[idvp], at))
+                lark::destroy(anim, 1.2f);
     if (auto* area = gameObject()->getComponent<lark::PolygonCollider2D>()) area->setEnabled(false);
     const std::string& name = gameObject()->name();
     bool tree = checkMapIdvpName(2, name);
