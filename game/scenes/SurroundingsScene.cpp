@@ -169,14 +169,12 @@ void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
     GameObject* panel =
         UiBuilder::image(s, root, "panel", "", UiBuilder::center, {0, 0}, {560, 380}, paper, true)
             ->gameObject();
-    UiBuilder::label(s, panel, "title", "Expand the farm", UiBuilder::center, {0, 145}, {420, 60}, 36, ink,
-                     true);
+    UiBuilder::label(s, panel, "title", "Expand cultivation land with:", UiBuilder::center, {0, 95},
+                     {480, 60}, 30, ink, true);
     UiBuilder::button(
         s, panel, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
         [manager] { manager->btnNoBuyClick(); }, red);
     (void)closer;
-    UiBuilder::label(s, panel, "question", "Do you want to open this area?", UiBuilder::center, {0, 70},
-                     {500, 50}, 26, ink);
     const char* icons[] = {"hud.coin", "hud.gem"};
     for (int i = 0; i < 2; ++i) {
         GameObject* price =
@@ -191,7 +189,7 @@ void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -115}, {220, 70},
         [manager] { manager->btnYesBuyClick(); }, green);
-    UiBuilder::label(s, yes->gameObject(), "label", "Open", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
+    UiBuilder::label(s, yes->gameObject(), "label", "Yes", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
                      true);
     root->setActive(false);
     manager->dialogBuy = root;
@@ -203,15 +201,15 @@ void SurroundingsScene::buildDebrisTools(GamePlayBuild& b) {
     GameManagerControll* hub = b.hub;
     hub->cvPhamap = toolPopup();
     if (static_cast<int>(hub->dialog.size()) < 16) hub->dialog.resize(16);
-    GameObject* panel = GamePlayScene::dialogFrame(b, 15, "DialogBuyVatpham", "Clear the debris", {600, 380});
+    GameObject* panel = GamePlayScene::dialogFrame(b, 15, "DialogBuyVatpham", "Items", {600, 380});
     GameObject* root = panel->parent();
-    UiBuilder::label(s, panel, "question", "You have no tool for this. Clear it for 1 diamond?",
-                     UiBuilder::center, {0, 50}, {540, 90}, 26, ink);
+    UiBuilder::label(s, panel, "question", "Use diamonds to buy items?", UiBuilder::center, {0, 50},
+                     {540, 90}, 26, ink);
     UiBuilder::image(s, panel, "icon", "hud.diamond", UiBuilder::center, {0, -35}, {64, 64});
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -125}, {220, 70},
         [hub, root] { hub->btnYesDialogVatpham(root); }, green);
-    UiBuilder::label(s, yes->gameObject(), "label", "Clear", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
+    UiBuilder::label(s, yes->gameObject(), "label", "Yes", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
                      true);
 }
 
