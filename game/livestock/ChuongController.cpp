@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/field/FieldTutorial.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
@@ -113,6 +114,10 @@ void ChuongController::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
     Until::chuongController = this;
     if (!convat.empty() && convat[0]) convat[0]->playSoundAnimal();
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    if (p && p->checkHuongdan() && p->getBuocHuongdan() == 9 &&
+        PlayerPrefsController::store().getInt("TutCompletd", 0) == 0 && FieldTutorial::delaySinhhand)
+        FieldTutorial::delaySinhhand(5, gameObject());
     if (checkThuhoachConvat())
         thuhoachconvat();
     else

@@ -141,7 +141,7 @@ void decoratePen(GameObject* pen, const PenData& d, const lark::Prefab& effect, 
         animal->addComponent<lark::SkeletonAnimation>("stand");
         animal->addComponent<lark::BoxCollider2D>(Vec2{0.62f, 0.5f}, true);
         GameObject* marker = readyBubble(s, animal, "objhothuhoach", a.sanpham, {0, 0.62f, -0.1f});
-        sprite(s, animal, "spThucan", "trough", {0, -0.3f, 0.02f}, 5);
+        sprite(s, animal, "spThucan", "trough", {0.3f, -0.3f, -0.02f}, 7);
         auto* c = animal->addComponent<MouseDownConvat>();
         c->nameV = a.nameV;
         c->nameE = a.nameE;
@@ -270,7 +270,7 @@ void LivestockScene::buildDevPlaced(GamePlayBuild& b) {
     };
     // Two cells in the open ground south-east of the house.
     const Dev devs[] = {{"1.chuongga", 0}, {"gieng", 0}};
-    const Vec2 spots[] = {{1.6f, 0.8f}, {4.6f, 0.9f}};
+    const Vec2 spots[] = {{1.2f, -0.9f}, {4.4f, -0.7f}};
     int n = 0;
     for (const Dev& d : devs) {
         for (std::size_t i = 0; i < c.nhaEntries.size() && i < b.hub->objNha.size(); ++i) {
