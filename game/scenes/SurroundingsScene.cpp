@@ -19,6 +19,7 @@
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/field/DragLuoiliem.h"
+#include "game/field/FieldTutorial.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/surroundings/LockmapControll.h"
@@ -220,6 +221,10 @@ void SurroundingsScene::buildBalloon(GamePlayBuild& b) {
     hub->tfKhicau.clear();
     for (Vec2 p : r.tfKhicau) hub->tfKhicau.push_back({p.x, p.y, -1});
     if (r.timeDelayKhicau > 0) hub->timeDelayKhicau = r.timeDelayKhicau;
+    // Opening the first plot in the tutorial sends out the first balloon.
+    FieldTutorial::sinhKhicau = [] {
+        if (GameManagerControll* h = GameManagerControll::instance.get()) h->sinhKhicau();
+    };
 }
 
 }  // namespace lm

@@ -95,12 +95,7 @@ void QuaKhiCau::onMouseUp() {
     if (p->checkHuongdan()) {
         if (p->getBuocHuongdan() != 10) return;
         nhanqua();
-        h->destroyHand();
-        h->disbaleHandMap();
-        p->setThoatHD(0);
-        p->setHuongdan(1);
-        p->setBuocHuongdan(0);
-        h->loadPhanthuongngay();
+        h->endTutorial();
     } else if (idvp >= 0) {
         nhanqua();
     }
