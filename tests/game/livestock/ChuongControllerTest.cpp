@@ -167,6 +167,38 @@ TEST_F(PenTest, TheHarvestPopUpShowsTheAnimalsProductAndTheAnimalItsVoice) {
     EXPECT_GT(h.plays(5), cluck);
 }
 
+TEST_F(PenTest, APillHalvesTheWaitOnceAndTheStoreKeepsTheCutThenDiamondsFinishIt) {
+    h.fed(50, 0, 0);
+    ChuongController* pen = h.pen("2.chuonglon", 50);
+    MouseDownConvat* pig = pen->convat[0].get();
+    h.prefs().addKho(h.hub().idSpeedTime, 1);
+    h.tap(h.at(pig));
+    h.tick(0.1f);
+    ASSERT_EQ(h.hub().mouseDownConvat.get(), pig);
+    ASSERT_NE(h.hub().dialogTime.get(), nullptr);
+    EXPECT_EQ(h.hub().dialogTime->name(), "canvasTime");
+    h.hub().speedTime();
+    EXPECT_NEAR(pig->timeClock, 900, 2);
+    EXPECT_NEAR(h.storedInt("timeStartConvat500"), Until::timeNow() - 900, 2);
+    h.tick(3.0f);
+    // One countdown: three seconds take three seconds off, not six.
+    EXPECT_NEAR(pig->timeClock, 897, 2);
+    h.restart();
+    pen = h.pen("2.chuonglon", 50);
+    pig = pen->convat[0].get();
+    EXPECT_NEAR(pig->timeClock, 896, 3);
+    h.store().setInt("Diamod", 10);
+    h.tap(h.at(pig));
+    h.tick(0.1f);
+    int price = pig->getKcpt();
+    h.hub().buyKcpt();
+    h.frame();
+    EXPECT_EQ(h.prefs().getDiamod(), 10 - price);
+    EXPECT_EQ(pig->trangthai, "thuhoach");
+    EXPECT_EQ(h.storedInt("timeStartConvat500"), 0);
+    EXPECT_EQ(h.storedInt("choan500"), 1);
+}
+
 TEST(PenFirstFeed, ThePensNameChoosesTheFeedOfItsFirstPlacement) {
     struct Case {
         const char* name;
