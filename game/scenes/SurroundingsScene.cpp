@@ -1,5 +1,6 @@
 #include "game/scenes/SurroundingsScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
 #include "game/field/DragLuoiliem.h"
 #include "game/field/FieldTutorial.h"
 #include "game/scenes/GamePlayScene.h"
@@ -155,6 +157,27 @@ void SurroundingsScene::buildMapAreas(GamePlayBuild& b) {
             }
             rac->addComponent<MouseDownRac>();
         }
+        // The lock with the level, after the debris so their indexes stay those of the content, and inside
+        // what the camera can reach.
+        float bx = std::clamp(m.center.x, GamePlayScene::boundsX + 1.5f,
+                              GamePlayScene::boundsX + GamePlayScene::boundsWidth - 1.5f);
+        float by = std::clamp(m.center.y, GamePlayScene::boundsY + 1.2f,
+                              GamePlayScene::boundsY + GamePlayScene::boundsHeight - 1.2f);
+        GameObject* badge = s.createObject("badge", area);
+        badge->transform().setPosition({bx, by, -0.2f});
+        badge->addComponent<lark::SpriteRenderer>("popup.panel", "Default", 11)->size = Vec2{1.5f, 0.7f};
+        GameObject* lock = s.createObject("lock", badge);
+        lock->transform().setLocalPosition({-0.42f, 0, -0.01f});
+        lock->addComponent<lark::SpriteRenderer>("hud.lock", "Default", 12);
+        GameObject* canvas = s.createObject("canvas", badge);
+        canvas->addComponent<lark::Canvas>(lark::Canvas::RenderMode::WorldSpace, "Default", 12);
+        lark::RectTransform::of(*canvas).sizeDelta = {100, 60};
+        canvas->transform().setLocalScale({0.01f, 0.01f, 1});
+        canvas->transform().setLocalPosition({0.22f, 0, -0.01f});
+        UiBuilder::text(s, canvas, "level", Until::text("Cấp ", "Lv ") + std::to_string(m.level),
+                        UiBuilder::center, {0, 0}, {100, 60}, 30, ink, true)
+            ->outline = false;
+        lm->badge = badge;
         manager->arrLockmap.push_back(area);
     }
 }

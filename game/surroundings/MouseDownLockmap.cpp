@@ -53,6 +53,7 @@ void MouseDownLockmap::loadBoxClick() {
     if (open) {
         if (boxClick) boxClick->setEnabled(false);
         if (khoa) khoa->setEnabled(false);
+        if (badge) badge->setActive(false);
     }
 }
 

@@ -23,6 +23,7 @@ public:
     float mouseTime = 0;
     lark::Handle<lark::PolygonCollider2D> boxClick;  // the area's own touch area
     lark::Handle<lark::SpriteRenderer> khoa;         // the locked shade, gone once bought
+    lark::Handle<lark::GameObject> badge;            // the lock with the area's level, after the debris
 
     void start() override;
     void describe(nlohmann::json& out) const override;
