@@ -18,6 +18,7 @@
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
 #include "game/livestock/MouseDownConvat.h"
+#include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
@@ -162,6 +163,9 @@ void GameManagerControll::devFreshStartPastTutorial() {
     p->setBuocHuongdan(0);
     p->setChat(12);
     PlayerPrefsController::store().setInt("TutCompletd", 1);
+    // The tutorial's seeding held the camera and the world; the new farm starts with both free.
+    TouchCamera::checkCamFollow = false;
+    Until::showPanel = false;
     lark::Engine::instance()->scenes().load("GamePlay");
 }
 
@@ -485,6 +489,8 @@ void GameManagerControll::disbaleHandMap() {
 
 void GameManagerControll::loadObjLuoi() {}
 void GameManagerControll::setBox2DPanelSx(bool) {}
-void GameManagerControll::checkthanhtich() {}
+void GameManagerControll::checkthanhtich() {
+    if (auto* list = DialogNhachinh::instance.get()) list->loadItemthanhtich();
+}
 
 }  // namespace lm

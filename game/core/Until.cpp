@@ -1,7 +1,7 @@
 #include "game/core/Until.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <limits>
@@ -23,6 +23,12 @@ std::int32_t Until::timeNow() {
     if (auto* e = lark::Engine::instance()) return stampOf(e->clock().unixSeconds());
     using namespace std::chrono;
     return stampOf(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
+std::int64_t Until::secondsLeft(std::int64_t stamp, std::int64_t duration) {
+    std::int64_t elapsed = static_cast<std::int64_t>(timeNow()) - stamp;
+    if (elapsed < 0) return 0;
+    return std::clamp<std::int64_t>(duration - elapsed, 0, std::max<std::int64_t>(duration, 0));
 }
 
 bool Until::checkLanguage() {
@@ -82,13 +88,6 @@ void Until::resetFlags() {
     chuongController.reset();
     nameLodat = "Odat dat";
     tagOdat = "odat";
-}
-
-int Until::timeLeft(std::int64_t duration, std::int32_t timeStart) {
-    std::int64_t dachay = static_cast<std::int64_t>(timeNow()) - timeStart;
-    if (dachay < 0) return 0;
-    std::int64_t left = duration - dachay;
-    return left < INT32_MIN ? INT32_MIN : static_cast<int>(left);
 }
 
 }  // namespace lm

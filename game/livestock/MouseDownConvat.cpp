@@ -111,7 +111,7 @@ void MouseDownConvat::convatPt() {
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStartConvat(idLuoi, idConvat) : 0;
     timeDachay = Until::timeNow() - timeStart;
-    timeClock = Until::timeLeft(timept, timeStart);
+    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timept));
     if (spThucan) spThucan->setActive(true);
     restartCountdown();
 }
@@ -125,7 +125,7 @@ void MouseDownConvat::restartCountdown() {
 lark::Task MouseDownConvat::chayPt() {
     for (;;) {
         // The stored stamp is the truth: a sleeping computer or a pill is right at the next step.
-        timeClock = Until::timeLeft(timept, timeStart);
+        timeClock = static_cast<int>(Until::secondsLeft(timeStart, timept));
         if (timeClock <= 0) {
             timeClock = 0;
             setAnimation("stand");

@@ -57,14 +57,14 @@ void PetsControll::ptGieng() {
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStarPets(idconvat) : 0;
     timeDachay = Until::timeNow() - timeStart;
-    timeClock = Until::timeLeft(timept, timeStart);
+    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timept));
     if (countdown_) stopCoroutine(countdown_);
     countdown_ = startCoroutine(chayPtGieng());
 }
 
 lark::Task PetsControll::chayPtGieng() {
     for (;;) {
-        timeClock = Until::timeLeft(timept, timeStart);
+        timeClock = static_cast<int>(Until::secondsLeft(timeStart, timept));
         if (timeClock <= 0) {
             timeClock = 0;
             trangthai = "thuhoach";

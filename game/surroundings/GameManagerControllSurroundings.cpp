@@ -32,13 +32,13 @@ void GameManagerControll::chayKhicau() {
     }
     timeStart = p->getTimeStarKhicau();
     timeDachay = Until::timeNow() - timeStart;
-    timeClock = Until::timeLeft(timeDelayKhicau, timeStart);
+    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeDelayKhicau));
     startCoroutine(chayPtGieng());
 }
 
 lark::Task GameManagerControll::chayPtGieng() {
     for (;;) {
-        timeClock = Until::timeLeft(timeDelayKhicau, timeStart);
+        timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeDelayKhicau));
         if (timeClock <= 0) {
             sinhKhicau();
             co_return;

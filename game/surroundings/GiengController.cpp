@@ -50,7 +50,7 @@ void GiengController::ptGieng() {
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStarGieng(idgieng) : 0;
     timeDachay = Until::timeNow() - timeStart;
-    timeClock = Until::timeLeft(cycleTime(), timeStart);
+    timeClock = static_cast<int>(Until::secondsLeft(timeStart, cycleTime()));
     restartCountdown();
 }
 
@@ -61,7 +61,7 @@ void GiengController::restartCountdown() {
 
 lark::Task GiengController::chayPtGieng() {
     for (;;) {
-        timeClock = Until::timeLeft(cycleTime(), timeStart);
+        timeClock = static_cast<int>(Until::secondsLeft(timeStart, cycleTime()));
         if (timeClock <= 0) {
             timeClock = 0;
             checkThuhoach = true;
