@@ -18,6 +18,7 @@
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
+#include "game/livestock/MouseDownConvat.h"
 #include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
@@ -361,7 +362,7 @@ void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, cons
         lark::destroy(popup, 5);
         withBonus = true;
     } else if (nameObj == "convat") {
-        if (const NongSan* it = item(idsp)) setPicture(childAt(main, 0), it->iconMake);
+        if (mouseDownConvat) setPicture(childAt(main, 0), mouseDownConvat->sanpham);
         withBonus = true;
         lark::destroy(popup, 5);
     }
@@ -492,8 +493,6 @@ void GameManagerControll::disbaleHandMap() {
 }
 
 void GameManagerControll::loadObjLuoi() {}
-void GameManagerControll::loadPest() {}
-void GameManagerControll::chayKhicau() {}
 void GameManagerControll::checkthanhtich() {
     if (auto* list = DialogNhachinh::instance.get()) list->loadItemthanhtich();
 }

@@ -17,8 +17,10 @@
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/AdsScene.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/LivestockScene.h"
 #include "game/scenes/ProductionScene.h"
 #include "game/scenes/ProgressionScene.h"
+#include "game/scenes/SurroundingsScene.h"
 #include "game/scenes/TradeScene.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
@@ -52,6 +54,8 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildTemplates(b);
     FieldScene::build(b);
     ProductionScene::build(b);
+    LivestockScene::build(b);
+    SurroundingsScene::build(b);
     ProgressionScene::build(b);
     TutorialScene::build(b);
     TradeScene::build(b);
