@@ -16,7 +16,9 @@ struct AppOptions {
     int frames = 0;          // 0: unset (1 with --screenshot, run on without)
     bool automation = false;
     bool dev = false;
-    std::string contentDir;  // empty: the content folder of the build
+    bool redraw = false;        // draw every frame, even one that looks like the last (for measuring)
+    bool legacyRender = false;  // the drawing path before it was made cheap (for side-by-side measuring)
+    std::string contentDir;     // empty: the content folder of the build
 
     // False with a message for bad or unknown arguments; --help gives false with the usage as the message.
     static bool parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
