@@ -73,12 +73,20 @@ void Canvas::syncToView() {
 }
 
 void Canvas::syncAll() {
-    auto canvases = registry;
-    for (Canvas* c : canvases) {
+    // A copy, as syncing may add or remove canvases; the outermost call reuses one so frames allocate nothing.
+    static std::vector<Canvas*> reused;
+    static int depth = 0;
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& canvases = depth == 0 ? reused : nested;
+    canvases.assign(registry.begin(), registry.end());
+    ++depth;
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         c->syncToView();
         resolveTree(*c->gameObject());
     }
+    --depth;
 }
 
 std::vector<Canvas*> Canvas::all() {
