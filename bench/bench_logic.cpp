@@ -10,6 +10,7 @@
 
 #include "engine/automation/AppRuntime.h"
 #include "engine/core/Scene.h"
+#include "game/content/ContentLoader.h"
 #include "game/field/OdatControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/GameScenes.h"
@@ -60,6 +61,7 @@ void farmLogicFrame(benchmark::State& state) {
     AppOptions options;
     options.dataDir = dir.string();
     options.clock = "2026-06-10T09:00:00";
+    options.contentDir = lm::defaultContentDir();
     std::ostringstream log;
     {
         AppRuntime runtime(

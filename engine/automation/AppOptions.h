@@ -18,7 +18,7 @@ struct AppOptions {
     bool dev = false;
     bool redraw = false;        // draw every frame, even one that looks like the last (for measuring)
     bool legacyRender = false;  // the drawing path before it was made cheap (for side-by-side measuring)
-    std::string contentDir;     // empty: the content folder of the build
+    std::string contentDir;     // the game's data folder; the program fills it in when the option is absent
 
     // False with a message for bad or unknown arguments; --help gives false with the usage as the message.
     static bool parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
