@@ -10,6 +10,7 @@
 
 #include "engine/automation/AppRuntime.h"
 #include "engine/core/Scene.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/content/ContentLoader.h"
 #include "game/field/OdatControll.h"
 #include "game/save/PlayerPrefsController.h"
@@ -19,7 +20,7 @@
 namespace {
 std::atomic<long> allocations{0};
 std::atomic<int> traceNext{0};
-}
+}  // namespace
 
 void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -54,8 +55,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The real farm scene headless, past its start curtain, with every plot it has planted: one frame of logic
-// and physics, and the allocations it makes in steady state.
+// The real farm scene headless, past its start curtain, with every plot of the three groups opened and
+// planted: one frame of logic and physics, and the allocations it makes in steady state.
 void farmLogicFrame(benchmark::State& state) {
     fs::path dir = fs::temp_directory_path() / ("lark-bench-logic-" + std::to_string(::getpid()));
     AppOptions options;
@@ -71,14 +72,30 @@ void farmLogicFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        // A player past the tutorial at a high level with every locked plot of the three groups opened.
+        if (KeyValueStore* store = runtime.engine().store()) {
+            store->setInt("TutCompletd", 1);
+            store->setInt("firstApp0", 1);
+            store->setInt("huongdan", 1);
+            store->setInt("level", 40);
+            store->setInt("daygame62026", 10);
+            for (const char* group : {"Odat dat", "Odat dat 1", "Odat dat 2"})
+                store->setInt(std::string(group) + "slodatkhoa", 100);
+            store->commit();
+        }
+        if (!runtime.restart(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
         for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
         if (auto* prefs = lm::PlayerPrefsController::instance.get()) prefs->addCoin(1000000);
-        int planted = 0;
+        int planted = 0, plots = 0;
         runtime.engine().scene().forEach([&](GameObject& g) {
-            if (auto* plot = g.getComponent<lm::OdatControll>(); plot && plot->ttodat == "null") {
-                plot->trongcay(0);
-                planted += plot->ttodat != "null";
-            }
+            auto* plot = g.getComponent<lm::OdatControll>();
+            if (!plot) return;
+            ++plots;
+            if (plot->ttodat == "null") plot->trongcay(0);
+            planted += plot->ttodat != "null";
         });
         for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
         if (std::getenv("LARK_TRACE_ALLOC")) {
@@ -92,7 +109,8 @@ void farmLogicFrame(benchmark::State& state) {
             runtime.step(1.0f / 60);
             ++frames;
         }
-        state.counters["plots_planted"] = planted;
+        state.counters["plots"] = plots;
+        state.counters["plots_growing"] = planted;
         state.counters["allocs_per_frame"] =
             frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
         runtime.stop();
