@@ -17,6 +17,7 @@
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
+#include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
@@ -486,6 +487,8 @@ void GameManagerControll::loadObjLuoi() {}
 void GameManagerControll::loadPest() {}
 void GameManagerControll::chayKhicau() {}
 void GameManagerControll::setBox2DPanelSx(bool) {}
-void GameManagerControll::checkthanhtich() {}
+void GameManagerControll::checkthanhtich() {
+    if (auto* list = DialogNhachinh::instance.get()) list->loadItemthanhtich();
+}
 
 }  // namespace lm

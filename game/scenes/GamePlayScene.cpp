@@ -16,6 +16,7 @@
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/ProgressionScene.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
@@ -47,6 +48,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    ProgressionScene::build(b);
     TutorialScene::build(b);
     buildDevObjects(b);
 }

@@ -26,6 +26,8 @@ public:
     static constexpr lark::Vec2 topCenter{0.5f, 1};
     static constexpr lark::Vec2 bottomRight{1, 0};
     static constexpr lark::Vec2 bottomLeft{0, 0};
+    static constexpr lark::Vec2 bottomCenter{0.5f, 0};
+    static constexpr lark::Vec2 right{1, 0.5f};
 
     static lark::GameObject* screenCanvas(lark::Scene& scene, const std::string& name,
                                           const std::string& layer, int order);
