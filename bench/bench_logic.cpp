@@ -100,7 +100,7 @@ void farmLogicFrame(benchmark::State& state) {
         for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
         if (std::getenv("LARK_TRACE_ALLOC")) {
             traceNext = 6;
-            runtime.step(1.0f / 60);
+            for (int i = 0; i < 60 && traceNext > 0; ++i) runtime.step(1.0f / 60);
             traceNext = 0;
         }
         long before = allocations.load();
