@@ -14,6 +14,7 @@
 #include "game/content/ObjShop.h"
 #include "game/core/ExpTable.h"
 #include "game/field/FieldHub.h"
+#include "game/trade/TradeHub.h"
 #include "game/tutorial/TutorialHub.h"
 
 namespace lark {
@@ -26,7 +27,7 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub, public TutorialHub {
+class GameManagerControll : public lark::Behaviour, public FieldHub, public TutorialHub, public TradeHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 

@@ -34,6 +34,11 @@ public:
     // The same stamp for a moment given as seconds since 1970 (UTC); clamped to the 32-bit range.
     static std::int32_t stampOf(std::int64_t unixSeconds);
     static constexpr std::int64_t stampEpochUnix = 1577836800;  // 2020-01-01T00:00:00Z
+    // Seconds left, from 0 to `duration`, of a countdown of `duration` seconds that started at `stamp`, read
+    // from the wall clock now; every countdown recomputes it each step, so sleep and clock jumps are seen at
+    // once. Differences are taken in 64 bits. A stamp ahead of the clock (the clock turned back) counts as
+    // done, as on loading.
+    static std::int64_t secondsLeft(std::int64_t stamp, std::int64_t duration);
 
     static bool checkLanguage();
     // Picks the Vietnamese text when the system speaks Vietnamese.

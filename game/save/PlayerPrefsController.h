@@ -7,6 +7,8 @@
 #include "engine/core/Handle.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Coroutine.h"
+#include "game/content/ItemOrder.h"
+#include "game/trade/ListOrder.h"
 
 namespace lm {
 
@@ -20,8 +22,7 @@ public:
     std::vector<std::string> listNameV;
     std::vector<std::string> listNameE;
 
-    // Set by the order board when it starts: the re-check after stock changes asks it which orders can now
-    // be delivered, before the hub rebuilds the achievement list.
+    // Runs in the re-check after stock changes, after the order board and before the achievement list.
     std::function<void()> checkOrderHook;
     int checksRun = 0;  // re-checks completed since the scene loaded
 
@@ -110,8 +111,23 @@ public:
     bool getCayheo(const std::string& loodat, int idOdat) const;
     // end field keys
 
-    // The first order board; the generator arrives with the order board.
+    // trade keys: defined in game/save/PlayerPrefsControllerTrade.cpp
+    // The six orders of the board, "order" + o and its lines; the generator and the pricing rules.
     void newListOrder();
+    void newOrder(int pos);
+    std::vector<ListOrder> getListOrder();
+    void newListIdvp();
+    int getIdVpOrder();
+    int getSlItemOrder() const;
+    int getSoluongVPorder() const;
+    int getSoluongVPThucan() const;
+    int getCointOrder(const std::vector<ItemOrder>& itemOrders) const;
+    int getExpOrder(const std::vector<ItemOrder>& itemOrders) const;
+    int getKchoanthanhOrder(const std::vector<ItemOrder>& itemOrders) const;
+    bool checkLap(const ItemOrder& itemOrder, const std::vector<ItemOrder>& list) const;
+    static constexpr int orderCount = 6;
+    static constexpr int maxOrderLines = 5;
+    // end trade keys
 
     lark::Task delayCheckOrder();
 
