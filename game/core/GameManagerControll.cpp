@@ -482,7 +482,6 @@ void GameManagerControll::disbaleHandMap() {
 }
 
 void GameManagerControll::loadThoatHD() {}
-void GameManagerControll::loadObjLuoi() {}
 void GameManagerControll::loadPest() {}
 void GameManagerControll::chayKhicau() {}
 void GameManagerControll::huongdantrongcay() {}

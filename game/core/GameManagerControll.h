@@ -13,6 +13,7 @@
 #include "game/content/DataNongSan.h"
 #include "game/content/ObjShop.h"
 #include "game/core/ExpTable.h"
+#include "game/building/BuildingHub.h"
 #include "game/field/FieldHub.h"
 
 namespace lark {
@@ -25,7 +26,7 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub {
+class GameManagerControll : public lark::Behaviour, public FieldHub, public BuildingHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
@@ -93,6 +94,14 @@ public:
     void btnNoMoodatClick(lark::GameObject* dialogObj);
     // end of field
 
+    // Building: defined in game/building/GameManagerControllBuilding.cpp; its state is BuildingHub.
+    void btnRotationClick();
+    void tatBoxClick(bool check);
+    void setParent(lark::GameObject* obj);
+    void btnTickClick();
+    void btnRemoveClick();
+    // end of building
+
     // Core: defined in game/core/GameManagerControll.cpp.
 
     void awake() override;
@@ -155,6 +164,7 @@ public:
     // Steps that the plots, placement, pets, balloon, tutorial, production and achievements fill in; until
     // those parts exist they leave the farm as it is.
     void loadThoatHD();
+    // Rebuilds every placed object from the grid records (building).
     void loadObjLuoi();
     void loadPest();
     void chayKhicau();

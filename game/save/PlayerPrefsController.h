@@ -110,6 +110,35 @@ public:
     bool getCayheo(const std::string& loodat, int idOdat) const;
     // end field keys
 
+    // placement keys
+    // What stands on each grid cell, which building kinds were bought and where their next copy unlocks.
+    void setObjLuoi(int idluoi, int value);
+    bool getObjLuoi(int idluoi) const;
+    std::string getTagObjLuoi(int idluoi) const;
+    int getIdObjLuoi(int idluoi) const;
+    float getRotationLuoi(int idluoi) const;
+    void saveObjLuoi(const std::string& nameObj, int idobj, float rotation, int idluoi);
+    void removeObjLuoi(int idluoi);
+    void setBuildingObj(const std::string& name, int id, int value);
+    bool getBuildingObj(const std::string& name, int id) const;
+    void setLevelUnlockObj(const std::string& name, int id, int sl);
+    int getLevelUnlockObj(const std::string& name, int id) const;
+    void landauxaychuong(const std::string& objname, int value);
+    bool getLandauxaychuong(const std::string& objname) const;
+    // Factory numbers: the count bought per kind (name is tag + shop index) and the number on each cell.
+    void addIdNha(const std::string& name);
+    int getIdNha(const std::string& name) const;
+    void saveIdNhamayLuoi(int idluoi, int idnhamay);
+    int getIdNhamayLuoi(int idluoi) const;
+    // Pets bought, shown and current.
+    void setBuyPets(int id);
+    bool getBuyPets(int id) const;
+    void setPetsShow(int value);
+    bool getPetsShow() const;
+    void setPets(int id);
+    int getPets() const;
+    // end placement keys
+
     // The first order board; the generator arrives with the order board.
     void newListOrder();
 

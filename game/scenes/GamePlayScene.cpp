@@ -15,6 +15,7 @@
 #include "game/core/MoveBgr.h"
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/scenes/BuildingScene.h"
 #include "game/scenes/FieldScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
@@ -46,6 +47,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    BuildingScene::build(b);
     buildDevObjects(b);
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace lm {
+
+class MoveObj;
+class ShopController;
+
+// The building part of the hub's state: the world groups placed objects live under, the object the move
+// buttons act on and the shop. The hub inherits it, so call sites read `gm->moveObj`.
+struct BuildingHub {
+    lark::Handle<lark::GameObject> tfTrangtri;    // decorations
+    lark::Handle<lark::GameObject> tfNhamay;      // factories and the well
+    lark::Handle<lark::GameObject> tfChuong;      // pens
+    lark::Handle<lark::GameObject> tfHangrao;     // fence and road pieces
+    lark::Handle<lark::GameObject> tfHouse;       // the fixed buildings
+    lark::Handle<lark::GameObject> tfLuoi;        // the placement grid "Grounds"
+    lark::Handle<lark::GameObject> groupBtnMove;  // remove, rotate and confirm buttons
+    lark::Handle<MoveObj> moveObj;                // the object the move buttons act on
+    lark::Handle<lark::GameObject> objInstance;   // the object the remove button destroys
+    lark::Handle<ShopController> shopController;  // the shop dialog's controller
+    // What the pens, the well and the factories do when placed, set by their subsystems: show or hide a
+    // pen's animals, give a new pen its first feed, and carry an object's number and timers to a new cell.
+    std::function<void(lark::GameObject* pen, bool show)> setActiveConvat;
+    std::function<void(lark::GameObject* pen)> choThucan;
+    std::function<void(lark::GameObject* obj, int oldCell, int newCell)> carryToCell;
+    // A pet the shop just put on its spot (fresh: it was not the current pet), and its greeting sound.
+    std::function<void(lark::GameObject* pet, bool fresh)> petCreated;
+    std::function<void(lark::GameObject* pet)> petSound;
+};
+
+}  // namespace lm

@@ -1,0 +1,25 @@
+#include "game/building/haveindication.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace lm {
+
+namespace {
+lark::GameObject* indicatorsOf(lark::GameObject* g) {
+    for (int i = 0; i < g->childCount(); ++i)
+        if (g->child(i)->name() == "indicators") return g->child(i);
+    return nullptr;
+}
+}  // namespace
+
+void haveindication::update() {
+    if (gameObject()->getComponent<lark::Rigidbody2D>())
+        if (lark::GameObject* ind = indicatorsOf(gameObject())) ind->setActive(true);
+}
+
+void haveindication::hide() {
+    if (lark::GameObject* ind = indicatorsOf(gameObject())) ind->setActive(false);
+}
+
+}  // namespace lm
