@@ -258,6 +258,8 @@ void MoveObj::onMouseUp() {
             TouchCamera::checkCamFollow = false;
             startCoroutine(delayReload());
             if (checkInstanceObj) posOdl = posCurrent;
+            if (auto* p = prefs(); p && p->checkHuongdan() && p->getBuocHuongdan() == 5)
+                if (auto* h = hub()) h->huongdanclickdatnha();
         }
     }
     if (effectmove) lark::destroy(effectmove.get());
@@ -407,8 +409,10 @@ void MoveObj::saveData() {
         }
         if (p->getBuocHuongdan() == 8) {
             p->setBuocHuongdan(9);
-            if (GameObject* pen = gameObject()->scene().findWithTag("chuong"))
+            if (GameObject* pen = gameObject()->scene().findWithTag("chuong")) {
                 h->_camView(pen->transform().position());
+                if (!PlayerPrefsController::tutCompleted()) h->sinhHand(0, pen->transform().position());
+            }
         }
     }
     if (auto* ind = gameObject()->getComponent<haveindication>()) ind->hide();

@@ -52,6 +52,7 @@ void ShopController::onEnable() {
     if (!p || !h || !p->checkHuongdan()) return;
     h->disbaleHandMap();
     int step = p->getBuocHuongdan();
+    if (step == 5 && !PlayerPrefsController::tutCompleted() && posNhamay) posNhamay->setActive(true);
     if (step == 7 || step == 8) {
         p->setBuocHuongdan(8);
         if (handHd) handHd->setActive(true);
@@ -60,6 +61,8 @@ void ShopController::onEnable() {
 
 void ShopController::onDisable() {
     destroyBuyCard();
+    if (posNhamay) posNhamay->setActive(false);
+    if (handHd) handHd->setActive(false);
 }
 
 void ShopController::update() {

@@ -123,6 +123,7 @@ void GameManagerControll::start() {
         sound->_playMusicBgr(0, p->getVolume("music"));
     }
     loadThoatHD();
+    if (p->checkHuongdan()) startCoroutine(delayMentor());
     startCoroutine(delayShowThuongNgay());
     loadUIMain();
     loadOdatKhoa("Odat dat");
@@ -481,12 +482,8 @@ void GameManagerControll::disbaleHandMap() {
         if (h) h->setActive(false);
 }
 
-void GameManagerControll::loadThoatHD() {}
 void GameManagerControll::loadPest() {}
 void GameManagerControll::chayKhicau() {}
-void GameManagerControll::huongdantrongcay() {}
-void GameManagerControll::huongdansanxuat() {}
-void GameManagerControll::huongdanxaynhamay() {}
 void GameManagerControll::setBox2DPanelSx(bool) {}
 void GameManagerControll::checkthanhtich() {}
 

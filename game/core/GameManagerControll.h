@@ -15,6 +15,7 @@
 #include "game/core/ExpTable.h"
 #include "game/building/BuildingHub.h"
 #include "game/field/FieldHub.h"
+#include "game/tutorial/TutorialHub.h"
 
 namespace lark {
 class Animator;
@@ -26,42 +27,45 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub, public BuildingHub {
+class GameManagerControll : public lark::Behaviour, public FieldHub, public TutorialHub, public BuildingHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
-    lark::Handle<lark::GameObject> mainCam;
-    std::vector<lark::Handle<lark::GameObject>> gamePlayButtons;
-    std::array<lark::Handle<lark::Text>, 5> arTxtUi;  // level, coins, gems, diamonds, experience
-    lark::Handle<lark::Image> fillExp;
-    lark::Handle<lark::GameObject> btnShop, btnRewards;
-    std::vector<lark::Handle<lark::Animator>> animBtn;
-    lark::Handle<lark::GameObject> panelBongdem;
-    lark::Handle<lark::GameObject> dialogDaily;
+    lark::Handle<lark::GameObject> mainCam;                       // the main camera
+    std::vector<lark::Handle<lark::GameObject>> gamePlayButtons;  // display buttons hidden under dialogs
+    std::array<lark::Handle<lark::Text>, 5> arTxtUi;              // level, coins, gems, diamonds, experience
+    lark::Handle<lark::Image> fillExp;                            // the experience bar
+    lark::Handle<lark::GameObject> btnShop, btnRewards;           // the shop and achievements buttons
+    std::vector<lark::Handle<lark::Animator>> animBtn;  // the button bars that slide away under dialogs
+    lark::Handle<lark::GameObject> panelBongdem;        // the start curtain
+    lark::Handle<lark::GameObject> dialogDaily;         // the daily reward dialog
 
-    DataNongSan dataNongSan;
-    DataLevel dataLevel;
+    DataNongSan dataNongSan;  // the item catalogue, indexed by item id
+    DataLevel dataLevel;      // what each level brings, indexed by level
+    // Fixed item ids: first and last feed, watering can, saw, dynamite, shovel, scissors, growth pill.
     int idStarTA = 0, idEndTA = 0, idBinhtuoinuoc = 0, idCua = 0, idThuocno = 0, idXeng = 0, idKeo = 0,
         idSpeedTime = 0;
 
-    TargetExp targetExp = makeTargetExp(0);
-    float fill = 0;
+    TargetExp targetExp = makeTargetExp(0);  // experience needed for each level
+    float fill = 0;                          // the experience bar's fill being shown
 
-    lark::Prefab objText, objAddCGD, objThuhoach;
-    std::array<std::string, 3> spCGD;  // coin, gem, diamond
-    std::vector<lark::Prefab> arEff;
-    lark::Handle<lark::Animator> animNhakho;
+    lark::Prefab objText, objAddCGD, objThuhoach;  // floating message, currency pop-up, harvest pop-up
+    std::array<std::string, 3> spCGD;              // coin, gem, diamond
+    std::vector<lark::Prefab> arEff;               // the effects by index (playEff)
+    lark::Handle<lark::Animator> animNhakho;       // the warehouse's receiving bounce
 
-    std::vector<lark::Handle<lark::GameObject>> dialog;
-    int idPanelCu = 0;
-    int kc = 0;
+    std::vector<lark::Handle<lark::GameObject>> dialog;  // the dialog table, by index
+    int idPanelCu = 0;  // the panel shown last inside a dialog with panels (the factory dialog)
+    int kc = 0;         // non-zero while the factory dialog's drop areas must come back on close
 
-    lark::Handle<lark::GameObject> hand;
-    std::vector<lark::Handle<lark::GameObject>> objHandMap;
-    lark::Handle<lark::GameObject> dialogTime;
+    lark::Handle<lark::GameObject> hand;                     // the tutorial's pointing hand in the world
+    std::vector<lark::Handle<lark::GameObject>> objHandMap;  // the tutorial's hands on the interface
+    lark::Handle<lark::GameObject> dialogTime;               // the one small popup open now
 
+    // Shop arrays: buildings and pens, pets, decorations, fences, roads.
     std::vector<ObjShop> objNha, objPes, objTrangtri, objWall, objRoad;
 
+    // Where rewards fly to on the display: warehouse, experience, gems, coins, diamonds.
     lark::Handle<lark::GameObject> posKho, posExp, posGem, posCoin, posDiamod;
 
     // Field: defined in game/field/GameManagerControllField.cpp; its state is FieldHub.
@@ -161,16 +165,49 @@ public:
     void destroyHand();
     void disbaleHandMap();
 
+    // Tutorial: defined in game/tutorial/GameManagerControllTutorial.cpp; its state is TutorialHub.
+    // Rebuilds the guidance of the stored step after a start (only when "thoathuongdan" asks for it).
+    void loadThoatHD();
+    // A hand of a kind at a point after 0.5 s, replacing the one shown; the second form follows tf.
+    void sinhHand(int id, lark::Vec3 pos);
+    void sinhHand(int id, lark::Vec3 pos, lark::GameObject* tf);
+    lark::Task delaySinhHand(int id, lark::Vec3 pos, lark::Handle<lark::GameObject> tf, bool follow);
+    // Hides every interface hand, then shows hand id 1 s later.
+    void activeHandMap(int id);
+    lark::Task delayActiveHandMap(int id);
+    // Stage openers.
+    void huongdanthuhoachlua();
+    void huongdanOrder();
+    void huongdantrongcay();
+    void huongdanmoodat();
+    void huongdanxaynhamay();
+    void huongdanclickdatnha();
+    void huongdansanxuat();
+    lark::Task delayHuongdanNhamay();
+    lark::Task delayOrderBoard();
+    // The order board's part of the order stage: camera to the board, the first order chosen, a hand.
+    void orderBoardTutorial();
+    // A hand at the object with this tag and the camera to it.
+    void pointAtTagged(const std::string& tag);
+    // The mentor.
+    void showNVHD0();
+    lark::Task delayShowBubble();
+    // Whether the line of the mentor's counter is due at the current step.
+    bool mentorDue() const;
+    lark::Task delayMentor();
+    // The end of the tutorial: the balloon tapped at the last step, or the mentor's last line.
+    void endTutorial();
+    // Brings in the balloon of the balloon stage.
+    void sinhKhicau();
+    // The plot of "Odat dat" with this number, or null.
+    OdatControll* tutorialPlot(int idOdat) const;
+
     // Steps that the plots, placement, pets, balloon, tutorial, production and achievements fill in; until
     // those parts exist they leave the farm as it is.
-    void loadThoatHD();
     // Rebuilds every placed object from the grid records (building).
     void loadObjLuoi();
     void loadPest();
     void chayKhicau();
-    void huongdantrongcay();
-    void huongdansanxuat();
-    void huongdanxaynhamay();
     void setBox2DPanelSx(bool check);
     void checkthanhtich();
 

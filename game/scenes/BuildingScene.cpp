@@ -500,6 +500,22 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
         shop->tabScroll[t]->setActive(t == 0);
     }
 
+    // The tutorial's hands in the shop: on the feed mill, then on the henhouse.
+    auto hand = [&](const std::string& button) -> GameObject* {
+        GameObject* btn = contents[0]->find("btn" + button);
+        if (!btn) return nullptr;
+        GameObject* h = UiBuilder::image(s, btn, "handHd", "hud.hand", UiBuilder::center, {40, -40}, {90, 90})
+                            ->gameObject();
+        h->getComponent<lark::Image>()->raycastTarget = false;
+        auto* anim = h->addComponent<lark::Animator>();
+        anim->bind("idle", lark::EffectSpec{lark::Effect::Bounce, 0.6f, 0.12f, {}});
+        anim->setBool("idle", true);
+        h->setActive(false);
+        return h;
+    };
+    shop->posNhamay = hand("maythucan");
+    shop->handHd = hand("1.chuongga");
+
     // The display's shop button and the pet house open the shop; the pet house on the pets tab.
     if (hub->btnShop)
         if (auto* open = hub->btnShop->getComponent<DialogControll>()) open->dialog = root;

@@ -17,6 +17,7 @@
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/BuildingScene.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
 #include "game/ui/MouseDownObjOpenDialog.h"
@@ -48,6 +49,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildTemplates(b);
     FieldScene::build(b);
     BuildingScene::build(b);
+    TutorialScene::build(b);
     buildDevObjects(b);
 }
 
@@ -159,8 +161,10 @@ void GamePlayScene::buildDevObjects(GamePlayBuild& b) {
     up->addComponent<MouseDownScale>();
 
     GameManagerControll* hub = b.hub;
+    // Above everything, the mentor included: a developer aid must stay reachable.
+    lark::GameObject* devCanvas = UiBuilder::screenCanvas(b.scene, "CanvasDev", "UI", 40);
     lark::Button* fresh =
-        UiBuilder::button(b.scene, b.display, "devFreshStart", "", UiBuilder::topLeft, {110, -130}, {200, 44},
+        UiBuilder::button(b.scene, devCanvas, "devFreshStart", "", UiBuilder::topLeft, {110, -130}, {200, 44},
                           [hub] { hub->devFreshStartPastTutorial(); }, {0.6f, 0.2f, 0.6f, 0.9f});
     UiBuilder::text(b.scene, fresh->gameObject(), "label", "DEV: skip tutorial", UiBuilder::center, {0, 0},
                     {200, 44}, 18);

@@ -27,7 +27,11 @@ protected:
         h.engine().clock().setLanguageOverride("en");
         if (tutorialStep < 0) h.confirmedTutorial(4, 0);
         h.startFarm();
-        if (tutorialStep >= 0) h.prefs().setBuocHuongdan(tutorialStep);
+        if (tutorialStep >= 0) {
+            h.prefs().setBuocHuongdan(tutorialStep);
+            // The mentor's lines are not what these tests are about: keep it from covering the farm.
+            h.prefs().setChat(12);
+        }
         h.tick(1.2f);
     }
     lark::GameObject* dialog(int i) { return h.hub().dialog[i].get(); }
