@@ -14,8 +14,9 @@ lark::GameObject* indicatorsOf(lark::GameObject* g) {
 }  // namespace
 
 void haveindication::update() {
-    if (gameObject()->getComponent<lark::Rigidbody2D>())
-        if (lark::GameObject* ind = indicatorsOf(gameObject())) ind->setActive(true);
+    bool moving = gameObject()->getComponent<lark::Rigidbody2D>() != nullptr;
+    if (lark::GameObject* ind = indicatorsOf(gameObject()); ind && ind->activeSelf() != moving)
+        ind->setActive(moving);
 }
 
 void haveindication::hide() {

@@ -54,7 +54,7 @@ const Color green{0.36f, 0.68f, 0.24f, 1};
 const Color red{0.85f, 0.3f, 0.22f, 1};
 const Color blue{0.2f, 0.55f, 0.85f, 1};
 const Color white{1, 1, 1, 1};
-const Color tabOff{0.8f, 0.62f, 0.42f, 1};
+const Color card{0.95f, 0.86f, 0.66f, 1};
 
 GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
                    Vec3 local, int order = 0) {
@@ -248,7 +248,7 @@ void BuildingScene::buildGrid(GamePlayBuild& b) {
 void BuildingScene::buildMoveButtons(GamePlayBuild& b) {
     Scene& s = b.scene;
     GameManagerControll* hub = b.hub;
-    GameObject* group = UiBuilder::rect(s, b.display, "groupBtnMove", {0.5f, 0}, {0, 90}, {420, 130});
+    GameObject* group = UiBuilder::rect(s, b.display, "groupBtnMove", {1, 0.5f}, {-80, 40}, {130, 400});
     struct Btn {
         const char* name;
         const char* picture;
@@ -258,14 +258,15 @@ void BuildingScene::buildMoveButtons(GamePlayBuild& b) {
     const Btn btns[] = {{"btnRemove", "btn.remove", red, [hub] { hub->btnRemoveClick(); }},
                         {"btnRotation", "btn.rotate", blue, [hub] { hub->btnRotationClick(); }},
                         {"btnTick", "btn.tick", green, [hub] { hub->btnTickClick(); }}};
-    float x = -140;
+    // A column at the right edge, out of the way of the farm in the middle of the screen.
+    float y = 130;
     for (const Btn& d : btns) {
         lark::Button* btn =
-            UiBuilder::button(s, group, d.name, "", UiBuilder::center, {x, 0}, {112, 112}, d.click, d.color);
+            UiBuilder::button(s, group, d.name, "", UiBuilder::center, {0, y}, {104, 104}, d.click, d.color);
         UiBuilder::image(s, btn->gameObject(), "icon", d.picture, UiBuilder::center, {0, 0}, {80, 80});
         btn->gameObject()->addComponent<lark::Animator>()->bind(
-            "hiden", lark::EffectSpec{lark::Effect::Slide, 0.2f, 0, {0, -200}});
-        x += 140;
+            "hiden", lark::EffectSpec{lark::Effect::Slide, 0.2f, 0, {200, 0}});
+        y -= 130;
     }
     group->setActive(false);
     hub->groupBtnMove = group;
@@ -420,9 +421,9 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
         static_cast<int>(c.itemsTab.size()),        static_cast<int>(c.roadEntries.size())};
     for (int t = 0; t < tabs; ++t) {
         float x = -450 + 180.0f * static_cast<float>(t);
-        lark::Button* tb = UiBuilder::button(
-            s, panel, std::string("tab") + std::to_string(t), t == 0 ? "tab.on" : "tab.off",
-            UiBuilder::center, {x, 170}, {170, 60}, [shop, t] { shop->btnTabClick(t); }, tabOff);
+        lark::Button* tb =
+            UiBuilder::button(s, panel, std::string("tab") + std::to_string(t), t == 0 ? "tab.on" : "tab.off",
+                              UiBuilder::center, {x, 170}, {170, 60}, [shop, t] { shop->btnTabClick(t); });
         UiBuilder::label(s, tb->gameObject(), "label", tabNames[t], UiBuilder::center, {0, 0}, {170, 60}, 22,
                          white, true);
         shop->spTab.push_back(tb->gameObject()->getComponent<lark::Image>());
