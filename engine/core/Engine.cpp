@@ -97,6 +97,8 @@ GameObject* instantiate(const Prefab& prefab, GameObject* parent) {
     return running->scene().instantiate(prefab, parent);
 }
 void destroy(GameObject* obj, float delaySeconds) {
+    // While a scene is being torn down, its objects go with it anyway.
+    if (!running || !running->hasScene()) return;
     running->scene().destroy(obj, delaySeconds);
 }
 

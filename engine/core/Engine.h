@@ -32,6 +32,7 @@ public:
     void step(float dt);
 
     Scene& scene() { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
     SceneManager& scenes() { return scenes_; }
     // Builds the named scene at once (start-up); during a frame use scenes().load(name).
     bool loadScene(const std::string& name);

@@ -114,7 +114,7 @@ void GameManagerControll::loadObjLuoi() {
             if (m) m->localscale = r == 0 ? 1.0f : r;
         }
         auto* ident = obj->getComponent<ObjIdMapPosInstance>();
-        if (ident && Until::checkTagNhamay(tag)) ident->idLuoi = p->getIdNhamayLuoi(i);
+        if (ident && Until::checkTagNhamay(tag)) ident->setFactoryNumber(p->getIdNhamayLuoi(i));
         if (carryToCell) carryToCell(obj, i, i);
     }
 }

@@ -15,6 +15,8 @@ public:
     // Factories: the number among factories of this tag, given by the shop or read back at start.
     int idLuoi = 0;
 
+    // Gives a factory its number, here and in its factory controller.
+    void setFactoryNumber(int n);
     void describe(nlohmann::json& out) const override;
 };
 

@@ -17,6 +17,7 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/SellItemKho.h"
 
 namespace lm {
 
@@ -132,7 +133,7 @@ void ShopController::btnItemBuildClick(UnlockItem* objbtn) {
     lark::GameObject* obj = createBought(entry.obj, nullptr, entry.coint, entry.gem);
     if (Until::checkTagNhamay(obj->tag()))
         if (auto* ident = obj->getComponent<ObjIdMapPosInstance>())
-            ident->idLuoi = p->getIdNha(obj->tag() + std::to_string(ident->id));
+            ident->setFactoryNumber(p->getIdNha(obj->tag() + std::to_string(ident->id)));
     if (p->checkHuongdan() && p->getBuocHuongdan() == 5) h->destroyHand();
     h->startCoroutine(h->delayCloseDialog(gameObject(), false));
 }
@@ -201,29 +202,14 @@ void ShopController::btnItemItemsClick(int id) {
         return;
     }
     destroyBuyCard();
-    // The card stands over the item's button, in the items tab.
+    if (!objBuyItem) objBuyItem = h->infoItemKho;
+    // The card stands over the item's button, in the items tab; the warehouse's card in buy mode.
     lark::GameObject* tab = tabScroll.size() > tabItems ? tabScroll[tabItems].get() : nullptr;
     lark::GameObject* content = named(named(tab, "viewport"), "content");
     lark::GameObject* btn = childOf(content, id - 78);
-    lark::GameObject* card = lark::instantiate(objBuyItem, tab);
-    if (btn && tab) {
-        lark::Vec2 c = lark::RectTransform::of(*btn).rect().center();
-        lark::Vec2 t = lark::RectTransform::of(*tab).rect().center();
-        lark::RectTransform::of(*card).setAnchoredPosition({c.x - t.x - 50, c.y - t.y + 100});
-    }
-    objShowBuyItem = card;
-    setText(named(card, "name"), Until::checkLanguage() ? rec->nameV : rec->nameE);
-    if (lark::GameObject* icon = named(card, "icon"))
-        if (auto* img = icon->getComponent<lark::Image>()) img->picture = rec->iconMake;
-    setText(named(card, "price"), std::to_string(rec->giamua));
-    if (lark::GameObject* buy = named(card, "btnBuy")) setText(childOf(buy, 0), Until::text("Mua", "Buy"));
-    float z = 5;
-    if (h->mainCam)
-        if (auto* cam = h->mainCam->getComponent<lark::Camera>()) z = cam->orthographicSize;
-    float k = z > 3 && z < 4 ? 1.3f : (z >= 4 && z <= 5 ? 1.5f : 1.0f);
-    lark::Vec3 s = card->transform().localScale();
-    card->transform().setLocalScale({s.x * k, s.y * k, s.z});
-    if (fillBuyCard) fillBuyCard(card, id, rec->giamua);
+    lark::Vec3 at = btn ? btn->transform().position() : Until::centerCamera();
+    objShowBuyItem =
+        SellItemKho::showBuyCard(objBuyItem, {at.x - 0.5f, at.y + 1, at.z}, tab, id, rec->giamua, spDiamod);
 }
 
 void ShopController::ondragScrollItem() {

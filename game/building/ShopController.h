@@ -37,8 +37,6 @@ public:
     lark::Vec2 postext;
     lark::Handle<lark::GameObject> objShowBuyItem;
     std::vector<lark::Handle<lark::ScrollRect>> scrolls;  // the tabs' scroll views, watched for drags
-    // Fills a new buy card for an item (the warehouse's buy mode); set by the trade part.
-    std::function<void(lark::GameObject* card, int idItem, int giamua)> fillBuyCard;
 
     void awake() override;
     void onEnable() override;

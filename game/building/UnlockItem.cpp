@@ -77,12 +77,17 @@ void UnlockItem::refresh() {
     }
 }
 
+bool UnlockItem::locked() const {
+    return objLock && objLock->activeSelf();
+}
+
 void UnlockItem::describe(nlohmann::json& out) const {
     out["levelUnlock"] = levelUnlock;
     out["tagobj"] = tagobj;
     out["idnha"] = idnha;
     out["txtlv"] = txtlv;
     out["unlocked"] = unlocked();
+    out["locked"] = locked();
 }
 
 }  // namespace lm

@@ -11,8 +11,8 @@ class Image;
 
 namespace lm {
 
-// A shop or recipe button locked until the player's level reaches `levelUnlock`; a building kind's lock
-// rises with every copy bought.
+// A shop button or a recipe of the factory dialog, locked until the player's level reaches `levelUnlock`; a
+// building kind's lock rises with every copy bought.
 class UnlockItem : public lark::Behaviour {
 public:
     static inline lark::Handle<UnlockItem> instance;
@@ -35,6 +35,8 @@ public:
     // Reads the lock level again and shows the button locked or open.
     void refresh();
     bool unlocked() const;
+    // The lock overlay is showing.
+    bool locked() const;
     void describe(nlohmann::json& out) const override;
 };
 

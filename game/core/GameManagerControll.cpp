@@ -17,8 +17,10 @@
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
+#include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/OrderController.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -161,6 +163,9 @@ void GameManagerControll::devFreshStartPastTutorial() {
     p->setBuocHuongdan(0);
     p->setChat(12);
     PlayerPrefsController::store().setInt("TutCompletd", 1);
+    // The tutorial's seeding held the camera and the world; the new farm starts with both free.
+    TouchCamera::checkCamFollow = false;
+    Until::showPanel = false;
     lark::Engine::instance()->scenes().load("GamePlay");
 }
 
@@ -226,6 +231,7 @@ float GameManagerControll::expFraction() const {
 void GameManagerControll::levelUp() {
     auto* p = prefs();
     if (!p) return;
+    if (auto* board = OrderController::instance.get()) board->destroyObjSend();
     closeAllDialog();
     fill = 0;
     if (fillExp) fillExp->setFillAmount(0);
@@ -484,7 +490,8 @@ void GameManagerControll::disbaleHandMap() {
 
 void GameManagerControll::loadPest() {}
 void GameManagerControll::chayKhicau() {}
-void GameManagerControll::setBox2DPanelSx(bool) {}
-void GameManagerControll::checkthanhtich() {}
+void GameManagerControll::checkthanhtich() {
+    if (auto* list = DialogNhachinh::instance.get()) list->loadItemthanhtich();
+}
 
 }  // namespace lm

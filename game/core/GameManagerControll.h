@@ -15,6 +15,8 @@
 #include "game/core/ExpTable.h"
 #include "game/building/BuildingHub.h"
 #include "game/field/FieldHub.h"
+#include "game/production/ProductionHub.h"
+#include "game/trade/TradeHub.h"
 #include "game/tutorial/TutorialHub.h"
 
 namespace lark {
@@ -27,7 +29,12 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub, public TutorialHub, public BuildingHub {
+class GameManagerControll : public lark::Behaviour,
+                            public FieldHub,
+                            public ProductionHub,
+                            public TradeHub,
+                            public TutorialHub,
+                            public BuildingHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
@@ -105,6 +112,15 @@ public:
     void btnTickClick();
     void btnRemoveClick();
     // end of building
+
+    // Production: defined in game/production/GameManagerControllProduction.cpp; its state is ProductionHub.
+    // The dragged product of a recipe, at pos, showing item id and carrying product idsp.
+    lark::GameObject* _sinhObjMake(lark::Vec3 pos, int id, int idsp);
+    void _showDialogThemOsx(LoadDialogNhamay* obj);
+    void setDialogMokhoaSx(int k);
+    void btnYesMothemOsxClick();
+    void setBox2DPanelSx(bool check);
+    // end of production
 
     // Core: defined in game/core/GameManagerControll.cpp.
 
@@ -208,7 +224,6 @@ public:
     void loadObjLuoi();
     void loadPest();
     void chayKhicau();
-    void setBox2DPanelSx(bool check);
     void checkthanhtich();
 
     // How many bar steps are running now (each refresh below the top level starts one).

@@ -168,7 +168,10 @@ lark::GameObject* GameManagerControll::_sinhXengxoacay(float x, float y, float z
     lark::GameObject* tool = _sinhBinhTuoinuoc(x, y, z);
     if (!tool) return nullptr;
     if (!spVatpham.empty()) setOwnPicture(childAt(tool, 0), spVatpham[0]);
-    if (auto* f = tool->getComponent<HatgiongForllow>()) f->checkXoacay = true;
+    if (auto* f = tool->getComponent<HatgiongForllow>()) {
+        f->checkXoacay = true;
+        f->odatXoacay = objOdatclick;
+    }
     return tool;
 }
 

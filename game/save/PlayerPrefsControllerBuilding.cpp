@@ -71,23 +71,6 @@ bool PlayerPrefsController::getLandauxaychuong(const std::string& objname) const
     return store().getInt("landau" + objname) == 0;
 }
 
-void PlayerPrefsController::addIdNha(const std::string& name) {
-    store().setInt("nha" + name, getIdNha(name) + 1);
-}
-
-int PlayerPrefsController::getIdNha(const std::string& name) const {
-    int n = store().getInt("nha" + name);
-    return n < 0 ? 0 : n;
-}
-
-void PlayerPrefsController::saveIdNhamayLuoi(int idluoi, int idnhamay) {
-    store().setInt(cell("nhamayluoi", idluoi), idnhamay);
-}
-
-int PlayerPrefsController::getIdNhamayLuoi(int idluoi) const {
-    return store().getInt(cell("nhamayluoi", idluoi));
-}
-
 void PlayerPrefsController::setBuyPets(int id) {
     store().setInt(cell("pets", id), 1);
 }

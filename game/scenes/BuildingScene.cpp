@@ -368,28 +368,6 @@ GameObject* tabView(Scene& s, GameObject* panel, const std::string& name, ShopCo
     return content;
 }
 
-lark::Prefab buyCardTemplate(const std::string& diamond) {
-    return {"objBuyItem", [diamond](Scene& s) {
-                GameObject* card = s.createObject("objBuyItem");
-                card->setLayer(5);
-                lark::RectTransform::of(*card).sizeDelta = {260, 250};
-                auto* bg = card->addComponent<lark::Image>();
-                bg->color = {0.99f, 0.96f, 0.86f, 1};
-                bg->raycastTarget = true;
-                UiBuilder::text(s, card, "name", "", UiBuilder::center, {0, 95}, {250, 40}, 24, ink, true)
-                    ->outline = false;
-                UiBuilder::image(s, card, "icon", "", UiBuilder::center, {0, 30}, {80, 80});
-                UiBuilder::image(s, card, "diamond", diamond, UiBuilder::center, {-30, -40}, {32, 32});
-                UiBuilder::text(s, card, "price", "", UiBuilder::center, {20, -40}, {80, 40}, 26, ink, true)
-                    ->outline = false;
-                lark::Button* buy = UiBuilder::button(s, card, "btnBuy", "", UiBuilder::center, {0, -95},
-                                                      {160, 52}, nullptr, green);
-                UiBuilder::text(s, buy->gameObject(), "txt", "Buy", UiBuilder::center, {0, 0}, {160, 52}, 26,
-                                white, true);
-                return card;
-            }};
-}
-
 }  // namespace
 
 void BuildingScene::buildShop(GamePlayBuild& b) {
@@ -404,7 +382,6 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
     shop->spTabOn = "tab.on";
     shop->spTabOff = "tab.off";
     shop->spDiamod = hub->spCGD[2];
-    shop->objBuyItem = buyCardTemplate(hub->spCGD[2]);
     shop->tfTrangtri = hub->tfTrangtri;
     shop->tfHangrao = hub->tfHangrao;
     GameObject* pets = s.createObject("objPosPes");

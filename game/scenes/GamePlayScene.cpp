@@ -17,6 +17,9 @@
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/BuildingScene.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/ProductionScene.h"
+#include "game/scenes/ProgressionScene.h"
+#include "game/scenes/TradeScene.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
@@ -49,7 +52,10 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildTemplates(b);
     FieldScene::build(b);
     BuildingScene::build(b);
+    ProductionScene::build(b);
+    ProgressionScene::build(b);
     TutorialScene::build(b);
+    TradeScene::build(b);
     buildDevObjects(b);
 }
 
@@ -160,9 +166,11 @@ void GamePlayScene::buildDevObjects(GamePlayBuild& b) {
     up->addComponent<lark::BoxCollider2D>(lark::Vec2{1, 1});
     up->addComponent<MouseDownScale>();
 
+    // Skipping the tutorial only makes sense while it runs; the farm it starts has no button.
+    if (PlayerPrefsController::store().getInt("huongdan") != 0) return;
     GameManagerControll* hub = b.hub;
     // Above everything, the mentor included: a developer aid must stay reachable.
-    lark::GameObject* devCanvas = UiBuilder::screenCanvas(b.scene, "CanvasDev", "UI", 40);
+    lark::GameObject* devCanvas = UiBuilder::screenCanvas(b.scene, "CanvasDev", "UI", UiBuilder::devOrder);
     lark::Button* fresh =
         UiBuilder::button(b.scene, devCanvas, "devFreshStart", "", UiBuilder::topLeft, {110, -130}, {200, 44},
                           [hub] { hub->devFreshStartPastTutorial(); }, {0.6f, 0.2f, 0.6f, 0.9f});

@@ -90,7 +90,7 @@ void TutorialScene::buildInterfaceHands(GamePlayBuild& b) {
 
 void TutorialScene::buildMentor(GamePlayBuild& b) {
     lark::Scene& s = b.scene;
-    lark::GameObject* canvas = UiBuilder::screenCanvas(s, "CanvasNVHD", "UI", 30);
+    lark::GameObject* canvas = UiBuilder::screenCanvas(s, "CanvasNVHD", "UI", UiBuilder::mentorOrder);
     lark::GameObject* root = UiBuilder::stretch(s, canvas, "dialogNVHD");
     auto* dim = root->addComponent<lark::Image>();
     dim->color = {0, 0, 0, 0.35f};

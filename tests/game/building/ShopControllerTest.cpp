@@ -4,6 +4,7 @@
 
 #include "game/building/BuildingHarness.h"
 #include "game/building/SortObjBuidding.h"
+#include "game/trade/SellItemKho.h"
 
 namespace lm {
 namespace {
@@ -111,20 +112,34 @@ TEST_F(ShopControllerTest, noSecondPurchaseWhileAnObjectWaitsAndTheItemsTabNeeds
     h.openShop(4);
     h.tapShopButton(4, "item78");
     EXPECT_EQ(h.textsReading("Not enough diamond"), 1);
-    EXPECT_EQ(h.count("objBuyItem"), 0);
+    EXPECT_FALSE(h.shop().objShowBuyItem);
 }
 
 TEST_F(ShopControllerTest, theItemsBuyCardShowsTheItemAndGoesWithATabChange) {
     h.startAt(10, 5000, 100, 10);
     h.openShop(4);
     h.tapShopButton(4, "item79");
-    ASSERT_EQ(h.count("objBuyItem"), 1);
-    lark::GameObject* card = h.find("objBuyItem");
-    EXPECT_EQ(h.textOf(card->find("name")), "Dynamite");
-    EXPECT_EQ(h.textOf(card->find("btnBuy")), "Buy");
+    lark::GameObject* card = h.shop().objShowBuyItem.get();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(h.textOf(card->child(0)->child(0)), "Dynamite");
+    auto* sell = card->getComponent<SellItemKho>();
+    ASSERT_NE(sell, nullptr);
+    EXPECT_TRUE(sell->buyItem);
+    EXPECT_EQ(sell->idvp, 79);
+    // Two dynamites for the diamonds into the warehouse.
+    int before = h.prefs().getVpKho(79);
+    sell->btnCongClick();
+    sell->btnCellClick();
+    h.tick(0.1f);
+    EXPECT_EQ(h.prefs().getVpKho(79), before + 2);
+    EXPECT_EQ(h.prefs().getDiamod(), 10 - 2 * h.hub().item(79)->giamua);
+
+    h.openShop(4);
+    h.tapShopButton(4, "item79");
+    ASSERT_TRUE(h.shop().objShowBuyItem);
     h.tap(h.find("CanvasDialog/PanelShop/panel/tab0"));
     h.tick(0.1f);
-    EXPECT_EQ(h.count("objBuyItem"), 0);
+    EXPECT_FALSE(h.shop().objShowBuyItem);
 }
 
 TEST_F(ShopControllerTest, thePetHouseOpensTheShopOnThePetsTab) {
