@@ -16,6 +16,8 @@
 namespace lark {
 
 class Analytics;
+class AdNetwork;
+class LinkService;
 
 // The running engine: one scene, its modules and services, stepped one frame at a time.
 class Engine {
@@ -46,6 +48,12 @@ public:
     std::unique_ptr<KeyValueStore> takeStore() { return std::move(store_); }
     Analytics* analytics() { return analytics_.get(); }
     void setAnalytics(std::unique_ptr<Analytics> a);
+    // The ad network; null when the program runs without one.
+    AdNetwork* ads() { return ads_.get(); }
+    void setAds(std::unique_ptr<AdNetwork> ads);
+    // Opens outside links; the system browser unless replaced.
+    LinkService& links() { return *links_; }
+    void setLinks(std::unique_ptr<LinkService> links);
 
     template <class T>
     T* addModule(std::unique_ptr<T> m) {
@@ -72,6 +80,8 @@ private:
     Random random_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<LinkService> links_;
     Scheduler scheduler_;
     TweenSystem tweens_;
     SceneManager scenes_;

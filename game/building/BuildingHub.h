@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
@@ -22,14 +20,6 @@ struct BuildingHub {
     lark::Handle<MoveObj> moveObj;                // the object the move buttons act on
     lark::Handle<lark::GameObject> objInstance;   // the object the remove button destroys
     lark::Handle<ShopController> shopController;  // the shop dialog's controller
-    // What the pens, the well and the factories do when placed, set by their subsystems: show or hide a
-    // pen's animals, give a new pen its first feed, and carry an object's number and timers to a new cell.
-    std::function<void(lark::GameObject* pen, bool show)> setActiveConvat;
-    std::function<void(lark::GameObject* pen)> choThucan;
-    std::function<void(lark::GameObject* obj, int oldCell, int newCell)> carryToCell;
-    // A pet the shop just put on its spot (fresh: it was not the current pet), and its greeting sound.
-    std::function<void(lark::GameObject* pet, bool fresh)> petCreated;
-    std::function<void(lark::GameObject* pet)> petSound;
 };
 
 }  // namespace lm

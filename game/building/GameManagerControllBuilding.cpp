@@ -12,7 +12,9 @@
 #include "game/building/ObjIdMapPosInstance.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/livestock/ChuongController.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/GiengController.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -115,7 +117,8 @@ void GameManagerControll::loadObjLuoi() {
         }
         auto* ident = obj->getComponent<ObjIdMapPosInstance>();
         if (ident && Until::checkTagNhamay(tag)) ident->setFactoryNumber(p->getIdNhamayLuoi(i));
-        if (carryToCell) carryToCell(obj, i, i);
+        if (auto* pen = obj->getComponent<ChuongController>()) pen->idChuong = i;
+        if (auto* well = obj->getComponent<GiengController>()) well->idgieng = i;
     }
 }
 

@@ -26,7 +26,9 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
+#include "game/livestock/ChuongController.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/GiengController.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -370,8 +372,7 @@ void MoveObj::showButtonMove(bool check) {
 
 void MoveObj::_addRigitboby() {
     if (gameObject()->getComponent<lark::Rigidbody2D>()) return;
-    if (auto* h = hub(); h && h->setActiveConvat && gameObject()->compareTag("chuong"))
-        h->setActiveConvat(gameObject(), false);
+    if (auto* pen = gameObject()->getComponent<ChuongController>()) pen->setActiveConvat(false);
     gameObject()->addComponent<lark::Rigidbody2D>()->gravityScale = 0;
 }
 
@@ -418,7 +419,6 @@ void MoveObj::saveData() {
     if (auto* ind = gameObject()->getComponent<haveindication>()) ind->hide();
     h->tatBoxClick(true);
     if (boxClick) boxClick->setEnabled(true);
-    int oldCell = posOdl ? posOdl->idLuoi : -1;
     bool wasNew = checkInstanceObj;
     removeData();
 
@@ -449,15 +449,19 @@ void MoveObj::saveData() {
         }
     }
     if (factory && ident) p->saveIdNhamayLuoi(idluoinow, ident->idLuoi);
-    if (tag == "chuong") {
+    if (auto* pen = gameObject()->getComponent<ChuongController>()) {
         const std::string& name = gameObject()->name();
         if (p->getLandauxaychuong(name)) {
             p->landauxaychuong(name, 1);
-            if (h->choThucan) h->choThucan(gameObject());
+            ChuongController::choThucan(name);
         }
-        if (h->setActiveConvat) h->setActiveConvat(gameObject(), true);
+        // Its animals' stamps go with it from the cell it stood on.
+        pen->movePen(idluoinow);
     }
-    if (h->carryToCell) h->carryToCell(gameObject(), oldCell, idluoinow);
+    if (auto* well = gameObject()->getComponent<GiengController>()) {
+        well->changePosition(well->idgieng, idluoinow);
+        well->idgieng = idluoinow;
+    }
 
     leaveMoveMode();
     posOdl = target;

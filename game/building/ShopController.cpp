@@ -16,7 +16,9 @@
 #include "game/building/UnlockItem.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/livestock/PetsControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/GiengController.h"
 #include "game/trade/SellItemKho.h"
 
 namespace lm {
@@ -116,6 +118,8 @@ lark::GameObject* ShopController::createBought(const lark::Prefab& tpl, lark::Ga
         m->coint = coint;
         m->gem = gem;
     }
+    // A bought well starts its first cycle when it is made.
+    if (auto* well = obj->getComponent<GiengController>()) well->checkInstanceObj = true;
     objInstance = obj;
     if (auto* h = hub()) h->objInstance = obj;
     Until::checkInstanceObj = true;
@@ -169,6 +173,7 @@ void ShopController::btnItemRoadClick(int id) {
 void ShopController::btnItemPestClick(int id) {
     auto* h = hub();
     auto* p = prefs();
+    if (!objPosPes && h) objPosPes = h->objPosPes;
     if (!h || !p || id < 0 || id >= static_cast<int>(h->objPes.size()) || !objPosPes) return;
     h->destroyHand();
     const ObjShop& entry = h->objPes[id];
@@ -179,7 +184,8 @@ void ShopController::btnItemPestClick(int id) {
     lark::GameObject* spot = objPosPes.get();
     for (int i = spot->childCount() - 1; i >= 0; --i) lark::destroy(spot->child(i));
     lark::GameObject* pet = lark::instantiate(entry.obj, spot->transform().position(), spot);
-    if (h->petCreated) h->petCreated(pet, !wasCurrent);
+    auto* pets = pet->getComponent<PetsControll>();
+    if (pets && !wasCurrent) pets->checkInstance = true;
     p->setPetsShow(1);
     p->setPets(id);
     h->_camView(spot->transform().position());
@@ -188,7 +194,7 @@ void ShopController::btnItemPestClick(int id) {
         p->exceptGem(entry.gem);
         p->setBuyPets(id);
     }
-    if (h->petSound) h->petSound(pet);
+    if (pets) pets->playSoundDV();
 }
 
 void ShopController::btnItemItemsClick(int id) {

@@ -15,7 +15,9 @@
 #include "game/core/ExpTable.h"
 #include "game/building/BuildingHub.h"
 #include "game/field/FieldHub.h"
+#include "game/livestock/LivestockHub.h"
 #include "game/production/ProductionHub.h"
+#include "game/surroundings/SurroundingsHub.h"
 #include "game/trade/TradeHub.h"
 #include "game/tutorial/TutorialHub.h"
 
@@ -34,6 +36,8 @@ class GameManagerControll : public lark::Behaviour,
                             public ProductionHub,
                             public TradeHub,
                             public TutorialHub,
+                            public LivestockHub,
+                            public SurroundingsHub,
                             public BuildingHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
@@ -121,6 +125,24 @@ public:
     void btnYesMothemOsxClick();
     void setBox2DPanelSx(bool check);
     // end of production
+    // Livestock: defined in game/livestock/GameManagerControllLivestock.cpp; its state is LivestockHub.
+    void _sinhObjCanvasTuiTA(int idtui, float x, float y, float z);
+    void _sinhtuithucan(int idtui, float x, float y, float z);
+    // At start: the shown pet is created at its spot.
+    void loadPest();
+    void showCVPets(lark::GameObject* obj, int timeLife);
+    // end of livestock
+
+    // Surroundings: defined in game/surroundings/GameManagerControllSurroundings.cpp; its state is
+    // SurroundingsHub.
+    void chayKhicau();
+    void sinhKhicau();
+    lark::Task chayPtGieng();
+    void _sinhCVPhamap(lark::GameObject* obj, int idvatpham);
+    void showDialogBuyVatpham(int idvp);
+    void btnYesDialogVatpham(lark::GameObject* dialogObj);
+    void btnCloseDialogVatpham(lark::GameObject* dialogObj);
+    // end of surroundings
 
     // Core: defined in game/core/GameManagerControll.cpp.
 
@@ -213,8 +235,6 @@ public:
     lark::Task delayMentor();
     // The end of the tutorial: the balloon tapped at the last step, or the mentor's last line.
     void endTutorial();
-    // Brings in the balloon of the balloon stage.
-    void sinhKhicau();
     // The plot of "Odat dat" with this number, or null.
     OdatControll* tutorialPlot(int idOdat) const;
 
@@ -222,8 +242,6 @@ public:
     // those parts exist they leave the farm as it is.
     // Rebuilds every placed object from the grid records (building).
     void loadObjLuoi();
-    void loadPest();
-    void chayKhicau();
     void checkthanhtich();
 
     // How many bar steps are running now (each refresh below the top level starts one).

@@ -85,6 +85,7 @@ void Until::resetFlags() {
     checkInstanceObj = false;
     moveObj = false;
     checkShowDialogChild = false;
+    chuongController.reset();
     nameLodat = "Odat dat";
     tagOdat = "odat";
     nhamayControll.reset();

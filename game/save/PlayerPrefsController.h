@@ -126,14 +126,37 @@ public:
     int getLevelUnlockObj(const std::string& name, int id) const;
     void landauxaychuong(const std::string& objname, int value);
     bool getLandauxaychuong(const std::string& objname) const;
-    // Pets bought, shown and current.
+    // end placement keys
+
+    // livestock keys
+    // Animals keyed by the pen's grid cell and their number in the pen; pets by their shop number.
+    void setTimeStartConvat(int idLuoi, int idConvat, int t);
+    int getTimeStartConvat(int idLuoi, int idConvat) const;
+    void setChoan(int idLuoi, int idConvat, int i);
+    int getChoan(int idLuoi, int idConvat) const;
     void setBuyPets(int id);
     bool getBuyPets(int id) const;
     void setPetsShow(int value);
     bool getPetsShow() const;
     void setPets(int id);
     int getPets() const;
-    // end placement keys
+    void setTimeStartPets(int id, int t);
+    int getTimeStarPets(int id) const;
+    void setTTPets(int id, const std::string& tt);
+    std::string getTTPets(int id) const;
+    // end livestock keys
+
+    // surroundings keys
+    // The well under its grid cell, cleared debris by area and piece, the balloon's stamp and waiting flag.
+    void setTimeStarGieng(int id, int value);
+    int getTimeStarGieng(int id) const;
+    void xoarac(int idmap, int idrac);
+    bool getXoarac(int idmap, int idrac) const;
+    void setTimeStartKhicau(int t);
+    int getTimeStarKhicau() const;
+    void setChonhanKC(int vl);
+    bool getChonhanKC() const;
+    // end surroundings keys
 
     // production keys: defined in game/save/PlayerPrefsControllerProduction.cpp
     // Factory queues, finished goods and bought slots, keyed by factory tag and factory number. Both

@@ -71,28 +71,4 @@ bool PlayerPrefsController::getLandauxaychuong(const std::string& objname) const
     return store().getInt("landau" + objname) == 0;
 }
 
-void PlayerPrefsController::setBuyPets(int id) {
-    store().setInt(cell("pets", id), 1);
-}
-
-bool PlayerPrefsController::getBuyPets(int id) const {
-    return store().getInt(cell("pets", id)) == 1;
-}
-
-void PlayerPrefsController::setPetsShow(int value) {
-    store().setInt("pets", value);
-}
-
-bool PlayerPrefsController::getPetsShow() const {
-    return store().getInt("pets") > 0;
-}
-
-void PlayerPrefsController::setPets(int id) {
-    store().setInt("petsmap", id);
-}
-
-int PlayerPrefsController::getPets() const {
-    return store().getInt("petsmap");
-}
-
 }  // namespace lm

@@ -185,21 +185,6 @@ Prefab pieceTemplate(const ShopEntry& e, Shelf shelf, const Prefab& arrow) {
             }};
 }
 
-Prefab petTemplate(const ShopEntry& e) {
-    return {e.obj, [e](Scene& s) {
-                GameObject* root = s.createObject(e.obj);
-                root->setTag("pets");
-                auto* mesh = root->addComponent<lark::SpriteRenderer>(e.picture, "Default", 0);
-                mesh->size = e.size;
-                root->addComponent<lark::SkeletonAnimation>("stand");
-                sprite(s, root, "shadow", "place.shadow", {0, -0.45f, 0.01f});
-                root->addComponent<lark::BoxCollider2D>(e.size, true);
-                root->addComponent<SetOder>();
-                PlaceableKinds::decorate(e.tag, root, shelfEntry(&GameManagerControll::objPes, e.index));
-                return root;
-            }};
-}
-
 }  // namespace
 
 void BuildingScene::build(GamePlayBuild& b) {
@@ -285,8 +270,6 @@ void BuildingScene::buildTemplates(GamePlayBuild& b) {
         hub->objWall[i].obj = pieceTemplate(c.wallEntries[i], &GameManagerControll::objWall, arrow);
     for (std::size_t i = 0; i < c.roadEntries.size() && i < hub->objRoad.size(); ++i)
         hub->objRoad[i].obj = pieceTemplate(c.roadEntries[i], &GameManagerControll::objRoad, arrow);
-    for (std::size_t i = 0; i < c.pesEntries.size() && i < hub->objPes.size(); ++i)
-        hub->objPes[i].obj = petTemplate(c.pesEntries[i]);
 }
 
 namespace {
@@ -384,9 +367,6 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
     shop->spDiamod = hub->spCGD[2];
     shop->tfTrangtri = hub->tfTrangtri;
     shop->tfHangrao = hub->tfHangrao;
-    GameObject* pets = s.createObject("objPosPes");
-    pets->transform().setPosition({c.layout.objPosPes.x, c.layout.objPosPes.y, c.layout.objPosPes.y});
-    shop->objPosPes = pets;
 
     const char* tabNames[] = {"Buildings", "Pets", "Decorations", "Fences", "Items", "Roads"};
     const int tabs = 6;

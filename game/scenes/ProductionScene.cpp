@@ -311,8 +311,8 @@ void ProductionScene::buildFactoryDialog(GamePlayBuild& b) {
 void ProductionScene::buildSlotDialog(GamePlayBuild& b) {
     Scene& s = b.scene;
     GameManagerControll* hub = b.hub;
-    GameObject* panel =
-        GamePlayScene::dialogFrame(b, dialogThemOsx, "DialogMoOsx", "Unlock slot", {540, 360});
+    GameObject* panel = GamePlayScene::dialogFrame(b, dialogThemOsx, "DialogMoOsx",
+                                                   Until::text("Mở khóa ô", "Unlock slot"), {540, 360});
     if (auto* closer = panel->parent()->getComponent<MouseDownCloseDialog>()) {
         closer->dialogMoosx = true;
         closer->checkShowPanel = true;

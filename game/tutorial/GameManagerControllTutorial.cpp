@@ -269,8 +269,4 @@ void GameManagerControll::endTutorial() {
     loadPhanthuongngay();
 }
 
-void GameManagerControll::sinhKhicau() {
-    FieldTutorial::call(FieldTutorial::sinhKhicau);
-}
-
 }  // namespace lm

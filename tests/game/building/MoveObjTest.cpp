@@ -5,6 +5,8 @@
 #include "game/building/MouseDownHangrao.h"
 #include "game/building/ObjIdMapPosInstance.h"
 #include "game/building/SetOder.h"
+#include "game/livestock/ChuongController.h"
+#include "game/surroundings/GiengController.h"
 #include "support/Harness.h"
 
 namespace lm {
@@ -256,6 +258,43 @@ TEST_F(MoveObjTest, aFenceDraggedOntoARoadTurnsRedAndGoesBack) {
     h.release();
     h.tick(0.6f);
     EXPECT_NEAR(fence->transform().position().x, h.cellPos(h.cellAt(spotB)).x, 0.01f);
+}
+
+TEST_F(MoveObjTest, aNewPenGivesItsFirstFeedOnceAndAMovedPenOrWellKeepsItsTimes) {
+    h.startAt(30, 20000, 100);
+    int feed = h.stock(21);
+    lark::GameObject* cows = h.place(0, "4.chuongbo", spotA);
+    ASSERT_NE(cows, nullptr);
+    EXPECT_EQ(h.stock(21), feed + 4);
+    EXPECT_EQ(cows->getComponent<ChuongController>()->idChuong, cellId(spotA));
+    h.place(0, "4.chuongbo", {4.4f, 2.7f});
+    EXPECT_EQ(h.stock(21), feed + 4);
+
+    // A producing cow: its stamp and fed flag follow the pen to its new cell.
+    int a = cellId(spotA);
+    h.prefs().setTimeStartConvat(a, 0, 12345);
+    h.prefs().setChoan(a, 0, 1);
+    h.enterMove(cows);
+    h.dragTo(cows, h.cellPos(h.cellAt({0.8f, -2.7f + 1.8f})));
+    h.confirm();
+    int c = cellId({0.8f, -0.9f});
+    ASSERT_NE(c, a);
+    EXPECT_EQ(cows->getComponent<ChuongController>()->idChuong, c);
+    EXPECT_EQ(h.prefs().getTimeStartConvat(c, 0), 12345);
+    EXPECT_EQ(h.prefs().getChoan(c, 0), 1);
+
+    lark::GameObject* well = h.place(0, "gieng", {6.8f, 0.0f});
+    ASSERT_NE(well, nullptr);
+    int w = cellId({6.8f, 0.0f});
+    int started = h.prefs().getTimeStarGieng(w);
+    EXPECT_GT(started, 0);
+    h.enterMove(well);
+    h.dragTo(well, h.cellPos(h.cellAt({6.8f, 1.8f})));
+    h.confirm();
+    int w2 = cellId({6.8f, 1.8f});
+    EXPECT_EQ(well->getComponent<GiengController>()->idgieng, w2);
+    EXPECT_EQ(h.prefs().getTimeStarGieng(w2), started);
+    EXPECT_EQ(h.prefs().getTimeStarGieng(w), 0);
 }
 
 TEST(SetOderTest, orderComesFromTheHeightAndTheTagsOffsets) {
