@@ -320,7 +320,7 @@ UnlockItem* shopButton(Scene& s, GameObject* content, const std::string& name, c
     if (pet) {
         GameObject* use =
             UiBuilder::image(s, g, "use", "", UiBuilder::center, {0, -82}, {150, 46}, green)->gameObject();
-        UiBuilder::label(s, use, "txt", "Use", UiBuilder::center, {0, 0}, {150, 46}, 24, white, true);
+        UiBuilder::image(s, use, "icon", "btn.tick", UiBuilder::center, {0, 0}, {40, 40});
         use->setActive(false);
     }
     return unlock;
@@ -357,8 +357,9 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
     Scene& s = b.scene;
     GameManagerControll* hub = b.hub;
     const GameContent& c = b.content;
-    GameObject* panel = GamePlayScene::dialogFrame(b, 1, "PanelShop", "Shop", {1140, 560});
+    GameObject* panel = GamePlayScene::dialogFrame(b, 1, "PanelShop", "", {1140, 560});
     GameObject* root = panel->parent();
+    UiBuilder::image(s, panel, "icon", "hud.shop", UiBuilder::center, {0, 235}, {70, 70});
     hub->dialog[1].reset();  // opened by the shop button and the pet house, not by index
     auto* shop = root->addComponent<ShopController>();
     hub->shopController = shop;
@@ -368,7 +369,7 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
     shop->tfTrangtri = hub->tfTrangtri;
     shop->tfHangrao = hub->tfHangrao;
 
-    const char* tabNames[] = {"Buildings", "Pets", "Decorations", "Fences", "Items", "Roads"};
+    const char* tabNames[] = {"Building", "Pets", "Decoration", "Fences", "Items", ""};
     const int tabs = 6;
     std::vector<std::vector<UnlockItem*>> listed(tabs);
     std::vector<GameObject*> contents(tabs);
@@ -381,8 +382,11 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
         lark::Button* tb =
             UiBuilder::button(s, panel, std::string("tab") + std::to_string(t), t == 0 ? "tab.on" : "tab.off",
                               UiBuilder::center, {x, 170}, {170, 60}, [shop, t] { shop->btnTabClick(t); });
-        UiBuilder::label(s, tb->gameObject(), "label", tabNames[t], UiBuilder::center, {0, 0}, {170, 60}, 22,
-                         white, true);
+        if (*tabNames[t])
+            UiBuilder::label(s, tb->gameObject(), "label", tabNames[t], UiBuilder::center, {0, 0}, {170, 60},
+                             22, white, true);
+        else  // the roads tab shows a road piece
+            UiBuilder::image(s, tb->gameObject(), "icon", "road1", UiBuilder::center, {0, 0}, {80, 56});
         shop->spTab.push_back(tb->gameObject()->getComponent<lark::Image>());
         GameObject* tabRoot = nullptr;
         contents[t] =
