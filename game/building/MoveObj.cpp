@@ -353,8 +353,9 @@ void MoveObj::changRotation() {
         if (auto* order = gameObject()->getComponent<SetOder>()) order->reloadOrder();
         return;
     }
+    // Negating keeps whatever bounce an animation is running on the scale; the facing is the sign.
     lark::Vec3 s = transform().localScale();
-    transform().setLocalScale({s.x > 0 ? -1.0f : 1.0f, 1, 1});
+    transform().setLocalScale({s.x == 0 ? 1.0f : -s.x, s.y, s.z});
 }
 
 void MoveObj::showButtonMove(bool check) {
@@ -426,7 +427,7 @@ void MoveObj::saveData() {
     int id = ident ? ident->id : 0;
     MouseDownLuoi* target = postarget.get();
     int c = target->idLuoi;
-    if (tag != "hangraoInstan") localscale = transform().localScale().x;
+    if (tag != "hangraoInstan") localscale = transform().localScale().x < 0 ? -1.0f : 1.0f;
     target->endBoxLuoi(false);
     idluoinow = c;
 

@@ -297,6 +297,26 @@ TEST_F(MoveObjTest, aNewPenGivesItsFirstFeedOnceAndAMovedPenOrWellKeepsItsTimes)
     EXPECT_EQ(h.prefs().getTimeStarGieng(w), 0);
 }
 
+TEST_F(MoveObjTest, staleOrDamagedRecordsAreSkippedAtRestore) {
+    h.startAt(10, 1000);
+    int a = cellId(spotA), b = cellId(spotB), c = cellId(spotC), d = cellId({6.8f, 1.8f});
+    h.prefs().saveObjLuoi("trangtri", 0, 0, a);   // a facing of 0 counts as 1
+    h.prefs().saveObjLuoi("trangtri", 99, 1, b);  // no such decoration
+    h.prefs().saveObjLuoi("odat", 0, 1, c);       // a tag with no shop array
+    h.prefs().saveObjLuoi("trangtri", 1, 1, d);
+    h.prefs().setObjLuoi(d, 0);  // the cell reads empty whatever its other keys hold
+    h.restart();
+    lark::GameObject* deco = h.find("tfTrangtri");
+    ASSERT_NE(deco, nullptr);
+    ASSERT_EQ(deco->childCount(), 1);
+    EXPECT_EQ(deco->child(0)->transform().localScale().x, 1);
+    EXPECT_EQ(deco->child(0)->name(), "trangtri0");
+    EXPECT_FALSE(h.cellAt(spotA)->free());
+    EXPECT_FALSE(h.cellAt(spotB)->free());
+    EXPECT_FALSE(h.cellAt(spotC)->free());
+    EXPECT_TRUE(h.cellAt({6.8f, 1.8f})->free());
+}
+
 TEST(SetOderTest, orderComesFromTheHeightAndTheTagsOffsets) {
     lark::Harness h;
     SetOder* order = nullptr;
