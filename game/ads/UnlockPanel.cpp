@@ -94,16 +94,18 @@ void UnlockPanel::onDestroy() {
 }
 
 void UnlockPanel::refreshSlots() {
-    bool videos = !hideVideosInTutorial || PlayerPrefsController::tutCompleted();
-    for (int i = 0; i < static_cast<int>(std::max(imglock.size(), videobtn.size())); ++i) {
-        lark::GameObject* lock = at(imglock, i);
-        if (isUnlocked(panel, i)) {
-            show(lock, false);
-            show(at(videobtn, i), false);
-        } else {
-            show(at(videobtn, i), videos && (!lock || lock->activeSelf()));
-        }
+    for (int i = 0; i < static_cast<int>(std::max(imglock.size(), videobtn.size())); ++i) refreshSlot(i);
+}
+
+void UnlockPanel::refreshSlot(int slot) {
+    lark::GameObject* lock = at(imglock, slot);
+    if (isUnlocked(panel, slot)) {
+        show(lock, false);
+        show(at(videobtn, slot), false);
+        return;
     }
+    bool videos = !hideVideosInTutorial || PlayerPrefsController::tutCompleted();
+    show(at(videobtn, slot), videos && (!lock || lock->activeSelf()));
 }
 
 void UnlockPanel::describe(nlohmann::json& out) const {

@@ -43,6 +43,7 @@ public:
     // Hides the lock picture and video button of every opened slot; shows a locked slot's video button
     // only while its lock picture shows.
     void refreshSlots();
+    void refreshSlot(int slot);
 
     // The live panel of that name, or null.
     static UnlockPanel* instance(const std::string& name);

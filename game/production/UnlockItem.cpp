@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/UnlockPanel.h"
 #include "game/core/Until.h"
 #include "game/production/PanelParts.h"
 #include "game/save/PlayerPrefsController.h"
@@ -14,6 +15,10 @@ namespace lm {
 using panel::childOf;
 
 void UnlockItem::onEnable() {
+    refresh();
+}
+
+void UnlockItem::refresh() {
     if (!checkItemake) return;
     lark::GameObject* lock = childOf(gameObject(), 1);
     auto* button = gameObject()->getComponent<lark::Button>();
@@ -25,10 +30,14 @@ void UnlockItem::onEnable() {
     }
     if (button) button->interactable = false;
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    if (p && p->getLevel() >= levelUnlock) {
+    bool opened = !videoPanel.empty() && UnlockPanel::isUnlocked(videoPanel, videoSlot);
+    if ((p && p->getLevel() >= levelUnlock) || opened) {
         if (button) button->interactable = true;
         if (lock) lock->setActive(false);
     }
+    // The video button shows only over a lock that shows.
+    if (UnlockPanel* panel = videoPanel.empty() ? nullptr : UnlockPanel::instance(videoPanel))
+        panel->refreshSlot(videoSlot);
 }
 
 bool UnlockItem::locked() const {
@@ -39,6 +48,10 @@ bool UnlockItem::locked() const {
 void UnlockItem::describe(nlohmann::json& out) const {
     out["levelUnlock"] = levelUnlock;
     out["locked"] = locked();
+    if (videoSlot >= 0) {
+        out["videoPanel"] = videoPanel;
+        out["videoSlot"] = videoSlot;
+    }
 }
 
 }  // namespace lm
