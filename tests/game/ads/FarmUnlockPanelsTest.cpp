@@ -131,7 +131,9 @@ TEST_P(EachFarmPanel, AWatchedVideoOpensExactlyItsRecipeAtOnceAndForGood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, EachFarmPanel, ::testing::ValuesIn(kPanels),
-                         [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.panel); });
+                         [](const ::testing::TestParamInfo<PanelCase>& i) {
+                             return std::string(i.param.panel);
+                         });
 
 class FarmUnlockPanelsTest : public ::testing::Test, public FarmUnlockPanels {};
 

@@ -316,8 +316,10 @@ private:
             if (r.videoSlot < 0) continue;
             const std::string rr = rec + " recipe " + std::to_string(i) + " (" + itemName(c_, r.idsp) + ")";
             if (r.videoSlot >= k->slots)
-                fail("recipes.json", rr, "\"" + f.unlockPanel + "\" has " + std::to_string(k->slots) + " slots");
-            if (!slots.insert(r.videoSlot).second) fail("recipes.json", rr, "another recipe has this video slot");
+                fail("recipes.json", rr,
+                     "\"" + f.unlockPanel + "\" has " + std::to_string(k->slots) + " slots");
+            if (!slots.insert(r.videoSlot).second)
+                fail("recipes.json", rr, "another recipe has this video slot");
             if (r.levelUnlock <= e.levelUnlock)
                 fail("recipes.json", rr, "a recipe open when its factory unlocks needs no video slot");
         }
