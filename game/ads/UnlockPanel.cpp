@@ -70,12 +70,8 @@ void UnlockPanel::unlock(const std::string& name, int slot) {
         std::cerr << "no slot " << slot << " on the panel '" << name << "'\n";
         return;
     }
-    if (UnlockPanel* p = instance(name)) {
-        show(at(p->imglock, slot), false);
-        show(at(p->videobtn, slot), false);
-    }
     if (lark::KeyValueStore* s = store()) s->setInt(key, 1);
-    if (UnlockPanel* p = instance(name); p && p->onSlotOpened) p->onSlotOpened(slot);
+    if (UnlockPanel* p = instance(name)) p->refreshSlot(slot);
 }
 
 void UnlockPanel::awake() {
@@ -102,6 +98,7 @@ void UnlockPanel::refreshSlot(int slot) {
     if (isUnlocked(panel, slot)) {
         show(lock, false);
         show(at(videobtn, slot), false);
+        if (onSlotOpened) onSlotOpened(slot);
         return;
     }
     bool videos = !hideVideosInTutorial || PlayerPrefsController::tutCompleted();

@@ -22,6 +22,7 @@
 #include "game/ads/UnlockPanel.h"
 #include "game/ads/rewardconttroler.h"
 #include "game/building/PlaceableKinds.h"
+#include "game/building/UnlockItem.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
@@ -33,7 +34,6 @@
 #include "game/production/MouseDownObjThuhoachNhamay.h"
 #include "game/production/NhamayControll.h"
 #include "game/production/SPChothuhoach.h"
-#include "game/production/UnlockItem.h"
 #include "game/production/VachamOsx.h"
 #include "game/scenes/AdsScene.h"
 #include "game/scenes/GamePlayScene.h"
@@ -163,7 +163,7 @@ GameObject* buildSlot(Scene& s, GameObject* parent, LoadDialogNhamay* d, int k, 
 }
 
 GameObject* buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark::ScrollRect* scroll,
-                        const GameContent& c, const FactoryKind& kind, const Recipe& r, float x) {
+                        const GameContent& c, const Recipe& r, float x) {
     const NongSan* rec =
         r.idsp >= 0 && r.idsp < static_cast<int>(c.DataNongSan.size()) ? &c.DataNongSan[r.idsp] : nullptr;
     lark::Button* btn = UiBuilder::button(s, content, "recipe" + std::to_string(r.idsp), "",
@@ -191,10 +191,6 @@ GameObject* buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark
     auto* unlock = g->addComponent<UnlockItem>();
     unlock->checkItemake = true;
     unlock->levelUnlock = r.levelUnlock;
-    if (r.videoSlot >= 0) {
-        unlock->videoPanel = kind.unlockPanel;
-        unlock->videoSlot = r.videoSlot;
-    }
     return g;
 }
 
@@ -213,13 +209,13 @@ void buildUnlockPanel(Scene& s, GameObject* panel, const FactoryKind& kind,
     unlock->panel = k->name;
     unlock->imglock.resize(k->slots);
     unlock->videobtn.resize(k->slots);
-    auto items = std::make_shared<std::vector<lark::Handle<UnlockItem>>>(k->slots);
+    auto buttons = std::make_shared<std::vector<lark::Handle<lark::Button>>>(k->slots);
     for (std::size_t i = 0; i < kind.recipes.size() && i < recipes.size(); ++i) {
         int slot = kind.recipes[i].videoSlot;
         if (slot < 0 || slot >= k->slots) continue;
         GameObject* lock = recipes[i]->child(1);
         unlock->imglock[slot] = lock;
-        (*items)[slot] = recipes[i]->getComponent<UnlockItem>();
+        (*buttons)[slot] = recipes[i]->getComponent<lark::Button>();
         int id = rewardconttroler::rewardId(k->name, slot);
         if (id < 0) continue;
         GameObject* video =
@@ -227,10 +223,10 @@ void buildUnlockPanel(Scene& s, GameObject* panel, const FactoryKind& kind,
         video->setActive(false);
         unlock->videobtn[slot] = video;
     }
-    // The recipe takes drags and taps again at once.
-    unlock->onSlotOpened = [items](int slot) {
-        if (slot >= 0 && slot < static_cast<int>(items->size()))
-            if (UnlockItem* item = (*items)[slot].get()) item->refresh();
+    // An open recipe takes taps whatever the level; with its lock hidden it also takes drags.
+    unlock->onSlotOpened = [buttons](int slot) {
+        if (slot >= 0 && slot < static_cast<int>(buttons->size()))
+            if (lark::Button* b = (*buttons)[slot].get()) b->interactable = true;
     };
 }
 
@@ -307,7 +303,7 @@ GameObject* buildPanel(GamePlayBuild& b, GameObject* panels, const FactoryKind* 
     scroll->content = &lark::RectTransform::of(*content);
     std::vector<GameObject*> recipes;
     for (std::size_t i = 0; i < kind->recipes.size(); ++i)
-        recipes.push_back(buildRecipe(s, content, d, scroll, c, *kind, kind->recipes[i],
+        recipes.push_back(buildRecipe(s, content, d, scroll, c, kind->recipes[i],
                                       -width / 2 + 76 + step * static_cast<float>(i)));
     buildUnlockPanel(s, panel, *kind, recipes);
     lark::Button* left = UiBuilder::button(

@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "game/ads/UnlockPanel.h"
 #include "game/ads/rewardconttroler.h"
+#include "game/building/UnlockItem.h"
 #include "game/production/ProductionHarness.h"
-#include "game/production/UnlockItem.h"
 
 namespace lm::test {
 
