@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "game/ads/UnlockPanel.h"
+
 namespace lm::testing {
 
 namespace {
@@ -299,7 +301,32 @@ private:
                 fail("pens.json", "pen \"" + pen.obj + "\"", "no pen in objNha has this name");
     }
 
+    // A recipe that a rewarded video opens early sits on its own slot of a known panel and is locked when
+    // its factory unlocks; otherwise its video button could never show.
+    void checkVideoSlots(const FactoryKind& f, const ShopEntry& e, std::set<std::string>& unlockPanels) {
+        const std::string rec = "factory \"" + f.tag + "\"";
+        if (f.unlockPanel.empty()) return;
+        const UnlockPanel::Kind* k = UnlockPanel::kind(f.unlockPanel);
+        if (!k) return fail("recipes.json", rec, "no unlock panel \"" + f.unlockPanel + "\"");
+        if (!unlockPanels.insert(f.unlockPanel).second)
+            fail("recipes.json", rec, "two kinds share the unlock panel \"" + f.unlockPanel + "\"");
+        std::set<int> slots;
+        for (std::size_t i = 0; i < f.recipes.size(); ++i) {
+            const Recipe& r = f.recipes[i];
+            if (r.videoSlot < 0) continue;
+            const std::string rr = rec + " recipe " + std::to_string(i) + " (" + itemName(c_, r.idsp) + ")";
+            if (r.videoSlot >= k->slots)
+                fail("recipes.json", rr,
+                     "\"" + f.unlockPanel + "\" has " + std::to_string(k->slots) + " slots");
+            if (!slots.insert(r.videoSlot).second)
+                fail("recipes.json", rr, "another recipe has this video slot");
+            if (r.levelUnlock <= e.levelUnlock)
+                fail("recipes.json", rr, "a recipe open when its factory unlocks needs no video slot");
+        }
+    }
+
     void checkFactories() {
+        std::set<std::string> unlockPanels;
         std::set<int> panels;
         std::set<int> produced;
         for (const auto& f : c_.factories) {
@@ -340,6 +367,7 @@ private:
                     fail("recipes.json", rr, "the product is worth no more than its materials");
             }
             if (!usableAtOnce) fail("recipes.json", rec, "no recipe is open when the factory unlocks");
+            checkVideoSlots(f, *e, unlockPanels);
         }
         for (const auto& t : kFactoryTags)
             if (!c_.factory(t)) fail("recipes.json", "", "no recipes for \"" + t + "\"");
