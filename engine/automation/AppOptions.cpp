@@ -9,7 +9,8 @@ namespace lark {
 std::string AppOptions::usage() {
     return "usage: larkmeadow [--data-dir DIR] [--lang en|vi] [--clock 2026-12-23T10:00:00] [--seed N]\n"
            "                  [--screenshot FILE.png [--frames N]] [--automation] [--dev] [--content-dir "
-           "DIR]\n";
+           "DIR]\n"
+           "       larkmeadow [--data-dir DIR] --export FILE | --import FILE\n";
 }
 
 bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -56,6 +57,13 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             (arg == "--dev" ? o.dev : o.automation) = true;
+        } else if (arg == "--export" || arg == "--import") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = arg + " needs a file";
+                return false;
+            }
+            (arg == "--export" ? o.exportFile : o.importFile) = value;
         } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
             if (!takeValue()) return false;
             if (value.empty()) {
@@ -99,8 +107,8 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
             return false;
         }
     }
-    if (o.automation && !o.screenshot.empty()) {
-        error = "--automation and --screenshot do not go together";
+    if (!o.exportFile.empty() + !o.importFile.empty() + o.automation + !o.screenshot.empty() > 1) {
+        error = "--export, --import, --automation and --screenshot do not go together";
         return false;
     }
     out = o;

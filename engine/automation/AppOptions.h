@@ -16,6 +16,8 @@ struct AppOptions {
     int frames = 0;          // 0: unset (1 with --screenshot, run on without)
     bool automation = false;
     bool dev = false;
+    std::string exportFile;  // writes the farm to this file and exits
+    std::string importFile;  // replaces the farm with this file (the current one kept in backups/) and exits
     std::string contentDir;  // the game's data folder; the program fills it in when the option is absent
 
     // False with a message for bad or unknown arguments; --help gives false with the usage as the message.

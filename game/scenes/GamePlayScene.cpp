@@ -15,6 +15,7 @@
 #include "game/core/MoveBgr.h"
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/scenes/BackupsScene.h"
 #include "game/scenes/FieldScene.h"
 #include "game/scenes/ProgressionScene.h"
 #include "game/scenes/TutorialScene.h"
@@ -50,6 +51,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     FieldScene::build(b);
     ProgressionScene::build(b);
     TutorialScene::build(b);
+    BackupsScene::build(b);
     buildDevObjects(b);
 }
 
