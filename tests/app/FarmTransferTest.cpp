@@ -80,12 +80,18 @@ TEST_F(FarmTransferTest, AnImportOfAFileThatIsNotAFarmSaveChangesNothingAndSaysW
         const char* says;
     };
     const Case cases[] = {
-        {"garbage", [](const std::string& f) { test::writeBytes(f, std::string(3000, 'g')); }, "not a database"},
+        {"garbage", [](const std::string& f) { test::writeBytes(f, std::string(3000, 'g')); },
+         "not a database"},
         {"empty", [](const std::string& f) { test::writeBytes(f, ""); }, "empty"},
         {"unknown table",
-         [](const std::string& f) { exec(f, std::string(SqliteStore::schemaSql) + "; CREATE TABLE inventory(id)"); },
+         [](const std::string& f) {
+             exec(f, std::string(SqliteStore::schemaSql) + "; CREATE TABLE inventory(id)");
+         },
          "inventory"},
-        {"newer", [](const std::string& f) { exec(f, std::string(SqliteStore::schemaSql) + "; PRAGMA user_version=9"); },
+        {"newer",
+         [](const std::string& f) {
+             exec(f, std::string(SqliteStore::schemaSql) + "; PRAGMA user_version=9");
+         },
          "newer version"},
     };
     const std::string before = test::readBytes(home + "/prefs.sqlite");
