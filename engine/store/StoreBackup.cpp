@@ -214,7 +214,9 @@ void StoreBackup::makeDaily(const std::string& target) {
     std::error_code ec;
     fs::create_directories(backupsDirectory(), ec);
     std::string error;
+    writing_ = target;
     bool ok = copy(storePath(), target, error, stepHook);
+    writing_.clear();
     std::lock_guard<std::mutex> lock(logMutex_);
     if (!ok) {
         *log_ << "Backups: the daily copy " << target << " was not made (" << error << ").\n";
@@ -227,12 +229,16 @@ void StoreBackup::prune() {
     int kept = 0;
     for (const BackupCopy& c : list())
         if (c.daily && ++kept > dailyKept) removeWithCompanions(c.path);
+    // What an interrupted copy left behind; the copy being written now is not among them.
+    std::vector<std::string> remains;
     std::error_code ec;
     for (fs::directory_iterator it(backupsDirectory(), ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.find(kPartSuffix) != std::string::npos && !running_)
-            removeWithCompanions(it->path().string());
+        std::string path = it->path().string();
+        std::size_t at = path.rfind(kPartSuffix);
+        if (at != std::string::npos && (writing_.empty() || path.rfind(writing_ + kPartSuffix, 0) != 0))
+            remains.push_back(path);
     }
+    for (const std::string& path : remains) fs::remove(path, ec);
 }
 
 bool StoreBackup::copy(const std::string& from, const std::string& to, std::string& error,

@@ -102,6 +102,7 @@ private:
     std::thread worker_;
     std::atomic<bool> running_{false};
     std::string pendingRestore_;
+    std::string writing_;  // the daily copy on its way, only touched by the thread making it
 };
 
 }  // namespace lark

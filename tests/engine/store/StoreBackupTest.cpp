@@ -156,7 +156,8 @@ TEST_F(StoreBackupTest, AKillDuringABackupLeavesTheFarmAndEarlierCopiesIntact) {
     EXPECT_TRUE(fs::exists(backups.backupsDirectory() + "/" +
                            StoreBackup::dailyName({2026, 12, 23, 0, 0, 0}) + ".part"));
 
-    backups.startDaily({2026, 12, 23, 9, 5, 0});
+    // The next copy is of another day: it still clears what the killed one left.
+    backups.startDaily({2026, 12, 24, 9, 5, 0});
     backups.waitIdle();
     ASSERT_EQ(backups.list().size(), 2u);
     EXPECT_EQ(StoreBackup::checkSave(backups.list().front().path), "");
