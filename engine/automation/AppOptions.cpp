@@ -10,6 +10,9 @@ std::string AppOptions::usage() {
     return "usage: larkmeadow [--data-dir DIR] [--lang en|vi] [--clock 2026-12-23T10:00:00] [--seed N]\n"
            "                  [--screenshot FILE.png [--frames N]] [--automation] [--dev] [--content-dir "
            "DIR]\n"
+           "                  [--scene NAME]  (start at this scene instead of the first)\n"
+           "                  [--redraw] [--legacy-render]   (measuring: draw every frame; the old "
+           "drawing)\n"
            "       larkmeadow [--data-dir DIR] --export FILE | --import FILE\n";
 }
 
@@ -51,12 +54,15 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
         if (arg == "--help" || arg == "-h") {
             error = usage();
             return false;
-        } else if (arg == "--automation" || arg == "--dev") {
+        } else if (arg == "--automation" || arg == "--dev" || arg == "--redraw" || arg == "--legacy-render") {
             if (inlineValue) {
                 error = arg + " takes no value";
                 return false;
             }
-            (arg == "--dev" ? o.dev : o.automation) = true;
+            (arg == "--dev"          ? o.dev
+             : arg == "--redraw"     ? o.redraw
+             : arg == "--automation" ? o.automation
+                                     : o.legacyRender) = true;
         } else if (arg == "--export" || arg == "--import") {
             if (!takeValue()) return false;
             if (value.empty()) {
@@ -64,13 +70,17 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             (arg == "--export" ? o.exportFile : o.importFile) = value;
-        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
+        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot" ||
+                   arg == "--scene") {
             if (!takeValue()) return false;
             if (value.empty()) {
                 error = arg + " needs a non-empty value";
                 return false;
             }
-            (arg == "--data-dir" ? o.dataDir : arg == "--content-dir" ? o.contentDir : o.screenshot) = value;
+            (arg == "--data-dir"      ? o.dataDir
+             : arg == "--content-dir" ? o.contentDir
+             : arg == "--scene"       ? o.scene
+                                      : o.screenshot) = value;
         } else if (arg == "--lang") {
             if (!takeValue()) return false;
             if (value != "en" && value != "vi") {

@@ -35,7 +35,8 @@ std::string dumpLine(const json& j) {
 }  // namespace
 
 void AutomationSession::frames(int count) {
-    for (int i = 0; i < count && runtime_.running(); ++i) runtime_.step(frameSeconds);
+    for (int i = 0; i < count && runtime_.running() && !runtime_.engine().quitRequested(); ++i)
+        runtime_.step(frameSeconds);
 }
 
 bool AutomationSession::resolve(const AutomationTarget& t, Vec2& screen, std::string& error) const {
@@ -333,6 +334,12 @@ std::string AutomationSession::handle(const std::string& line) {
     } else {
         answer = execute(*request);
         if (!request->id.is_null()) answer["id"] = request->id;
+        // The game asked to quit (a confirmed exit): the session ends as the program would.
+        if (!finished_ && runtime_.running() && runtime_.engine().quitRequested()) {
+            if (KeyValueStore* store = runtime_.engine().store()) store->commit();
+            finished_ = true;
+            answer["quit"] = true;
+        }
     }
     return dumpLine(answer);
 }

@@ -70,6 +70,8 @@ public:
     int newerFormat = 0;
     // Set by the runtime on the start that follows a restore: the copy the farm now comes from.
     std::string restoredFrom;
+    // The game has told the player of the two above in this run.
+    bool noticeGiven = false;
 
     // Why `path` is not a farm save this version can use, or "" when it is: the file must open, pass
     // quick_check, hold only the prefs table with its index and have a format version not above ours.

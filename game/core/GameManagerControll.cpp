@@ -14,12 +14,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
+#include "game/livestock/MouseDownConvat.h"
 #include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/OrderController.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -133,6 +136,7 @@ void GameManagerControll::start() {
     loadObjLuoi();
     loadPest();
     if (!p->checkHuongdan()) chayKhicau();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestoryBanner();
 }
 
 void GameManagerControll::firstRunGrant() {
@@ -230,6 +234,7 @@ float GameManagerControll::expFraction() const {
 void GameManagerControll::levelUp() {
     auto* p = prefs();
     if (!p) return;
+    if (auto* board = OrderController::instance.get()) board->destroyObjSend();
     closeAllDialog();
     fill = 0;
     if (fillExp) fillExp->setFillAmount(0);
@@ -237,6 +242,7 @@ void GameManagerControll::levelUp() {
     p->levelUp();
     int level = p->getLevel();
     if (level >= 3) Until::showQc();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstialAds();
     if (auto* a = lark::Engine::instance()->analytics()) a->logEvent("Level Completed", "Level No", level);
     _showDialog(5);
 }
@@ -356,7 +362,7 @@ void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, cons
         lark::destroy(popup, 5);
         withBonus = true;
     } else if (nameObj == "convat") {
-        if (const NongSan* it = item(idsp)) setPicture(childAt(main, 0), it->iconMake);
+        if (mouseDownConvat) setPicture(childAt(main, 0), mouseDownConvat->sanpham);
         withBonus = true;
         lark::destroy(popup, 5);
     }
@@ -487,9 +493,6 @@ void GameManagerControll::disbaleHandMap() {
 }
 
 void GameManagerControll::loadObjLuoi() {}
-void GameManagerControll::loadPest() {}
-void GameManagerControll::chayKhicau() {}
-void GameManagerControll::setBox2DPanelSx(bool) {}
 void GameManagerControll::checkthanhtich() {
     if (auto* list = DialogNhachinh::instance.get()) list->loadItemthanhtich();
 }

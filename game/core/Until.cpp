@@ -85,8 +85,11 @@ void Until::resetFlags() {
     checkInstanceObj = false;
     moveObj = false;
     checkShowDialogChild = false;
+    chuongController.reset();
     nameLodat = "Odat dat";
     tagOdat = "odat";
+    nhamayControll.reset();
+    itemMakeBtn.reset();
 }
 
 }  // namespace lm

@@ -3,9 +3,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace lm {
+
+class NhamayControll;
+class ItemMakeBtn;
+class ChuongController;
 
 // Class-wide flags that coordinate input across the farm, the wall-clock stamp and a few shared helpers.
 class Until {
@@ -27,6 +32,9 @@ public:
     static inline bool checkShowDialogChild = false;   // a confirmation sits over a dialog
     static inline std::string nameLodat = "Odat dat";  // plot group whose seed bar is open
     static inline std::string tagOdat = "odat";        // tag of that group's plots
+    static inline lark::Handle<NhamayControll> nhamayControll;      // the factory whose dialog is open
+    static inline lark::Handle<ItemMakeBtn> itemMakeBtn;            // the recipe being dragged
+    static inline lark::Handle<ChuongController> chuongController;  // the pen last tapped
 
     // Seconds since 2020-01-01 00:00 UTC: continuous across month ends, years, time zones and daylight
     // saving.

@@ -15,7 +15,9 @@
 #include "game/field/MouseDownOdatkhoa.h"
 #include "game/field/OdatControll.h"
 #include "game/field/SpeedUpTarget.h"
+#include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/GiengController.h"
 
 namespace lm {
 
@@ -214,7 +216,8 @@ void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bo
         }
     } else {
         bool well = isWell(nameConvat);
-        SpeedUpTarget* target = well ? giengController.get() : mouseDownConvat.get();
+        SpeedUpTarget* target =
+            well ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
         if (!target) return;
         checkConvat = true;
         kcptObj = target->getKcpt();
@@ -257,7 +260,8 @@ void GameManagerControll::speedTime() {
     if (!checkConvat)
         target = objOdatclick.get();
     else
-        target = isWell(nameConvat) ? giengController.get() : mouseDownConvat.get();
+        target =
+            isWell(nameConvat) ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
     if (!target) return;
     target->speedTime();
     if (PlayerPrefsController* p = prefs()) p->removeVpKho(idSpeedTime, 1);

@@ -24,6 +24,8 @@ const lark::Color white{1, 1, 1, 1};
 
 void BackupsScene::build(GamePlayBuild& b) {
     lark::Scene& s = b.scene;
+    if (static_cast<int>(b.hub->dialog.size()) <= DialogBackups::dialogNotice)
+        b.hub->dialog.resize(DialogBackups::dialogNotice + 1);
     lark::GameObject* panel =
         GamePlayScene::dialogFrame(b, DialogBackups::dialogList, "DialogBackups", "Backups", {960, 640});
     auto* list = panel->parent()->addComponent<DialogBackups>();

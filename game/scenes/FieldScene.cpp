@@ -379,7 +379,7 @@ void FieldScene::buildSeedBar(GamePlayBuild& b) {
             btn->addListener([seed, dialog] {
                 if (!seed->dragged) dialog->btnHatgiongclick(seed->idhatgiong);
             });
-            std::string name = rec ? (Until::checkLanguage() ? rec->nameV : rec->nameE) : "?";
+            std::string name = rec ? Until::text(rec->nameV, rec->nameE) : "?";
             // Child 0: the name; child 1: the unlocked face; child 2: the lock overlay, text first.
             UiBuilder::text(s, g, "name", name, UiBuilder::center, {0, 56}, {118, 30}, 18, ink, true)
                 ->outline = false;

@@ -15,9 +15,14 @@
 #include "game/core/MoveBgr.h"
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/scenes/AdsScene.h"
 #include "game/scenes/BackupsScene.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/LivestockScene.h"
+#include "game/scenes/ProductionScene.h"
 #include "game/scenes/ProgressionScene.h"
+#include "game/scenes/SurroundingsScene.h"
+#include "game/scenes/TradeScene.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
@@ -49,8 +54,13 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    ProductionScene::build(b);
+    LivestockScene::build(b);
+    SurroundingsScene::build(b);
     ProgressionScene::build(b);
     TutorialScene::build(b);
+    TradeScene::build(b);
+    AdsScene::build(b);
     BackupsScene::build(b);
     buildDevObjects(b);
 }

@@ -10,6 +10,7 @@
 #include "game/field/FieldTutorial.h"
 #include "game/field/OdatControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/OrderController.h"
 
 namespace lm {
 
@@ -147,6 +148,10 @@ lark::Task GameManagerControll::delayOrderBoard() {
 }
 
 void GameManagerControll::orderBoardTutorial() {
+    if (auto* orders = OrderController::instance.get()) {
+        orders->huongdan();
+        return;
+    }
     lark::Engine* e = lark::Engine::instance();
     lark::GameObject* board = e ? e->scene().find("bangorder") : nullptr;
     if (!board) return;
@@ -262,10 +267,6 @@ void GameManagerControll::endTutorial() {
     p->setBuocHuongdan(0);
     p->setChat(12);
     loadPhanthuongngay();
-}
-
-void GameManagerControll::sinhKhicau() {
-    FieldTutorial::call(FieldTutorial::sinhKhicau);
 }
 
 }  // namespace lm

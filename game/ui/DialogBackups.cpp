@@ -108,6 +108,8 @@ void DialogBackups::showStartNotice() {
     DialogBackups* list = theList();
     auto* hub = GameManagerControll::instance.get();
     if (!b || !list || !hub) return;
+    // Said once a run: the farm may be left for the menus and entered again.
+    if (b->noticeGiven) return;
     std::string notice;
     if (b->newerFormat > 0)
         notice =
@@ -116,6 +118,7 @@ void DialogBackups::showStartNotice() {
     else if (!b->restoredFrom.empty())
         notice = tr("The farm was restored from the backup. The farm it replaced is in the backups list.");
     if (notice.empty()) return;
+    b->noticeGiven = true;
     setText(list->txtNotice, notice);
     hub->_showDialog(dialogNotice);
 }

@@ -16,9 +16,9 @@ namespace lm {
 // restore that asks first. The current farm is copied aside before the restore, so it can be undone.
 class DialogBackups : public lark::Behaviour {
 public:
-    static constexpr int dialogList = 7;     // the list
-    static constexpr int dialogConfirm = 8;  // "Restore the farm from this copy?"
-    static constexpr int dialogNotice = 9;   // what happened to the save (restored, newer version)
+    static constexpr int dialogList = 8;     // the list
+    static constexpr int dialogConfirm = 9;  // "Restore the farm from this copy?"
+    static constexpr int dialogNotice = 16;  // what happened to the save (restored, newer version)
 
     struct Row {
         lark::Handle<lark::GameObject> root;

@@ -49,6 +49,7 @@ protected:
         options.clock = "2026-12-23T10:00:00";
         options.seed = 1;
         options.contentDir = defaultContentDir();
+        options.scene = "GamePlay";
         runtime_ = std::make_unique<lark::AppRuntime>(options, registerScenes, log_);
         std::string error;
         ASSERT_TRUE(runtime_->start(error)) << error;

@@ -313,14 +313,9 @@ TEST_F(Dialogs, exitConfirmationLeavesForTheClosingScene) {
     h.holdBack(0.05f);
     ASSERT_TRUE(dialog(10)->activeSelf());
     h.tap(dialog(10)->find("panel/btnYes"));
-    // No closing scene is registered here: the program ends instead.
-    EXPECT_TRUE(h.engine().quitRequested());
-
-    bool thanked = false;
-    h.registerScene("Thank", [&](lark::Scene&) { thanked = true; });
-    dialog(10)->getComponent<MouseDownCloseDialog>()->btnYesExitClick();
     h.frame();
-    EXPECT_TRUE(thanked);
+    EXPECT_EQ(h.scene().name(), "Thank");
+    EXPECT_FALSE(h.engine().quitRequested()) << "the thanks come first";
 }
 
 TEST_F(Dialogs, leavingDuringTheTutorialMarksItForTheNextStart) {
