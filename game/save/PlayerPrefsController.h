@@ -114,6 +114,23 @@ public:
     bool getCayheo(const std::string& loodat, int idOdat) const;
     // end field keys
 
+    // placement keys
+    // What stands on each grid cell, which building kinds were bought and where their next copy unlocks.
+    void setObjLuoi(int idluoi, int value);
+    bool getObjLuoi(int idluoi) const;
+    std::string getTagObjLuoi(int idluoi) const;
+    int getIdObjLuoi(int idluoi) const;
+    float getRotationLuoi(int idluoi) const;
+    void saveObjLuoi(const std::string& nameObj, int idobj, float rotation, int idluoi);
+    void removeObjLuoi(int idluoi);
+    void setBuildingObj(const std::string& name, int id, int value);
+    bool getBuildingObj(const std::string& name, int id) const;
+    void setLevelUnlockObj(const std::string& name, int id, int sl);
+    int getLevelUnlockObj(const std::string& name, int id) const;
+    void landauxaychuong(const std::string& objname, int value);
+    bool getLandauxaychuong(const std::string& objname) const;
+    // end placement keys
+
     // livestock keys
     // Animals keyed by the pen's grid cell and their number in the pen; pets by their shop number.
     void setTimeStartConvat(int idLuoi, int idConvat, int t);
