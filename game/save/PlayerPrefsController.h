@@ -32,6 +32,9 @@ public:
     void describe(nlohmann::json& out) const override;
 
     static lark::KeyValueStore& store();
+    // Coins and level as another copy of the save holds them (a backup in the list).
+    static int coinIn(const lark::KeyValueStore& save);
+    static int levelIn(const lark::KeyValueStore& save);
 
     // Wallet.
     int getCoin() const;

@@ -16,6 +16,7 @@
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/AdsScene.h"
+#include "game/scenes/BackupsScene.h"
 #include "game/scenes/BuildingScene.h"
 #include "game/scenes/FieldScene.h"
 #include "game/scenes/LivestockScene.h"
@@ -62,6 +63,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     TutorialScene::build(b);
     TradeScene::build(b);
     AdsScene::build(b);
+    BackupsScene::build(b);
     buildDevObjects(b);
 }
 

@@ -797,13 +797,33 @@ private:
             {"-25% time", "-25% thời gian"},
             {"Day 1", "Ngày 1"},
             {"Thank You!", "Cám ơn bạn!"}};
+        // The backups list, its confirmation and the save notice.
+        static const std::vector<std::string> backupKeys{
+            "Backups",
+            "Restore",
+            "Restore farm",
+            "Level",
+            "Daily copy",
+            "Before a restore",
+            "Before an import",
+            "Before a new farm",
+            "Damaged file",
+            "Cannot be read",
+            "Notice",
+            "No backups yet. A copy is made each day you play.",
+            "Restore the farm from this copy? Your current farm is kept as a backup first.",
+            "This farm was saved by a newer version of Larkmeadow. It is only shown: nothing you do now will "
+            "be "
+            "saved.",
+            "The farm was restored from the backup. The farm it replaced is in the backups list."};
         std::set<std::string> want(keys.begin(), keys.end()), have;
+        want.insert(backupKeys.begin(), backupKeys.end());
         for (const auto& l : c_.labels) {
             have.insert(l.en);
             if (!want.count(l.en))
                 fail("labels.json", "label \"" + l.en + "\"", "is not one of the 92 panel labels");
         }
-        for (const auto& k : keys)
+        for (const auto& k : want)
             if (!have.count(k)) fail("labels.json", "", "the label \"" + k + "\" has no translation");
         for (const auto& [en, vi] : fixed)
             if (have.count(en) && c_.translate(en) != vi)
