@@ -177,8 +177,109 @@ def play(farm):
     farm.tap(farm.need("the opening's Yes", path="DialogMoOdat/panel/btnYes"), after=3.5)
     expect(farm.step() == 5, "opening the plot leads to the shop")
     mentor_tap(farm)
+    farm.wait(1.2)
     farm.shot("05-to-the-shop")
+
+    # The feed mill from the shop, placed on a free cell and confirmed.
+    place(farm, "maythucan")
+    expect(farm.step() == 6, "placing the feed mill leads to making feed")
+    expect(farm.store().get("level") == 3, "placing it reaches level 3")
+    farm.tap(farm.need("the level-up close", path="DialogLevelUp/panel/btnClose"), after=1.2)
+
+    # Feed: the mill's dialog, a recipe pulled onto its head display.
+    mentor_tap(farm)
+    farm.wait(1.0)
+    mill = placed(farm, "maythucan")
+    farm.tap(mill, after=0.8)
+    expect(farm.step() == 7, "tapping the mill opens its dialog")
+    farm.wait(0.6)
+    farm.shot("06-feed-mill")
+    recipe = farm.need("the chicken feed recipe", name="recipe19")
+    head = farm.need("the head display", name="itemDangsx")
+    r = screen_center(recipe)["screen"]
+    farm.drag([{"screen": r}, {"screen": [r[0], r[1] - 70]}, screen_center(head), screen_center(head)],
+              seconds=1.2, after=0.5)
+    expect(any(k.startswith("listMakemaythucan") for k, v in farm.store().items() if v == 19),
+           "chicken feed is being made")
+    farm.tap(farm.need("the factory dialog's close", path="panel maythucan/btnClose"), after=1.2)
+
+    # The chicken pen, then the hens fed from the bag it came with.
+    mentor_tap(farm)
+    farm.wait(1.2)
+    place(farm, "1.chuongga")
+    expect(farm.step() == 9, "placing the pen leads to feeding")
+    mentor_tap(farm)
+    farm.wait(1.2)
+    pen = placed(farm, "1.chuongga")
+    farm.tap(pen, after=0.4)
+    bag = farm.need("the feed bag", name="btnTui")
+    hens = [o for o in farm.scene() if o["active"] and farm.fields(o, "MouseDownConvat")
+            and o["path"].startswith(pen["path"])]
+    expect(hens, "the pen has its hens")
+    farm.drag([screen_center(bag)] + [at(o) for o in hens], seconds=2.0, after=0.8)
+    farm.shot("07-fed")
+    expect(farm.step() == 10, "feeding the hens leads to the balloon")
+    fed = [k for k, v in farm.store().items() if k.startswith("choan") and v == 1]
+    expect(len(fed) == len(hens), "every hen was fed (%d of %d)" % (len(fed), len(hens)))
+
+    # The balloon: wait for it to hover, then take its gift.
+    mentor_tap(farm)
+    for _ in range(120):
+        balloon = farm.find(tag="khicau")
+        if balloon and farm.fields(balloon, "QuaKhiCau").get("vitri") == -1:
+            break
+        farm.wait(0.5)
+    expect(balloon is not None, "the balloon hovers over the farm")
+    before = farm.store()
+    farm.tap(balloon, after=0.5)
+    after = farm.store()
+    expect(after.get("huongdan") == 1, "the balloon's gift ends the tutorial")
+    expect(after.get("coin", 0) > before.get("coin", 0) or after.get("Diamod", 0) > before.get("Diamod", 0),
+           "the balloon pays its gift")
+    farm.wait(1.5)
+    farm.shot("08-daily")
+    expect(farm.find(name="DialogDaily") is not None, "the daily reward follows")
+    farm.wait(2.0)
+    expect(farm.store().get("TutCompletd") == 1, "three seconds later the tutorial is confirmed")
+    farm.tap(farm.need("the first daily slot", name="btnDaily0"), after=0.8)
+    farm.cmd(cmd="restart")
+    farm.wait(3.0)
+    store = farm.store()
+    expect(store.get("level") == 3 and store.get("huongdan") == 1, "a restart keeps the farm")
     return True
+
+
+def placed(farm, name):
+    for o in farm.scene():
+        if o["active"] and o["name"] == name and farm.fields(o, "MoveObj"):
+            return o
+    raise SystemExit("no placed %s on the farm" % name)
+
+
+def free_cell_near(farm, x, y):
+    best, best_d = None, 1e9
+    for o in farm.objects:
+        f = farm.fields(o, "MouseDownLuoi")
+        if not f or not o["active"]:
+            continue
+        px, py = o["position"][0], o["position"][1]
+        d = (px - x) ** 2 + (py - y) ** 2
+        if d < best_d:
+            best, best_d = o, d
+    return best
+
+
+def place(farm, shop_name):
+    farm.tap(farm.need("the shop button", name="btnShop"), after=0.8)
+    farm.tap(farm.need("the shop's " + shop_name, name="btn" + shop_name), after=0.8)
+    obj = placed(farm, shop_name)
+    cell = free_cell_near(farm, 0.8 if shop_name == "maythucan" else 4.4, 0.0)
+    p = obj["position"]
+    c = cell["position"]
+    mid = [(p[0] + c[0]) / 2, (p[1] + c[1]) / 2]
+    farm.drag([{"world": [p[0], p[1]]}, {"world": mid}, {"world": [c[0], c[1]]}, {"world": [c[0], c[1]]}],
+              seconds=1.0, after=1.2)
+    farm.tap(farm.need("the confirm button", path="groupBtnMove/btnTick"), after=0.6)
 
 
 def main():
