@@ -109,6 +109,7 @@ TEST_F(SqliteStoreTest, CleanDestructionCommitsAndACrashLosesOnlyTheUncommittedF
         store->setInt("coin", 1200);
         store->setInt("gem", 30);
         store->commit();
+        store->flush();  // the writer thread has it on the file
         store->setInt("coin", 5);
         store->setString("pet", "eat");
         store->deleteAll();  // not committed either: everything above survives
@@ -133,6 +134,7 @@ TEST_F(SqliteStoreTest, CommittedDeleteAllSurvivesACrash) {
         store->deleteAll();
         store->setInt("level", 1);
         store->commit();
+        store->flush();
         crash();
     });
     auto store = open();
@@ -154,6 +156,7 @@ TEST_F(SqliteStoreTest, CommittedDeleteAllSurvivesACrash) {
         store->setFloat("f", static_cast<float>(frame) / 4.0f);
         store->commit();
         if (!signalled) {
+            store->flush();
             char c = 1;
             if (write(readyFd, &c, 1) != 1) _exit(98);
             signalled = true;
@@ -362,12 +365,14 @@ TEST_F(SqliteStoreTest, FailedCommitKeepsTheFrameAndRetries) {
     auto store = open();
     store->setInt("coin", 1);
     store->commit();
+    store->flush();
 
     RawDb other(file());
     other.exec("BEGIN IMMEDIATE");  // holds the write lock
     store->setInt("coin", 2);
     store->setInt("gem", 3);
     store->commit();
+    store->flush();
     EXPECT_TRUE(store->hasPendingWrites());
     EXPECT_NE(log_.str().find("could not save"), std::string::npos) << log_.str();
     EXPECT_EQ(store->getInt("coin"), 2);
@@ -375,6 +380,7 @@ TEST_F(SqliteStoreTest, FailedCommitKeepsTheFrameAndRetries) {
 
     store->setInt("exp", 4);
     store->commit();
+    store->flush();
     EXPECT_FALSE(store->hasPendingWrites());
     EXPECT_NE(log_.str().find("works again"), std::string::npos);
     store.reset();
