@@ -137,6 +137,7 @@ struct Batch {
     bool cleared = false;
     bool snapshot = false;
     bool keepCopy = false;
+    bool tellCopy = false;  // the copy is for rows that could not be read, which the player hears of
     std::vector<Change> changes;
 };
 
@@ -154,6 +155,7 @@ Batch coalesce(std::deque<Batch>& work) {
         }
         out.snapshot = out.snapshot || b.snapshot;
         out.keepCopy = out.keepCopy || b.keepCopy;
+        out.tellCopy = out.tellCopy || b.tellCopy;
         for (Change& c : b.changes) changes[c.entry.key] = std::move(c);
     }
     out.changes.reserve(changes.size());
@@ -179,8 +181,7 @@ public:
     Disk(std::string path, bool fileExisted) : path_(std::move(path)), fileExisted_(fileExisted) {}
     ~Disk() { stop(); }
 
-    Attempt attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable,
-                   std::ostream* log);
+    Attempt attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable, std::ostream* log);
     void detach();
     // quickCheck: the integrity check the open left for the writer thread.
     void start(bool quickCheck, bool mayRetry);
@@ -222,7 +223,7 @@ private:
     bool failing_ = false;
     bool copyKept_ = false;
     bool holding_ = false;  // writes a failure holds back, merged in order
-    bool heldCleared_ = false, heldKeepCopy_ = false;
+    bool heldCleared_ = false, heldKeepCopy_ = false, heldTellCopy_ = false;
     std::map<std::string, Change> held_;
     std::chrono::steady_clock::time_point nextAttach_{};
 
@@ -338,7 +339,8 @@ Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, s
 Attempt SqliteStore::Disk::setUp() {
     sqlite3* raw = db_.get();
     auto fail = [&](int code, const std::string& what) {
-        return Attempt{Outcome::Unavailable, what + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code))};
+        return Attempt{Outcome::Unavailable,
+                       what + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code))};
     };
     int rc;
     {
@@ -366,12 +368,14 @@ Attempt SqliteStore::Disk::setUp() {
         return code;
     };
     if ((rc = prepare("BEGIN IMMEDIATE", begin_)) != SQLITE_OK ||
-        (rc = prepare("COMMIT", commitTx_)) != SQLITE_OK || (rc = prepare("ROLLBACK", rollback_)) != SQLITE_OK ||
+        (rc = prepare("COMMIT", commitTx_)) != SQLITE_OK ||
+        (rc = prepare("ROLLBACK", rollback_)) != SQLITE_OK ||
         (rc = prepare("DELETE FROM prefs", wipe_)) != SQLITE_OK ||
         (rc = prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", upsert_)) !=
             SQLITE_OK ||
-        (rc = prepare("DELETE FROM prefs WHERE key = ?1 OR (typeof(key) != 'text' AND CAST(key AS TEXT) = ?1)",
-                      erase_)) != SQLITE_OK)
+        (rc =
+             prepare("DELETE FROM prefs WHERE key = ?1 OR (typeof(key) != 'text' AND CAST(key AS TEXT) = ?1)",
+                     erase_)) != SQLITE_OK)
         return fail(rc, "cannot prepare its statements");
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
@@ -551,8 +555,8 @@ void SqliteStore::Disk::finishCheck() {
     std::string error;
     std::optional<std::string> moved = moveAside(path_, error);
     if (!moved) {
-        say("Save store: " + path_ + " failed its integrity check (" + verdict + ") and could not be moved aside (" +
-            error + "); this run keeps its save in memory only.");
+        say("Save store: " + path_ + " failed its integrity check (" + verdict +
+            ") and could not be moved aside (" + error + "); this run keeps its save in memory only.");
         mayRetry_ = false;
         notice(StoreNotice::Cause::MemoryOnly, path_);
         return;
@@ -595,7 +599,7 @@ void SqliteStore::Disk::reattach() {
 void SqliteStore::Disk::hold(const Batch& b) {
     if (!holding_) {
         held_.clear();
-        heldCleared_ = heldKeepCopy_ = false;
+        heldCleared_ = heldKeepCopy_ = heldTellCopy_ = false;
         holding_ = true;
     }
     if (b.cleared) {
@@ -603,6 +607,7 @@ void SqliteStore::Disk::hold(const Batch& b) {
         heldCleared_ = true;
     }
     heldKeepCopy_ = heldKeepCopy_ || b.keepCopy;
+    heldTellCopy_ = heldTellCopy_ || b.tellCopy;
     for (const Change& c : b.changes) held_[c.entry.key] = c;
 }
 
@@ -610,6 +615,7 @@ Batch SqliteStore::Disk::heldBatch() const {
     Batch b;
     b.cleared = heldCleared_;
     b.keepCopy = heldKeepCopy_;
+    b.tellCopy = heldTellCopy_;
     b.changes.reserve(held_.size());
     for (const auto& [key, c] : held_) b.changes.push_back(c);
     return b;
@@ -632,7 +638,7 @@ bool SqliteStore::Disk::write(const Batch& b) {
         }
         copyKept_ = true;
         say("Save store: kept a copy of " + path_ + " as " + *copy + " before changing it.");
-        notice(StoreNotice::Cause::CopyKept, *copy);
+        if (b.tellCopy) notice(StoreNotice::Cause::CopyKept, *copy);
     }
     std::string error;
     auto run = [&](sqlite3_stmt* st) {
@@ -663,7 +669,8 @@ bool SqliteStore::Disk::write(const Batch& b) {
                 sqlite3_bind_double(up, 3, static_cast<double>(e.floatValue));
                 break;
             case ValueKind::Text:
-                sqlite3_bind_text(up, 3, e.textValue.data(), static_cast<int>(e.textValue.size()), SQLITE_STATIC);
+                sqlite3_bind_text(up, 3, e.textValue.data(), static_cast<int>(e.textValue.size()),
+                                  SQLITE_STATIC);
                 break;
         }
         ok = run(up);
@@ -849,7 +856,8 @@ void SqliteStore::commit() {
     }
     // The first change to a file with rows it could not read, or one that empties it, comes after a copy.
     if (firstCommit_) {
-        b.keepCopy = !unreadable_.empty() || (cleared_ && disk_->hadRows);
+        b.tellCopy = !unreadable_.empty();
+        b.keepCopy = b.tellCopy || (cleared_ && disk_->hadRows);
         if (!b.cleared)
             for (const std::string& key : unreadable_)
                 if (!cache_.hasKey(key)) {

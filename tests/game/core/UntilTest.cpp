@@ -80,10 +80,10 @@ TEST(TimeNowClock, wrapsAroundThirtyTwoBitsSoTimersGoOnMeasuring) {
     };
     const Case cases[] = {{e + 5, 5},
                           {e - 5, -5},
-                          {e + top, top},                  // 2088-01-19T03:14:07Z
-                          {e + top + 1, bottom},           // one second later
-                          {e + top + 3601, bottom + 3600}, // an hour after the wrap
-                          {e + bottom, bottom},            // 1951-12-13
+                          {e + top, top},                   // 2088-01-19T03:14:07Z
+                          {e + top + 1, bottom},            // one second later
+                          {e + top + 3601, bottom + 3600},  // an hour after the wrap
+                          {e + bottom, bottom},             // 1951-12-13
                           {e + bottom - 1, top}};
     for (const Case& c : cases) EXPECT_EQ(Until::stampOf(c.unix), c.stamp) << c.unix;
     // The clock's own extremes give some stamp, without overflow (the sanitizer build checks).
@@ -96,8 +96,10 @@ TEST(TimeNowClock, wrapsAroundThirtyTwoBitsSoTimersGoOnMeasuring) {
     // Planted after the wrap, growth is measured as anywhere else.
     EXPECT_EQ(Until::elapsedSince(Until::stampOf(e + top + 100), Until::stampOf(e + top + 1900)), 1800);
     // The extreme stored stamps never overflow.
-    EXPECT_EQ(Until::elapsedSince(static_cast<std::int32_t>(bottom), static_cast<std::int32_t>(top)), 4294967295LL);
-    EXPECT_EQ(Until::elapsedSince(static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom)), -4294967295LL);
+    EXPECT_EQ(Until::elapsedSince(static_cast<std::int32_t>(bottom), static_cast<std::int32_t>(top)),
+              4294967295LL);
+    EXPECT_EQ(Until::elapsedSince(static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom)),
+              -4294967295LL);
 }
 
 TEST(GetSize, followsTheZoomWithItsBorders) {
