@@ -8,7 +8,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/GameScenes.h"
 #include "engine/audio/ClipBank.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/automation/AppOptions.h"
@@ -18,10 +17,16 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/content/ContentLoader.h"
+#include "game/scenes/GameScenes.h"
 
 using namespace lark;
 
 namespace {
+
+std::string registerScenes(SceneManager& scenes, const AppOptions& options) {
+    return lm::registerGameScenes(scenes, options);
+}
 
 const auto processStart = std::chrono::steady_clock::now();
 
@@ -30,7 +35,7 @@ double msSinceStart() {
 }
 
 int runAutomation(const AppOptions& options) {
-    AppRuntime runtime(options, registerGameScenes);
+    AppRuntime runtime(options, registerScenes);
     std::string error;
     if (!runtime.start(error)) {
         std::cout << nlohmann::json{{"error", "start: " + error}}.dump() << std::endl;
@@ -46,7 +51,7 @@ int runAutomation(const AppOptions& options) {
 }
 
 int runScreenshot(const AppOptions& options) {
-    AppRuntime runtime(options, registerGameScenes);
+    AppRuntime runtime(options, registerScenes);
     std::string error;
     if (!runtime.start(error)) {
         std::cerr << "larkmeadow: " << error << '\n';
@@ -91,7 +96,7 @@ int runDesktop(const AppOptions& options) {
     syncScreen();
     milestone("window open");
 
-    AppRuntime runtime(options, registerGameScenes);
+    AppRuntime runtime(options, registerScenes);
     if (!runtime.start(error)) {
         std::cerr << "larkmeadow: " << error << '\n';
         return 1;
@@ -165,6 +170,8 @@ int main(int argc, char** argv) {
         (help ? std::cout : std::cerr) << error << (error.empty() || error.back() == '\n' ? "" : "\n");
         return help ? 0 : 2;
     }
+    // The program says where the game's data is; the engine never assumes a folder of its own.
+    if (options.contentDir.empty()) options.contentDir = lm::defaultContentDir();
     if (options.automation) return runAutomation(options);
     if (!options.screenshot.empty()) return runScreenshot(options);
     return runDesktop(options);

@@ -407,8 +407,9 @@ ClipBank& ClipBank::shared() {
     return bank;
 }
 
+// Starts with the built-in shapes; the program loads its own sounds file over them.
 ClipBank::ClipBank() {
-    load(std::string(LARK_CONTENT_DIR) + "/sounds.json");
+    load("");
 }
 
 void ClipBank::load(const std::string& path) {

@@ -16,7 +16,7 @@ struct AppOptions {
     int frames = 0;          // 0: unset (1 with --screenshot, run on without)
     bool automation = false;
     bool dev = false;
-    std::string contentDir;  // empty: the content folder of the build
+    std::string contentDir;  // the game's data folder; the program fills it in when the option is absent
 
     // False with a message for bad or unknown arguments; --help gives false with the usage as the message.
     static bool parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);

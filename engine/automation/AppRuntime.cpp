@@ -32,7 +32,7 @@ std::string AppRuntime::dataDirectory() const {
 }
 
 std::string AppRuntime::contentDirectory() const {
-    return options_.contentDir.empty() ? std::string(LARK_CONTENT_DIR) : options_.contentDir;
+    return options_.contentDir;
 }
 
 void AppRuntime::loadPictures() {

@@ -5,8 +5,8 @@ namespace lm {
 
 // The scene data of one animal in a pen.
 struct AnimalRecord {
-    std::string nameV;
-    std::string nameE;
+    std::string nameV;  // Vietnamese name
+    std::string nameE;  // English name
     int idConvat = 0;
     int timept = 0;
     int kcpt = 0;

@@ -5,7 +5,7 @@ namespace lm {
 
 // The seven stage pictures of an item that grows on a plot; all empty for other items.
 struct Caytrong {
-    std::string gd1, gd2, gd3, gd4, gd5, gd6, gd7;
+    std::string gd1, gd2, gd3, gd4, gd5, gd6, gd7;  // growth stage pictures 1 to 7 (giai đoạn)
 
     const std::string& getSpGd1() const { return gd1; }
     const std::string& getSpGd2() const { return gd2; }

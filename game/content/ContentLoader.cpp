@@ -299,12 +299,12 @@ void loadBalloon(const std::string& dir, GameContent& c) {
         c.balloon.tfKhicau.push_back(r.vec2Value(route[i], "route point " + std::to_string(i)));
 }
 
-void loadFarm(const std::string& dir, GameContent& c) {
-    ContentReader r = linkedReader("farm.json", c);
-    Json doc = r.load(dir);
-    FarmLayout& f = c.layout;
+const std::vector<std::string>& plotGroups() {
     static const std::vector<std::string> groups{"Odat dat", "Odat dat 1", "Odat dat 2"};
+    return groups;
+}
 
+void loadFixedBuildings(ContentReader& r, const Json& doc, FarmLayout& f) {
     const Json& fixed = r.array(doc, "fixedBuildings");
     for (std::size_t i = 0; i < fixed.size(); ++i) {
         r.record(named("fixed building", i, softText(fixed[i], "name")));
@@ -318,7 +318,10 @@ void loadFarm(const std::string& dir, GameContent& c) {
     }
     r.record("");
     f.objPosPes = r.vec2(doc, "objPosPes");
+}
 
+void loadStartPlots(ContentReader& r, const Json& doc, FarmLayout& f) {
+    const std::vector<std::string>& groups = plotGroups();
     const Json& plots = r.array(doc, "startPlots");
     for (std::size_t i = 0; i < plots.size(); ++i) {
         r.record("start plot " + std::to_string(i));
@@ -331,8 +334,11 @@ void loadFarm(const std::string& dir, GameContent& c) {
         f.startPlots.push_back(std::move(p));
     }
     r.record("");
+}
+
+void loadLockedPlots(ContentReader& r, const Json& doc, FarmLayout& f) {
     const Json& locked = r.object(doc, "lockedPlots");
-    for (const auto& g : groups) {
+    for (const auto& g : plotGroups()) {
         r.record("locked plots of \"" + g + "\"");
         const Json& queue = r.array(locked, g.c_str());
         LockedPlotGroup group{g, {}};
@@ -342,7 +348,9 @@ void loadFarm(const std::string& dir, GameContent& c) {
         }
         f.lockedPlots.push_back(std::move(group));
     }
+}
 
+void loadTutorialPlots(ContentReader& r, const Json& doc, FarmLayout& f) {
     r.record("tutorial");
     const Json& tut = r.object(doc, "tutorial");
     f.tutorial.objOdat0 = r.integer(tut, "objOdat0");
@@ -353,7 +361,9 @@ void loadFarm(const std::string& dir, GameContent& c) {
             r.fail("field \"odatLuathuhoach\" must list plot numbers");
         f.tutorial.odatLuathuhoach.push_back(v.get<int>());
     }
+}
 
+void loadSeedBarsAndPictures(ContentReader& r, const Json& doc, FarmLayout& f) {
     r.record("seed bars");
     const Json& bars = r.array(doc, "seedBars");
     if (bars.size() != 3) r.fail("there must be three seed bars, one per plot group");
@@ -368,7 +378,9 @@ void loadFarm(const std::string& dir, GameContent& c) {
     f.spCGD = r.pictureList(doc, "spCGD");
     if (f.spCGD.size() != 3) r.fail("field \"spCGD\" must list the coin, gem and diamond pictures");
     f.levelUpSlots = r.integer(doc, "levelUpSlots", 1);
+}
 
+void loadGrid(ContentReader& r, const Json& doc, FarmLayout& f) {
     r.record("grid cell");
     const Json& cell = r.object(doc, "gridCell");
     f.gridCellSize = r.positiveSize(cell, "size");
@@ -383,7 +395,9 @@ void loadFarm(const std::string& dir, GameContent& c) {
         r.record("grid cell " + std::to_string(i));
         f.grid.push_back({r.vec2(grid[i], "pos"), r.textOr(grid[i], "reserved", "")});
     }
+}
 
+void loadMapAreas(ContentReader& r, const Json& doc, FarmLayout& f) {
     const Json& areas = r.array(doc, "mapAreas");
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const Json& rec = areas[i];
@@ -409,6 +423,20 @@ void loadFarm(const std::string& dir, GameContent& c) {
         }
         f.mapAreas.push_back(std::move(a));
     }
+}
+
+// The farm's layout, one part of farm.json after another.
+void loadFarm(const std::string& dir, GameContent& c) {
+    ContentReader r = linkedReader("farm.json", c);
+    Json doc = r.load(dir);
+    FarmLayout& f = c.layout;
+    loadFixedBuildings(r, doc, f);
+    loadStartPlots(r, doc, f);
+    loadLockedPlots(r, doc, f);
+    loadTutorialPlots(r, doc, f);
+    loadSeedBarsAndPictures(r, doc, f);
+    loadGrid(r, doc, f);
+    loadMapAreas(r, doc, f);
 }
 
 void loadLabels(const std::string& dir, GameContent& c) {

@@ -8,9 +8,9 @@ namespace lm {
 
 // The recipes of one factory kind, in the order its recipe strip shows them.
 struct FactoryKind {
-    std::string tag;
-    int idPanelNhamay = 0;
-    std::vector<Recipe> recipes;
+    std::string tag;              // the factory's tag
+    int idPanelNhamay = 0;        // its panel in the factory dialog
+    std::vector<Recipe> recipes;  // what it makes
 };
 
 }  // namespace lm

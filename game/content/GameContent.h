@@ -12,13 +12,13 @@
 #include "game/content/LabelEntry.h"
 #include "game/content/LevelIcons.h"
 #include "game/content/MusicDef.h"
+#include "game/content/NongSan.h"
+#include "game/content/ObjShop.h"
 #include "game/content/PenKind.h"
 #include "game/content/PetKind.h"
 #include "game/content/ShopEntry.h"
 #include "game/content/SoundDef.h"
 #include "game/content/Thanhtich.h"
-#include "game/content/NongSan.h"
-#include "game/content/ObjShop.h"
 
 namespace lm {
 

@@ -5,8 +5,8 @@ namespace lm {
 
 // One fixed panel label: the English text as authored and its Vietnamese translation.
 struct LabelEntry {
-    std::string en;
-    std::string vi;
+    std::string en;  // English text (the key)
+    std::string vi;  // Vietnamese text
 };
 
 }  // namespace lm

@@ -7,9 +7,9 @@ namespace lm {
 
 // One recipe button of a factory: the product, three material slots (quantity 0 = empty) and its level.
 struct Recipe {
-    int idsp = 0;
-    std::vector<ItemOrder> itemNedd;
-    int levelUnlock = 0;
+    int idsp = 0;                     // the product's item id
+    std::vector<ItemOrder> itemNedd;  // materials
+    int levelUnlock = 0;              // level that unlocks it
 };
 
 }  // namespace lm

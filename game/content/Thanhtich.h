@@ -8,13 +8,13 @@ namespace lm {
 
 // One achievement: its title, rewards, icon and the items to gather.
 struct Thanhtich {
-    std::string nameV;
-    std::string nameE;
-    int exp = 0;
-    int diamod = 0;
-    int gem = 0;
-    std::string icon;
-    std::vector<ItemOrder> itemOrders;
+    std::string nameV;                  // Vietnamese title
+    std::string nameE;                  // English title
+    int exp = 0;                        // experience reward
+    int diamod = 0;                     // diamond reward
+    int gem = 0;                        // gem reward
+    std::string icon;                   // picture
+    std::vector<ItemOrder> itemOrders;  // the goals: items and quantities to gather
 };
 
 }  // namespace lm

@@ -29,38 +29,41 @@ class GameManagerControll : public lark::Behaviour, public FieldHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
-    lark::Handle<lark::GameObject> mainCam;
-    std::vector<lark::Handle<lark::GameObject>> gamePlayButtons;
-    std::array<lark::Handle<lark::Text>, 5> arTxtUi;  // level, coins, gems, diamonds, experience
-    lark::Handle<lark::Image> fillExp;
-    lark::Handle<lark::GameObject> btnShop, btnRewards;
-    std::vector<lark::Handle<lark::Animator>> animBtn;
-    lark::Handle<lark::GameObject> panelBongdem;
-    lark::Handle<lark::GameObject> dialogDaily;
+    lark::Handle<lark::GameObject> mainCam;                       // the main camera
+    std::vector<lark::Handle<lark::GameObject>> gamePlayButtons;  // display buttons hidden under dialogs
+    std::array<lark::Handle<lark::Text>, 5> arTxtUi;              // level, coins, gems, diamonds, experience
+    lark::Handle<lark::Image> fillExp;                            // the experience bar
+    lark::Handle<lark::GameObject> btnShop, btnRewards;           // the shop and achievements buttons
+    std::vector<lark::Handle<lark::Animator>> animBtn;  // the button bars that slide away under dialogs
+    lark::Handle<lark::GameObject> panelBongdem;        // the start curtain
+    lark::Handle<lark::GameObject> dialogDaily;         // the daily reward dialog
 
-    DataNongSan dataNongSan;
-    DataLevel dataLevel;
+    DataNongSan dataNongSan;  // the item catalogue, indexed by item id
+    DataLevel dataLevel;      // what each level brings, indexed by level
+    // Fixed item ids: first and last feed, watering can, saw, dynamite, shovel, scissors, growth pill.
     int idStarTA = 0, idEndTA = 0, idBinhtuoinuoc = 0, idCua = 0, idThuocno = 0, idXeng = 0, idKeo = 0,
         idSpeedTime = 0;
 
-    TargetExp targetExp = makeTargetExp(0);
-    float fill = 0;
+    TargetExp targetExp = makeTargetExp(0);  // experience needed for each level
+    float fill = 0;                          // the experience bar's fill being shown
 
-    lark::Prefab objText, objAddCGD, objThuhoach;
-    std::array<std::string, 3> spCGD;  // coin, gem, diamond
-    std::vector<lark::Prefab> arEff;
-    lark::Handle<lark::Animator> animNhakho;
+    lark::Prefab objText, objAddCGD, objThuhoach;  // floating message, currency pop-up, harvest pop-up
+    std::array<std::string, 3> spCGD;              // coin, gem, diamond
+    std::vector<lark::Prefab> arEff;               // the effects by index (playEff)
+    lark::Handle<lark::Animator> animNhakho;       // the warehouse's receiving bounce
 
-    std::vector<lark::Handle<lark::GameObject>> dialog;
-    int idPanelCu = 0;
-    int kc = 0;
+    std::vector<lark::Handle<lark::GameObject>> dialog;  // the dialog table, by index
+    int idPanelCu = 0;  // the panel shown last inside a dialog with panels (the factory dialog)
+    int kc = 0;         // non-zero while the factory dialog's drop areas must come back on close
 
-    lark::Handle<lark::GameObject> hand;
-    std::vector<lark::Handle<lark::GameObject>> objHandMap;
-    lark::Handle<lark::GameObject> dialogTime;
+    lark::Handle<lark::GameObject> hand;                     // the tutorial's pointing hand in the world
+    std::vector<lark::Handle<lark::GameObject>> objHandMap;  // the tutorial's hands on the interface
+    lark::Handle<lark::GameObject> dialogTime;               // the one small popup open now
 
+    // Shop arrays: buildings and pens, pets, decorations, fences, roads.
     std::vector<ObjShop> objNha, objPes, objTrangtri, objWall, objRoad;
 
+    // Where rewards fly to on the display: warehouse, experience, gems, coins, diamonds.
     lark::Handle<lark::GameObject> posKho, posExp, posGem, posCoin, posDiamod;
 
     // Field: defined in game/field/GameManagerControllField.cpp; its state is FieldHub.

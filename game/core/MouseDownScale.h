@@ -10,10 +10,10 @@ namespace lm {
 // test object gives a level and a bundle of goods.
 class MouseDownScale : public lark::Behaviour {
 public:
-    float mouseTime = 0;
-    lark::Vec2 vitricu;
-    float scale = 1.05f;
-    lark::Handle<lark::GameObject> dialogShop;
+    float mouseTime = 0;                        // when the press began (tap rule)
+    lark::Vec2 vitricu;                         // where the press began (tap rule)
+    float scale = 1.05f;                        // bounce size
+    lark::Handle<lark::GameObject> dialogShop;  // the dialog a tap opens, if any
 
     void onMouseDown() override;
     void onMouseUp() override;

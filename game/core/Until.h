@@ -12,21 +12,21 @@ class Until {
 public:
     Until() = delete;
 
-    static inline bool onSound = true;
-    static inline bool checkThuhoachlua = false;
-    static inline bool showPanel = false;
-    static inline bool checkInstanHatgiong = false;
-    static inline bool checkInstanItemMake = false;
+    static inline bool onSound = true;               // effects play their sound unmuted
+    static inline bool checkThuhoachlua = false;     // the tutorial has no ripe wheat plot left
+    static inline bool showPanel = false;            // a dialog is open: the world ignores taps
+    static inline bool checkInstanHatgiong = false;  // a tool or seed is being dragged
+    static inline bool checkInstanItemMake = false;  // a product is being dragged onto a factory slot
     static constexpr int maxLevel = 50;
-    static inline int idNhamayClick = 0;
-    static inline float speedtime = 0.5f;
-    static inline int timeminspeed = 30;
-    static inline std::string tagNhamayClick;
-    static inline bool checkInstanceObj = false;
-    static inline bool moveObj = false;
-    static inline bool checkShowDialogChild = false;
-    static inline std::string nameLodat = "Odat dat";
-    static inline std::string tagOdat = "odat";
+    static inline int idNhamayClick = 0;               // number of the factory tapped last
+    static inline float speedtime = 0.5f;              // fraction of the remaining time one pill removes
+    static inline int timeminspeed = 30;               // least seconds one pill removes
+    static inline std::string tagNhamayClick;          // tag of the factory tapped last
+    static inline bool checkInstanceObj = false;       // a bought object is being placed
+    static inline bool moveObj = false;                // an object is in move mode
+    static inline bool checkShowDialogChild = false;   // a confirmation sits over a dialog
+    static inline std::string nameLodat = "Odat dat";  // plot group whose seed bar is open
+    static inline std::string tagOdat = "odat";        // tag of that group's plots
 
     // Seconds since 2020-01-01 00:00 UTC: continuous across month ends, years, time zones and daylight
     // saving.

@@ -25,29 +25,31 @@ struct NongSan;
 // harvest.
 class OdatControll : public SpeedUpTarget {
 public:
-    int idOdat = 0;
-    lark::Prefab objHatroi;
-    lark::Prefab objChotuoinuoc;
-    lark::Prefab objXeng;
-    lark::Prefab animXengxuc;
-    lark::Handle<lark::BoxCollider2D> boxClick;
-    std::string loodat = "Odat dat";
+    int idOdat = 0;                              // the plot's number in its group
+    lark::Prefab objHatroi;                      // the seed that falls onto the plot after planting
+    lark::Prefab objChotuoinuoc;                 // the water bubble of a tree waiting for water
+    lark::Prefab objXeng;                        // the shovel bubble of a withered tree
+    lark::Prefab animXengxuc;                    // the shovel digging a tree out
+    lark::Handle<lark::BoxCollider2D> boxClick;  // the touch area
+    std::string loodat = "Odat dat";             // plot group: "Odat dat", "Odat dat 1" or "Odat dat 2"
+    // Plot state: "null" empty, "caypt" growing, "thuhoach" ripe, "tuoinuoc" tree waiting for water,
+    // "cayheo" withered tree.
     std::string ttodat = "null";
-    lark::Handle<lark::SpriteRenderer> anhCay;
-    lark::Handle<lark::Animator> animOdat;
-    int idCay = 0;
-    int kcpt = 0;
-    lark::Handle<lark::AudioSource> audio;
-    Caytrong caytrong;
-    lark::Handle<lark::GameObject> tuoinuoc;
-    float mouseTime = 0;
-    lark::Vec2 vitricu;
-    bool checkShowShopcaytrong = false;
-    int timeDachay = 0, timeClock = 0, timeStart = 0;
-    int timeDachayHeo = 0, timeClockHeo = 0, timeStartHeo = 0;
-    int timeCay = 0;
-    bool chayheo = false;
-    bool vachamtuoicay = false;
+    lark::Handle<lark::SpriteRenderer> anhCay;                  // the plant's picture
+    lark::Handle<lark::Animator> animOdat;                      // planting and harvesting animations
+    int idCay = 0;                                              // item id of the crop on the plot
+    int kcpt = 0;                                               // diamond price of finishing the growth now
+    lark::Handle<lark::AudioSource> audio;                      // the plot's own sound
+    Caytrong caytrong;                                          // the crop's stage pictures
+    lark::Handle<lark::GameObject> tuoinuoc;                    // the water or shovel bubble now shown
+    float mouseTime = 0;                                        // when the press began (tap rule)
+    lark::Vec2 vitricu;                                         // where the press began (tap rule)
+    bool checkShowShopcaytrong = false;                         // the seed bar is open for this plot
+    int timeDachay = 0, timeClock = 0, timeStart = 0;           // growth: time run, time left, start stamp
+    int timeDachayHeo = 0, timeClockHeo = 0, timeStartHeo = 0;  // the same for withering
+    int timeCay = 0;                                            // the crop's full growth time
+    bool chayheo = false;                                       // the withering countdown runs
+    bool vachamtuoicay = false;                                 // a watering contact is being handled
 
     void awake() override;
     void start() override;

@@ -13,18 +13,18 @@ namespace lm {
 // curve is recomputed every frame, so the picture lands on a target that moves with the camera.
 class GemFly : public lark::Behaviour {
 public:
-    int numberPointsGem = 20;
-    int indexArrayGem = 0;
-    float speed = 2;
-    bool isRun = false;
-    lark::Handle<lark::GameObject> objGem;
-    lark::Handle<lark::GameObject> pointerBottom;
-    lark::Handle<lark::GameObject> pointerGem;
-    std::vector<lark::Vec3> positionGem;
-    bool checkVP = false;
-    float scale = 1.0f;
-    lark::Vec3 PoiterGem;
-    int order = 0;
+    int numberPointsGem = 20;                      // points along the curve
+    int indexArrayGem = 0;                         // the point flown towards now
+    float speed = 2;                               // flight speed, world units per second
+    bool isRun = false;                            // the flight has started
+    lark::Handle<lark::GameObject> objGem;         // the flying picture
+    lark::Handle<lark::GameObject> pointerBottom;  // the curve's control point
+    lark::Handle<lark::GameObject> pointerGem;     // the display target
+    std::vector<lark::Vec3> positionGem;           // the curve's points
+    bool checkVP = false;                          // the item's arrival was handled
+    float scale = 1.0f;                            // the picture's scale at the start
+    lark::Vec3 PoiterGem;                          // where the flight started
+    int order = 0;                                 // sorting order while flying
 
     void onEnable() override;
     void start() override;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 
+#include "engine/audio/ClipBank.h"
 #include "engine/automation/AppOptions.h"
 #include "engine/core/SceneManager.h"
 #include "game/content/ContentLoader.h"
@@ -19,6 +20,12 @@ const ContentLoadResult& sharedContent(const std::string& dir) {
     if (it == loaded.end()) {
         it = loaded.emplace(folder, loadContent(folder)).first;
         if (!it->second.ok()) std::cerr << "content: " << it->second.error << "\n";
+    }
+    // The sounds are shaped by the same folder's sounds file, whichever folder the farm was built from.
+    static std::string soundsFrom;
+    if (soundsFrom != folder) {
+        lark::ClipBank::shared().load(folder + "/sounds.json");
+        soundsFrom = folder;
     }
     return it->second;
 }

@@ -9,11 +9,11 @@ class GameManagerControll;
 // A display button that opens its dialog, keeping to the rules of the tutorial and of object placement.
 class DialogControll : public lark::Behaviour {
 public:
-    lark::Handle<lark::GameObject> dialog;
-    lark::Handle<lark::GameObject> handBtnShop;
-    bool btnShop = false;
-    lark::Handle<lark::GameObject> shopBtn;
-    lark::Handle<GameManagerControll> gameManager;
+    lark::Handle<lark::GameObject> dialog;          // the dialog this controls
+    lark::Handle<lark::GameObject> handBtnShop;     // the tutorial hand on the shop button
+    bool btnShop = false;                           // the shop button belongs to this dialog
+    lark::Handle<lark::GameObject> shopBtn;         // that shop button
+    lark::Handle<GameManagerControll> gameManager;  // the hub
 
     void enableDialog();
     void closeDialog();

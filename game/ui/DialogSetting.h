@@ -11,8 +11,8 @@ namespace lm {
 // The settings dialog: music and sound sliders that apply at once and are stored, and the exit button.
 class DialogSetting : public lark::Behaviour {
 public:
-    lark::Handle<lark::Slider> sldMusic;
-    lark::Handle<lark::Slider> sldSound;
+    lark::Handle<lark::Slider> sldMusic;  // music volume
+    lark::Handle<lark::Slider> sldSound;  // effects volume
 
     void onEnable() override;
     void ValuesldMusicChange();

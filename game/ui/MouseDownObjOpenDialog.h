@@ -7,9 +7,9 @@ namespace lm {
 // A world object that opens a dialog of the table when tapped.
 class MouseDownObjOpenDialog : public lark::Behaviour {
 public:
-    float mouseTime = 0;
-    lark::Vec2 vitricu;
-    int idDialog = 0;
+    float mouseTime = 0;  // when the press began (tap rule)
+    lark::Vec2 vitricu;   // where the press began (tap rule)
+    int idDialog = 0;     // index of the dialog a tap opens
 
     void onMouseDown() override;
     void onMouseUp() override;

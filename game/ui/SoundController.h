@@ -18,8 +18,8 @@ class SoundController : public lark::Behaviour {
 public:
     static inline lark::Handle<SoundController> instance;
 
-    std::vector<lark::Handle<lark::AudioSource>> MusicAudio;
-    std::vector<lark::Handle<lark::AudioSource>> SoundAudio;
+    std::vector<lark::Handle<lark::AudioSource>> MusicAudio;  // music sources
+    std::vector<lark::Handle<lark::AudioSource>> SoundAudio;  // effect sources, by sound index
 
     void awake() override;
     void start() override;

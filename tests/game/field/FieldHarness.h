@@ -44,22 +44,6 @@ public:
         GameOptions options;
         registerGameScenes(engine().scenes(), options);
         FieldTutorial::reset();
-        engine().scenes().registerScene("GamePlay", [options](lark::Scene& scene) {
-            const ContentLoadResult& content = sharedContent(options.contentDir);
-            if (!content.ok()) {
-                ADD_FAILURE() << content.error;
-                return;
-            }
-            GamePlayScene::build(scene, *content.content, options);
-            // Until the farm's own builder adds the field, add it here the same way.
-            auto* hub = scene.findObjectOfType<GameManagerControll>(true);
-            if (hub && !hub->panelHatgiong) {
-                GamePlayBuild b{scene, *content.content, options};
-                b.hub = hub;
-                b.dialogs = scene.find("CanvasDialog");
-                FieldScene::build(b);
-            }
-        });
         ASSERT_TRUE(loadScene("GamePlay"));
         tick(1.3f);
     }
