@@ -59,6 +59,9 @@ public:
     virtual std::vector<StoreEntry> entries() const = 0;
     // A row that exists but could not be read: it reads as unset, yet it is there.
     virtual bool isUnreadable(const std::string& /*key*/) const { return false; }
+    // The next change keeps a copy of the save as it stands first (once per run), and the player hears of it:
+    // for a repair of rows that exist but could not be used.
+    virtual void keepCopyBeforeChange() {}
     // What happened since the last call, oldest first.
     virtual std::vector<StoreNotice> takeNotices() { return {}; }
 };

@@ -868,6 +868,8 @@ void SqliteStore::commit() {
                 }
         firstCommit_ = false;
     }
+    if (copyRequested_) b.keepCopy = b.tellCopy = true;
+    copyRequested_ = false;
     dirty_.clear();
     cleared_ = false;
     disk_->push(std::move(b));

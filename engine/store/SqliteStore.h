@@ -45,6 +45,7 @@ public:
     std::vector<StoreEntry> entries() const override;
     bool isUnreadable(const std::string& key) const override;
     std::vector<StoreNotice> takeNotices() override;
+    void keepCopyBeforeChange() override { copyRequested_ = true; }
 
     // Waits until everything committed so far has been written, or has failed to be.
     void flush();
@@ -75,6 +76,7 @@ private:
     std::set<std::string, std::less<>> unreadable_;
     bool cleared_ = false;
     bool firstCommit_ = true;
+    bool copyRequested_ = false;
     std::unique_ptr<Disk> disk_;
 };
 

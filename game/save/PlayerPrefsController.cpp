@@ -73,6 +73,7 @@ bool PlayerPrefsController::keepMarker(const std::string& name) {
     if (!markerPresent(name)) return false;
     if (store().getInt(name, 0) != 1) {
         std::cerr << "Save: the marker \"" << name << "\" could not be read as 1; it counts as set.\n";
+        store().keepCopyBeforeChange();
         store().setInt(name, 1);
     }
     return true;

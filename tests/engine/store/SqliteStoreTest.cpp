@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/store/FullDiskVfs.h"
 #include "engine/store/TempDir.h"
 
 namespace lark {
@@ -248,6 +249,45 @@ const DamageCase kDamage[] = {
          db.exec("INSERT INTO prefs VALUES('coin','int',5), ('flag','bool',1)");
      }},
     {"Truncated", makeTruncated},
+    // SQL of its own that would run at every commit, or things that are not ours beside our table.
+    {"AbortingTrigger",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("INSERT INTO prefs VALUES('coin','int',5)");
+         db.exec("CREATE TRIGGER stop BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END");
+     }},
+    {"DeletingTrigger",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("CREATE TRIGGER wipe AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END");
+     }},
+    {"View",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("CREATE VIEW rich AS SELECT * FROM prefs WHERE key = 'coin'");
+     }},
+    {"ExtraTable",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("CREATE TABLE notes(x)");
+     }},
+    {"ExtraIndex",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("CREATE INDEX byvalue ON prefs(value)");
+     }},
+    {"TableWithACheckThatRefusesEveryRow",
+     [](const std::string& f) {
+         RawDb(f).exec(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+             " type TEXT NOT NULL CHECK(type IN ('int','float','text')),"
+             " value NOT NULL CHECK(0))");
+     }},
 };
 
 class DamagedFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -388,6 +428,78 @@ TEST_F(SqliteStoreTest, FailedCommitKeepsTheFrameAndRetries) {
     EXPECT_EQ(again->getInt("coin"), 2);
     EXPECT_EQ(again->getInt("gem"), 3);
     EXPECT_EQ(again->getInt("exp"), 4);
+}
+
+// The disk fills in the middle of a frame's transaction: some of its pages reached the log, the rest did not.
+TEST_F(SqliteStoreTest, DiskFullInsideATransactionRollsBackAndTheNextCommitHoldsEverythingSince) {
+    test::FullDiskVfs disk;
+    auto store = open();
+    store->setInt("coin", 1);
+    store->commit();
+    store->flush();
+    ASSERT_TRUE(store->takeNotices().empty());
+
+    test::FullDiskVfs::writesLeft = 1;  // one page goes out, then the disk is full
+    for (int i = 0; i < 300; ++i)
+        store->setString("note" + std::to_string(i), std::string(500, 'a' + i % 26));
+    store->setInt("coin", 2);
+    store->commit();
+    store->flush();
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_NE(log_.str().find("could not save"), std::string::npos) << log_.str();
+    std::vector<StoreNotice> told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::CannotSave);
+    {
+        RawDb other(file());  // the file holds the last whole frame, sound
+        EXPECT_EQ(other.text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'coin'"), "1");
+        EXPECT_EQ(other.text("SELECT count(*) FROM prefs"), "1");
+    }
+    store->setInt("gem", 3);  // still full: held with the rest, told only once
+    store->commit();
+    store->flush();
+    EXPECT_TRUE(store->takeNotices().empty());
+
+    test::FullDiskVfs::writesLeft = -1;  // space is free again
+    store->setInt("exp", 4);
+    store->commit();
+    store->flush();
+    EXPECT_FALSE(store->hasPendingWrites());
+    told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::SavingAgain);
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(again->getInt("coin"), 2);
+    EXPECT_EQ(again->getInt("gem"), 3);
+    EXPECT_EQ(again->getInt("exp"), 4);
+    EXPECT_EQ(again->getString("note299"), std::string(500, 'a' + 299 % 26));
+    EXPECT_EQ(again->entries().size(), 303u);
+}
+
+// A folder the game may not write to: the farm goes on in memory and is saved once the folder opens up.
+TEST_F(SqliteStoreTest, ReadOnlyFolderRunsInMemoryTellsOnceAndSavesWhenItCan) {
+    const std::string sub = dir_.file("ro");
+    fs::create_directories(sub);
+    fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
+    if (test::writable(sub)) GTEST_SKIP() << "this user writes into read-only folders (root)";
+    std::ostringstream log;
+    auto store = SqliteStore::open(sub, log);
+    EXPECT_FALSE(store->isPersistent());
+    store->setInt("coin", 10);
+    store->commit();
+    store->flush();
+    auto told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u) << log.str();
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::CannotSave);
+    fs::permissions(sub, fs::perms::owner_all);
+    store->setInt("gem", 5);
+    store.reset();  // the last attempt at the end finds the folder writable
+    std::ostringstream again;
+    auto reopened = SqliteStore::open(sub, again);
+    EXPECT_EQ(reopened->getInt("coin"), 10);
+    EXPECT_EQ(reopened->getInt("gem"), 5);
 }
 
 TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsLeftInPlace) {
