@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <chrono>
@@ -247,7 +248,9 @@ private:
 Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable,
                                   std::ostream* log) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread at a time uses the connection (the opener, then the writer), so it needs no mutex of its own.
+    int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     db_.reset(raw);
     auto fail = [&](int code, const std::string& what) {
         std::string detail = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
@@ -291,6 +294,14 @@ Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, s
                 *log << "Save store: skipped the stored row \"" << key << "\" of " << path_ << ": " << why
                      << "; it reads as unset.\n";
         };
+        // Gathered, sorted, then each added at the end of the cache: cheaper than a search per row.
+        std::vector<StoreEntry> loaded;
+        auto load = [&](std::string&& key, ValueKind kind) -> StoreEntry& {
+            StoreEntry& e = loaded.emplace_back();
+            e.key = std::move(key);
+            e.kind = kind;
+            return e;
+        };
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             hadRows = true;
             // Types first: reading a column as text converts it in place.
@@ -310,7 +321,7 @@ Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, s
                 else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
                     skip(key, "an int row whose value does not fit 32 bits");
                 else
-                    loadInto->setInt(key, static_cast<int>(v));
+                    load(std::move(key), ValueKind::Int).intValue = static_cast<int>(v);
             } else if (type == "float") {
                 double v = sqlite3_column_double(st, 2);
                 if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER)
@@ -318,17 +329,19 @@ Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, s
                 else if (std::isfinite(v) && std::fabs(v) > FLT_MAX)
                     skip(key, "a float row whose value does not fit 32 bits");
                 else
-                    loadInto->setFloat(key, static_cast<float>(v));
+                    load(std::move(key), ValueKind::Float).floatValue = static_cast<float>(v);
             } else if (type == "text") {
                 if (valueType != SQLITE_TEXT)
                     skip(key, "a text row whose value is not text");
                 else
-                    loadInto->setString(key, columnText(st, 2));
+                    load(std::move(key), ValueKind::Text).textValue = columnText(st, 2);
             } else {
                 skip(key, "a row of the unknown type '" + type + "'");
             }
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read it");
+        std::sort(loaded.begin(), loaded.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+        for (StoreEntry& e : loaded) loadInto->appendLoaded(std::move(e));
         if (skipped > kMaxSkipMessages)
             *log << "Save store: skipped " << skipped << " stored rows of " << path_ << " in all.\n";
     }
