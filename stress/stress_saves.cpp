@@ -336,7 +336,7 @@ int hostile(const std::string& game, const std::string& dir, int count, unsigned
         return 2;
     }
     struct Tally {
-        int runs = 0, crashes = 0, sanitizer = 0, lost = 0, kept = 0, intact = 0;
+        int runs = 0, crashes = 0, sanitizer = 0, lost = 0, kept = 0, intact = 0, changed = 0;
     };
     std::map<std::string, Tally> table;
     int failures = 0;
@@ -362,11 +362,12 @@ int hostile(const std::string& game, const std::string& dir, int count, unsigned
         const bool reported =
             err.find("runtime error") != std::string::npos || err.find("Sanitizer") != std::string::npos;
         Rows after;
-        readRows(run + "/prefs.sqlite", after);
+        const std::string unreadable = readRows(run + "/prefs.sqlite", after);
         const bool copy = anyCopy(run);
-        // The farm is lost when its level and coins went back to a first run's and nothing was kept aside.
-        const bool reset =
-            num(after, "level") < num(played, "level") || (num(played, "coin") > 0 && !after.count("coin"));
+        // The farm is lost when it went back to a first run's. A flipped bit inside a value changes that
+        // value alone (SQLite keeps no checksums of rows): counted apart.
+        const bool reset = !after.count("coin") || !after.count("TutCompletd");
+        t.changed += !reset && after["level"] != played.at("level");
         t.crashes += crashed;
         t.sanitizer += reported;
         t.kept += copy;
@@ -375,17 +376,17 @@ int hostile(const std::string& game, const std::string& dir, int count, unsigned
         if (crashed || reported || (reset && !copy)) {
             ++failures;
             std::cout << "run " << n << " (" << kind << "): " << (crashed ? "crashed " : "")
-                      << (reported ? "sanitizer " : "") << (reset && !copy ? "farm lost without a copy" : "")
-                      << "\n";
+                      << (reported ? "sanitizer " : "") << (reset && !copy ? "farm lost without a copy " : "")
+                      << unreadable << "\n";
             if (reported) std::cout << err.substr(0, 2000) << "\n";
         }
     }
-    std::cout << "| mutation | runs | crashes | sanitizer reports | farm intact | copy kept aside | lost "
-                 "without copy |\n"
-                 "|---|---|---|---|---|---|---|\n";
+    std::cout
+        << "| mutation | runs | crashes | sanitizer reports | farm kept | its level changed | copy kept "
+           "aside | farm lost without a copy |\n|---|---|---|---|---|---|---|---|\n";
     for (const auto& [kind, t] : table)
         std::cout << "| " << kind << " | " << t.runs << " | " << t.crashes << " | " << t.sanitizer << " | "
-                  << t.intact << " | " << t.kept << " | " << t.lost << " |\n";
+                  << t.intact << " | " << t.changed << " | " << t.kept << " | " << t.lost << " |\n";
     return failures ? 1 : 0;
 }
 

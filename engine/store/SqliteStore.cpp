@@ -248,9 +248,10 @@ private:
 Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable,
                                   std::ostream* log) {
     sqlite3* raw = nullptr;
-    // One thread at a time uses the connection (the opener, then the writer), so it needs no mutex of its own.
-    int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    // One thread at a time uses the connection (the opener, then the writer), so it needs no mutex of its
+    // own.
+    int rc = sqlite3_open_v2(path_.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_.reset(raw);
     auto fail = [&](int code, const std::string& what) {
         std::string detail = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
@@ -340,7 +341,8 @@ Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, s
             }
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read it");
-        std::sort(loaded.begin(), loaded.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+        std::sort(loaded.begin(), loaded.end(),
+                  [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
         for (StoreEntry& e : loaded) loadInto->appendLoaded(std::move(e));
         if (skipped > kMaxSkipMessages)
             *log << "Save store: skipped " << skipped << " stored rows of " << path_ << " in all.\n";
@@ -542,9 +544,10 @@ void SqliteStore::Disk::finishCheck() {
     setUpPending_ = false;
     if (!db_) return;
     std::string verdict = "ok";
+    // The full check, indexes against their tables too: it runs off the frame thread, so it can afford to.
     if (quickCheck_) {
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA quick_check", -1, &st, nullptr);
+        int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA integrity_check(1)", -1, &st, nullptr);
         Statement check(st);
         if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
             verdict = columnText(st, 0);
@@ -820,9 +823,16 @@ std::vector<StoreEntry> SqliteStore::entries() const {
 
 // Writing back the value a key already holds costs nothing at the commit: the game sets some keys every
 // frame.
+// A key written as another kind than it holds was unreadable to whoever read it: the file as it stood is
+// copied aside before the first such change.
+void SqliteStore::noteKindChange(const StoreEntry* e, ValueKind kind) {
+    if (e && e->kind != kind) copyRequested_ = true;
+}
+
 void SqliteStore::setInt(const std::string& key, int value) {
     const StoreEntry* e = cache_.find(key);
     if (e && e->kind == ValueKind::Int && e->intValue == value) return;
+    noteKindChange(e, ValueKind::Int);
     cache_.setInt(key, value);
     dirty_.insert(key);
 }
@@ -836,6 +846,7 @@ void SqliteStore::setFloat(const std::string& key, float value) {
     if (e && e->kind == ValueKind::Float && e->floatValue == value &&
         std::signbit(e->floatValue) == std::signbit(value))
         return;
+    noteKindChange(e, ValueKind::Float);
     cache_.setFloat(key, value);
     dirty_.insert(key);
 }
@@ -843,6 +854,7 @@ void SqliteStore::setFloat(const std::string& key, float value) {
 void SqliteStore::setString(const std::string& key, const std::string& value) {
     const StoreEntry* e = cache_.find(key);
     if (e && e->kind == ValueKind::Text && e->textValue == value) return;
+    noteKindChange(e, ValueKind::Text);
     cache_.setString(key, value);
     dirty_.insert(key);
 }
@@ -870,7 +882,7 @@ void SqliteStore::commit() {
     // The first change to a file with rows it could not read, or one that empties it, comes after a copy.
     if (firstCommit_) {
         b.tellCopy = !unreadable_.empty();
-        b.keepCopy = b.tellCopy || (cleared_ && disk_->hadRows);
+        b.keepCopy = b.tellCopy;
         if (!b.cleared)
             for (const std::string& key : unreadable_)
                 if (!cache_.hasKey(key)) {
@@ -882,6 +894,7 @@ void SqliteStore::commit() {
         firstCommit_ = false;
     }
     if (copyRequested_) b.keepCopy = b.tellCopy = true;
+    if (cleared_ && disk_->hadRows) b.keepCopy = true;  // emptying what the file held
     copyRequested_ = false;
     dirty_.clear();
     cleared_ = false;

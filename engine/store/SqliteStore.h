@@ -68,6 +68,7 @@ public:
 
 private:
     explicit SqliteStore(std::ostream& log);
+    void noteKindChange(const StoreEntry* e, ValueKind kind);
 
     std::ostream* log_;
     std::string path_;

@@ -325,6 +325,49 @@ TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndTheStoreStartsEmptyAndWritable) 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Damage only the full check sees: the key index of one file put into another of the same shape. The open
+// reads the rows and the first frame goes ahead; the check after it moves the file aside before anything is
+// written to it, and what was read goes into a new file with the frames since.
+TEST_F(SqliteStoreTest, DamageFoundAfterTheOpenMovesTheFileAsideAndKeepsWhatWasRead) {
+    const std::string other = dir_.file("other.sqlite");
+    for (const std::string& f : {file(), other}) {
+        RawDb db(f);
+        db.exec("PRAGMA journal_mode=DELETE");
+        db.exec(kSchema);
+        db.exec(f == other ? "INSERT INTO prefs VALUES('coin','int',1), ('gem','int',2), ('zz','int',3)"
+                           : "INSERT INTO prefs VALUES('coin','int',1), ('gem','int',2), ('level','int',3)");
+    }
+    int root = std::stoi(
+        RawDb(file()).text("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'"));
+    std::string bytes = test::readBytes(file());
+    const std::string donor = test::readBytes(other);
+    const std::size_t page = 4096, at = static_cast<std::size_t>(root - 1) * page;
+    ASSERT_GE(donor.size(), at + page);
+    bytes.replace(at, page, donor.substr(at, page));
+    test::writeBytes(file(), bytes);
+    ASSERT_EQ(RawDb(file()).text("PRAGMA quick_check"), "ok");
+    ASSERT_NE(RawDb(file()).text("PRAGMA integrity_check"), "ok");
+    const std::string original = test::readBytes(file());
+
+    auto store = open();
+    EXPECT_EQ(store->getInt("level"), 3);
+    store->setInt("exp", 9);
+    store->commit();
+    store->flush();
+    std::vector<StoreNotice> told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u) << log_.str();
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::MovedAside);
+    ASSERT_EQ(damagedFiles().size(), 1u);
+    EXPECT_EQ(test::readBytes(dir_.file(damagedFiles()[0])), original) << "moved aside untouched";
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(again->getInt("coin"), 1);
+    EXPECT_EQ(again->getInt("level"), 3);
+    EXPECT_EQ(again->getInt("exp"), 9);
+    again->flush();
+    EXPECT_EQ(damagedFiles().size(), 1u) << "the new file is sound";
+}
+
 TEST_F(SqliteStoreTest, TwoDamagedFilesInOneSecondKeepBoth) {
     test::writeBytes(file(), "first garbage");
     open();
