@@ -3,6 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build}
-"$root/scripts/build.sh" "$@"
+BUILD_TARGET= "$root/scripts/build.sh" "$@"
 jobs=$(nproc 2>/dev/null || echo 2)
 cd "$dir" && ctest --output-on-failure -j "$jobs"

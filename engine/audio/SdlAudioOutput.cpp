@@ -4,15 +4,57 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
 namespace lark {
 
+namespace {
+
+// The sound libraries below SDL (ALSA's, for one) print their own lines while they probe for a device; a
+// machine without a sound card would start with a screen of them. While opening, their output goes nowhere
+// and our one line says what happened.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::cerr.flush();
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~QuietStderr() {
+#if defined(__unix__) || defined(__APPLE__)
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 SdlAudioOutput::SdlAudioOutput(bool openDevice) {
     if (!openDevice) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int initialised;
+    {
+        QuietStderr quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (initialised != 0) {
         std::cerr << "sound: no audio (" << SDL_GetError() << "), playing silently\n";
         return;
     }
@@ -25,7 +67,10 @@ SdlAudioOutput::SdlAudioOutput(bool openDevice) {
     want.callback = &SdlAudioOutput::callback;
     want.userdata = this;
     // SDL converts our mono floats to whatever the device wants.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    {
+        QuietStderr quiet;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
     if (device_ == 0) {
         std::cerr << "sound: no audio device (" << SDL_GetError() << "), playing silently\n";
         return;

@@ -9,7 +9,8 @@ namespace lark {
 std::string AppOptions::usage() {
     return "usage: larkmeadow [--data-dir DIR] [--lang en|vi] [--clock 2026-12-23T10:00:00] [--seed N]\n"
            "                  [--screenshot FILE.png [--frames N]] [--automation] [--dev] [--content-dir "
-           "DIR]\n";
+           "DIR]\n"
+           "                  [--scene NAME]  (start at this scene instead of the first)\n";
 }
 
 bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -56,13 +57,17 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             (arg == "--dev" ? o.dev : o.automation) = true;
-        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
+        } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot" ||
+                   arg == "--scene") {
             if (!takeValue()) return false;
             if (value.empty()) {
                 error = arg + " needs a non-empty value";
                 return false;
             }
-            (arg == "--data-dir" ? o.dataDir : arg == "--content-dir" ? o.contentDir : o.screenshot) = value;
+            (arg == "--data-dir"      ? o.dataDir
+             : arg == "--content-dir" ? o.contentDir
+             : arg == "--scene"       ? o.scene
+                                      : o.screenshot) = value;
         } else if (arg == "--lang") {
             if (!takeValue()) return false;
             if (value != "en" && value != "vi") {

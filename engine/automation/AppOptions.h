@@ -17,6 +17,7 @@ struct AppOptions {
     bool automation = false;
     bool dev = false;
     std::string contentDir;  // the game's data folder; the program fills it in when the option is absent
+    std::string scene;       // empty: the first scene the game registers
 
     // False with a message for bad or unknown arguments; --help gives false with the usage as the message.
     static bool parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);

@@ -8,6 +8,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/HouseAdNetwork.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/PictureSizes.h"
@@ -68,6 +69,7 @@ bool AppRuntime::start(std::string& error) {
     auto analytics = std::make_unique<Analytics>(dir, *log_);
     analytics->useClock(&e.clock());
     e.setAnalytics(std::move(analytics));
+    e.setAds(std::make_unique<HouseAdNetwork>());
 
     InputModule::install(e);
     PhysicsModule::install(e);
@@ -77,6 +79,13 @@ bool AppRuntime::start(std::string& error) {
     if (generation_ == 1) loadPictures();
 
     std::string first = registration_ ? registration_(e.scenes(), options_) : std::string();
+    if (!options_.scene.empty()) {
+        if (!e.scenes().hasScene(options_.scene)) {
+            error = "there is no scene '" + options_.scene + "'";
+            return false;
+        }
+        first = options_.scene;
+    }
     if (first.empty() || !e.loadScene(first)) {
         error =
             first.empty() ? "no scenes were registered" : "the first scene '" + first + "' is not registered";

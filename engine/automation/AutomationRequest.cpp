@@ -1,6 +1,9 @@
 #include "engine/automation/AutomationRequest.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace lark {
@@ -38,6 +41,15 @@ bool readTarget(const json& j, AutomationTarget& out, std::string& error) {
             error = "\"object\" needs an object id (a whole number)";
             return false;
         }
+        // A larger number would wrap to another object's id.
+        bool fits = id.is_number_unsigned()
+                        ? id.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                        : id.get<std::int64_t>() >= INT_MIN && id.get<std::int64_t>() <= INT_MAX;
+        if (!fits) {
+            error = "\"object\" " + id.dump() + " is not an object id (ids go up to " +
+                    std::to_string(INT_MAX) + ")";
+            return false;
+        }
         out.kind = AutomationTarget::Kind::Object;
         out.objectId = id.get<int>();
         return true;
@@ -66,9 +78,36 @@ bool readSeconds(const json& req, const char* field, double max, bool required, 
     return true;
 }
 
+// The deepest nesting of arrays and objects in the line, counted before parsing: the parser recurses
+// once per level, so a line nested thousands deep would exhaust the stack.
+int nestingDepth(const std::string& line) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 std::optional<AutomationRequest> AutomationRequest::parse(const std::string& line, std::string& error) {
+    if (nestingDepth(line) > maxNesting) {
+        error = "malformed request: nested deeper than " + std::to_string(maxNesting) + " levels";
+        return std::nullopt;
+    }
     json req = json::parse(line, nullptr, false);
     if (req.is_discarded()) {
         error = "malformed request: not JSON";

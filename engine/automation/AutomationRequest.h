@@ -48,6 +48,8 @@ struct AutomationRequest {
 
     static constexpr double maxWaitSeconds = 86400;
     static constexpr double maxGestureSeconds = 600;
+    // Arrays and objects inside one another; a request needs four.
+    static constexpr int maxNesting = 32;
 };
 
 }  // namespace lark

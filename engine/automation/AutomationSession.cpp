@@ -35,7 +35,8 @@ std::string dumpLine(const json& j) {
 }  // namespace
 
 void AutomationSession::frames(int count) {
-    for (int i = 0; i < count && runtime_.running(); ++i) runtime_.step(frameSeconds);
+    for (int i = 0; i < count && runtime_.running() && !runtime_.engine().quitRequested(); ++i)
+        runtime_.step(frameSeconds);
 }
 
 bool AutomationSession::resolve(const AutomationTarget& t, Vec2& screen, std::string& error) const {
@@ -138,143 +139,185 @@ json AutomationSession::describeScene(AppRuntime& runtime) {
             {"objects", objects}};
 }
 
+json AutomationSession::fail(const AutomationRequest& r, const std::string& why) {
+    return json{{"error", r.name + ": " + why}};
+}
+
+json AutomationSession::wait(const AutomationRequest& r) {
+    Engine& e = runtime_.engine();
+    int n = static_cast<int>(std::lround(r.seconds / frameSeconds));
+    frames(n);
+    return {{"ok", true}, {"frames", n}, {"time", e.time()}, {"clock", e.clock().isoUtc()}};
+}
+
+json AutomationSession::clock(const AutomationRequest& r) {
+    Engine& e = runtime_.engine();
+    if (r.clockSet) {
+        Clock probe = e.clock();
+        if (!probe.setIso(*r.clockSet))
+            return fail(r, "cannot read '" + *r.clockSet + "' as a date and time");
+        e.clock() = probe;
+    } else if (r.clockAdvance) {
+        e.clock().advance(*r.clockAdvance);
+    }
+    return {{"ok", true}, {"clock", e.clock().isoUtc()}};
+}
+
+json AutomationSession::tap(const AutomationRequest& r) {
+    Vec2 at;
+    std::string error;
+    if (held_) return fail(r, "the pointer is held; release it first");
+    if (!resolve(r.at, at, error)) return fail(r, error);
+    // Down for two frames, up on the third: a tap of 0.05 s.
+    Input::feedPointer(at, true);
+    frames(2);
+    Input::feedPointer(at, false);
+    frames(1);
+    pointer_ = at;
+    return {{"ok", true}};
+}
+
+json AutomationSession::drag(const AutomationRequest& r) {
+    if (held_) return fail(r, "the pointer is held; release it first");
+    std::vector<Vec2> pts;
+    std::string error;
+    for (const AutomationTarget& t : r.path) {
+        Vec2 p;
+        if (!resolve(t, p, error)) return fail(r, error);
+        pts.push_back(p);
+    }
+    // Even speed along the path, one move per frame.
+    std::vector<float> along{0};
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        along.push_back(along.back() + (pts[i] - pts[i - 1]).length());
+    float total = along.back();
+    int n = std::max(1, static_cast<int>(std::lround(r.seconds / frameSeconds)));
+    Input::feedPointer(pts.front(), true);
+    frames(1);
+    for (int k = 1; k <= n; ++k) {
+        float d = total * k / n;
+        std::size_t seg = 1;
+        while (seg + 1 < pts.size() && along[seg] < d) ++seg;
+        float len = along[seg] - along[seg - 1];
+        float t = len > 0 ? (d - along[seg - 1]) / len : 1.0f;
+        Vec2 p = pts[seg - 1] + (pts[seg] - pts[seg - 1]) * std::clamp(t, 0.0f, 1.0f);
+        if (total <= 0) p = pts.back();
+        Input::feedPointer(p, true);
+        frames(1);
+    }
+    Input::feedPointer(pts.back(), false);
+    frames(1);
+    pointer_ = pts.back();
+    return {{"ok", true}, {"frames", n + 2}};
+}
+
+json AutomationSession::press(const AutomationRequest& r) {
+    Vec2 at;
+    std::string error;
+    if (held_) return fail(r, "the pointer is held already");
+    if (!resolve(r.at, at, error)) return fail(r, error);
+    Input::feedPointer(at, true);
+    frames(1);
+    held_ = true;
+    pointer_ = at;
+    return {{"ok", true}};
+}
+
+json AutomationSession::move(const AutomationRequest& r) {
+    Vec2 at;
+    std::string error;
+    if (!resolve(r.at, at, error)) return fail(r, error);
+    Input::feedPointer(at, held_);
+    frames(1);
+    pointer_ = at;
+    return {{"ok", true}};
+}
+
+json AutomationSession::release(const AutomationRequest& r) {
+    if (!held_) return fail(r, "the pointer is not held");
+    Input::feedPointer(pointer_, false);
+    frames(1);
+    held_ = false;
+    return {{"ok", true}};
+}
+
+json AutomationSession::key(const AutomationRequest& r) {
+    int n = std::max(1, static_cast<int>(std::lround(r.seconds / frameSeconds)));
+    Input::feedBackKey(true);
+    frames(n);
+    Input::feedBackKey(false);
+    frames(1);
+    return {{"ok", true}};
+}
+
+json AutomationSession::scene() {
+    json scene = describeScene(runtime_);
+    scene["ok"] = true;
+    return scene;
+}
+
+json AutomationSession::store() {
+    json entries = json::array();
+    if (KeyValueStore* store = runtime_.engine().store())
+        for (const StoreEntry& s : store->entries()) {
+            json v = s.kind == ValueKind::Int     ? json(s.intValue)
+                     : s.kind == ValueKind::Float ? json(s.floatValue)
+                                                  : json(s.textValue);
+            entries.push_back({{"key", s.key}, {"kind", valueKindName(s.kind)}, {"value", v}});
+        }
+    return {{"ok", true}, {"store", entries}};
+}
+
+json AutomationSession::restart() {
+    std::string error;
+    if (!runtime_.restart(error)) return json{{"error", "restart: " + error}};
+    held_ = false;
+    return {{"ok", true}, {"scene", runtime_.engine().scene().name()}};
+}
+
+json AutomationSession::screenshot(const AutomationRequest& r) {
+    std::string error;
+    if (!runtime_.screenshot(r.file, error)) return fail(r, error);
+    return {{"ok", true}, {"file", r.file}};
+}
+
+json AutomationSession::quit() {
+    if (KeyValueStore* store = runtime_.engine().store()) store->commit();
+    finished_ = true;
+    return {{"ok", true}};
+}
+
 json AutomationSession::execute(const AutomationRequest& r) {
     using C = AutomationRequest::Command;
-    Engine& e = runtime_.engine();
-    json ok = {{"ok", true}};
-    std::string error;
-    auto fail = [&](const std::string& why) { return json{{"error", r.name + ": " + why}}; };
-
     switch (r.command) {
-        case C::Wait: {
-            int n = static_cast<int>(std::lround(r.seconds / frameSeconds));
-            frames(n);
-            ok["frames"] = n;
-            ok["time"] = e.time();
-            ok["clock"] = e.clock().isoUtc();
-            return ok;
-        }
-        case C::Clock: {
-            if (r.clockSet) {
-                Clock probe = e.clock();
-                if (!probe.setIso(*r.clockSet))
-                    return fail("cannot read '" + *r.clockSet + "' as a date and time");
-                e.clock() = probe;
-            } else if (r.clockAdvance) {
-                e.clock().advance(*r.clockAdvance);
-            }
-            ok["clock"] = e.clock().isoUtc();
-            return ok;
-        }
-        case C::Tap: {
-            Vec2 at;
-            if (held_) return fail("the pointer is held; release it first");
-            if (!resolve(r.at, at, error)) return fail(error);
-            // Down for two frames, up on the third: a tap of 0.05 s.
-            Input::feedPointer(at, true);
-            frames(2);
-            Input::feedPointer(at, false);
-            frames(1);
-            pointer_ = at;
-            return ok;
-        }
-        case C::Drag: {
-            if (held_) return fail("the pointer is held; release it first");
-            std::vector<Vec2> pts;
-            for (const AutomationTarget& t : r.path) {
-                Vec2 p;
-                if (!resolve(t, p, error)) return fail(error);
-                pts.push_back(p);
-            }
-            // Even speed along the path, one move per frame.
-            std::vector<float> along{0};
-            for (std::size_t i = 1; i < pts.size(); ++i)
-                along.push_back(along.back() + (pts[i] - pts[i - 1]).length());
-            float total = along.back();
-            int n = std::max(1, static_cast<int>(std::lround(r.seconds / frameSeconds)));
-            Input::feedPointer(pts.front(), true);
-            frames(1);
-            for (int k = 1; k <= n; ++k) {
-                float d = total * k / n;
-                std::size_t seg = 1;
-                while (seg + 1 < pts.size() && along[seg] < d) ++seg;
-                float len = along[seg] - along[seg - 1];
-                float t = len > 0 ? (d - along[seg - 1]) / len : 1.0f;
-                Vec2 p = pts[seg - 1] + (pts[seg] - pts[seg - 1]) * std::clamp(t, 0.0f, 1.0f);
-                if (total <= 0) p = pts.back();
-                Input::feedPointer(p, true);
-                frames(1);
-            }
-            Input::feedPointer(pts.back(), false);
-            frames(1);
-            pointer_ = pts.back();
-            ok["frames"] = n + 2;
-            return ok;
-        }
-        case C::Press: {
-            Vec2 at;
-            if (held_) return fail("the pointer is held already");
-            if (!resolve(r.at, at, error)) return fail(error);
-            Input::feedPointer(at, true);
-            frames(1);
-            held_ = true;
-            pointer_ = at;
-            return ok;
-        }
-        case C::Move: {
-            Vec2 at;
-            if (!resolve(r.at, at, error)) return fail(error);
-            Input::feedPointer(at, held_);
-            frames(1);
-            pointer_ = at;
-            return ok;
-        }
+        case C::Wait:
+            return wait(r);
+        case C::Clock:
+            return clock(r);
+        case C::Tap:
+            return tap(r);
+        case C::Drag:
+            return drag(r);
+        case C::Press:
+            return press(r);
+        case C::Move:
+            return move(r);
         case C::Release:
-            if (!held_) return fail("the pointer is not held");
-            Input::feedPointer(pointer_, false);
-            frames(1);
-            held_ = false;
-            return ok;
-        case C::Key: {
-            int n = std::max(1, static_cast<int>(std::lround(r.seconds / frameSeconds)));
-            Input::feedBackKey(true);
-            frames(n);
-            Input::feedBackKey(false);
-            frames(1);
-            return ok;
-        }
-        case C::Scene: {
-            json scene = describeScene(runtime_);
-            scene["ok"] = true;
-            return scene;
-        }
-        case C::Store: {
-            json entries = json::array();
-            if (KeyValueStore* store = e.store())
-                for (const StoreEntry& s : store->entries()) {
-                    json v = s.kind == ValueKind::Int     ? json(s.intValue)
-                             : s.kind == ValueKind::Float ? json(s.floatValue)
-                                                          : json(s.textValue);
-                    entries.push_back({{"key", s.key}, {"kind", valueKindName(s.kind)}, {"value", v}});
-                }
-            ok["store"] = entries;
-            return ok;
-        }
+            return release(r);
+        case C::Key:
+            return key(r);
+        case C::Scene:
+            return scene();
+        case C::Store:
+            return store();
         case C::Restart:
-            if (!runtime_.restart(error)) return json{{"error", "restart: " + error}};
-            held_ = false;
-            ok["scene"] = runtime_.engine().scene().name();
-            return ok;
+            return restart();
         case C::Screenshot:
-            if (!runtime_.screenshot(r.file, error)) return fail(error);
-            ok["file"] = r.file;
-            return ok;
+            return screenshot(r);
         case C::Quit:
-            if (KeyValueStore* store = e.store()) store->commit();
-            finished_ = true;
-            return ok;
+            return quit();
     }
-    return fail("not handled");
+    return fail(r, "not handled");
 }
 
 std::string AutomationSession::handle(const std::string& line) {
@@ -290,6 +333,12 @@ std::string AutomationSession::handle(const std::string& line) {
     } else {
         answer = execute(*request);
         if (!request->id.is_null()) answer["id"] = request->id;
+        // The game asked to quit (a confirmed exit): the session ends as the program would.
+        if (!finished_ && runtime_.running() && runtime_.engine().quitRequested()) {
+            if (KeyValueStore* store = runtime_.engine().store()) store->commit();
+            finished_ = true;
+            answer["quit"] = true;
+        }
     }
     return dumpLine(answer);
 }

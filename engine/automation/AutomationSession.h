@@ -31,6 +31,21 @@ public:
 
 private:
     nlohmann::json execute(const AutomationRequest& r);
+    // One function per request kind; each answers {"ok": true, ...} or an error naming the request.
+    nlohmann::json wait(const AutomationRequest& r);
+    nlohmann::json clock(const AutomationRequest& r);
+    nlohmann::json tap(const AutomationRequest& r);
+    nlohmann::json drag(const AutomationRequest& r);
+    nlohmann::json press(const AutomationRequest& r);
+    nlohmann::json move(const AutomationRequest& r);
+    nlohmann::json release(const AutomationRequest& r);
+    nlohmann::json key(const AutomationRequest& r);
+    nlohmann::json scene();
+    nlohmann::json store();
+    nlohmann::json restart();
+    nlohmann::json screenshot(const AutomationRequest& r);
+    nlohmann::json quit();
+    static nlohmann::json fail(const AutomationRequest& r, const std::string& why);
     // The target's screen point in pixels, or false with a message.
     bool resolve(const AutomationTarget& t, Vec2& screen, std::string& error) const;
     void frames(int count);

@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/LinkService.h"
 #include "engine/time/Time.h"
 
 namespace lark {
@@ -10,7 +12,7 @@ namespace {
 Engine* running = nullptr;
 }
 
-Engine::Engine() : scene_(std::make_unique<Scene>()) {
+Engine::Engine() : links_(std::make_unique<SystemLinkService>()), scene_(std::make_unique<Scene>()) {
     previous_ = running;
     running = this;
 }
@@ -34,6 +36,14 @@ bool Engine::loadScene(const std::string& name) {
 
 void Engine::setAnalytics(std::unique_ptr<Analytics> a) {
     analytics_ = std::move(a);
+}
+
+void Engine::setAds(std::unique_ptr<AdNetwork> ads) {
+    ads_ = std::move(ads);
+}
+
+void Engine::setLinks(std::unique_ptr<LinkService> links) {
+    if (links) links_ = std::move(links);
 }
 
 void Engine::step(float dt) {
@@ -97,6 +107,8 @@ GameObject* instantiate(const Prefab& prefab, GameObject* parent) {
     return running->scene().instantiate(prefab, parent);
 }
 void destroy(GameObject* obj, float delaySeconds) {
+    // While a scene is being torn down, its objects go with it anyway.
+    if (!running || !running->hasScene()) return;
     running->scene().destroy(obj, delaySeconds);
 }
 

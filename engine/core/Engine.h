@@ -16,6 +16,8 @@
 namespace lark {
 
 class Analytics;
+class AdNetwork;
+class LinkService;
 
 // The running engine: one scene, its modules and services, stepped one frame at a time.
 class Engine {
@@ -32,6 +34,7 @@ public:
     void step(float dt);
 
     Scene& scene() { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
     SceneManager& scenes() { return scenes_; }
     // Builds the named scene at once (start-up); during a frame use scenes().load(name).
     bool loadScene(const std::string& name);
@@ -45,6 +48,12 @@ public:
     std::unique_ptr<KeyValueStore> takeStore() { return std::move(store_); }
     Analytics* analytics() { return analytics_.get(); }
     void setAnalytics(std::unique_ptr<Analytics> a);
+    // The ad network; null when the program runs without one.
+    AdNetwork* ads() { return ads_.get(); }
+    void setAds(std::unique_ptr<AdNetwork> ads);
+    // Opens outside links; the system browser unless replaced.
+    LinkService& links() { return *links_; }
+    void setLinks(std::unique_ptr<LinkService> links);
 
     template <class T>
     T* addModule(std::unique_ptr<T> m) {
@@ -71,6 +80,8 @@ private:
     Random random_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<LinkService> links_;
     Scheduler scheduler_;
     TweenSystem tweens_;
     SceneManager scenes_;

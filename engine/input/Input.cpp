@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Screen.h"
 #include "engine/render/ViewMapping.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -12,6 +13,15 @@ Vec2 Input::pointerPosition() {
 }
 Vec2 Input::pointerWorldPosition() {
     return ViewMapping::screenToWorld(position_);
+}
+Vec2 Input::pointerWorldPositionInPressView() {
+    Vec2 moved = position_ - pressScreen_;
+    return {pressWorld_.x + moved.x / pressPixelsPerUnit_, pressWorld_.y - moved.y / pressPixelsPerUnit_};
+}
+void Input::notePress() {
+    pressScreen_ = position_;
+    pressWorld_ = ViewMapping::screenToWorld(position_);
+    pressPixelsPerUnit_ = Screen::height() / (2 * ViewMapping::orthographicSize());
 }
 bool Input::pointerDown() {
     return down_;
@@ -63,6 +73,8 @@ void Input::reset() {
     back_ = backDown_ = false;
     wheelQueued_ = wheel_ = 0;
     primaryFinger_ = -1;
+    pressScreen_ = pressWorld_ = {};
+    pressPixelsPerUnit_ = 1;
 }
 
 bool Input::changesPointer(const Event& e) {
@@ -86,6 +98,7 @@ void Input::apply(const Event& e) {
             if (e.down != held_) {
                 held_ = e.down;
                 (e.down ? down_ : up_) = true;
+                if (e.down) notePress();
             }
             return;
         case Event::Kind::Touch: {
@@ -110,6 +123,7 @@ void Input::apply(const Event& e) {
                 primaryFinger_ = e.finger;
                 position_ = e.position;
                 held_ = down_ = true;
+                notePress();
             }
             return;
         }

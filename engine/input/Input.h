@@ -13,6 +13,10 @@ public:
     static Vec2 pointerPosition();
     // The world point under the pointer, through the main camera.
     static Vec2 pointerWorldPosition();
+    // The world point under the pointer through the main camera as it stood when the pointer went down:
+    // the finger's own movement since the press, whatever the camera did since. A camera that follows
+    // the finger keeps pointerWorldPosition() almost still during a drag; this one moves with the finger.
+    static Vec2 pointerWorldPositionInPressView();
     static bool pointerDown();  // pressed this frame
     static bool pointerHeld();  // down now (also on the frame it was pressed)
     static bool pointerUp();    // released this frame
@@ -57,6 +61,10 @@ private:
     static inline bool back_ = false, backDown_ = false;
     static inline float wheelQueued_ = 0, wheel_ = 0;
     static inline int primaryFinger_ = -1;  // the finger driving the pointer, or -1
+    // The view at the last press: the screen and world point pressed and the scale between them.
+    static inline Vec2 pressScreen_, pressWorld_;
+    static inline float pressPixelsPerUnit_ = 1;
+    static void notePress();
 };
 
 }  // namespace lark

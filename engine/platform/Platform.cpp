@@ -42,3 +42,13 @@ bool openUrl(const std::string& url) {
 }
 
 }  // namespace lark
+
+#include "engine/platform/LinkService.h"
+
+namespace lark {
+
+bool SystemLinkService::open(const std::string& url) {
+    return openUrl(url);
+}
+
+}  // namespace lark

@@ -291,6 +291,48 @@ std::vector<std::string> SdlPainter::layoutLines(const std::string& text, const 
     return lines;
 }
 
+SdlPainter::FittedText SdlPainter::fitText(const std::string& text, const TextStyle& st, float boxWidth,
+                                           float boxHeight) {
+    FittedText out{st.pixelSize, layoutLines(text, st, boxWidth)};
+    if (!st.wrap || boxWidth <= 0) return out;
+    TextStyle sized = st;
+    auto fits = [&](const std::vector<std::string>& lines, int px) {
+        for (const std::string& l : lines)
+            if (fonts_.measure(l, st.face, px) > boxWidth) return false;
+        float height = fonts_.lineHeight(st.face, px) * st.lineSpacing * static_cast<float>(lines.size());
+        return lines.size() <= 1 || boxHeight <= 0 || height <= boxHeight;
+    };
+    // A short phrase that nearly fits stays on one line, a little smaller, rather than leave a word alone
+    // on a second line (and split a Vietnamese compound such as "hướng dẫn").
+    if (out.lines.size() > 1 && text.find('\n') == std::string::npos) {
+        int oneLine = std::max(1, static_cast<int>(std::floor(st.pixelSize * oneLineScale)));
+        if (fonts_.measure(text, st.face, oneLine) <= boxWidth) {
+            int px = st.pixelSize;
+            while (px > oneLine && fonts_.measure(text, st.face, px) > boxWidth) --px;
+            return {px, {text}};
+        }
+    }
+    int smallest = std::max(1, static_cast<int>(std::lround(st.pixelSize * minFitScale)));
+    while (!fits(out.lines, out.pixelSize) && out.pixelSize > smallest) {
+        sized.pixelSize = --out.pixelSize;
+        out.lines = layoutLines(text, sized, boxWidth);
+    }
+    // Still too wide at the smallest size: the line keeps what fits and ends with an ellipsis.
+    const std::string ellipsis = "\u2026";
+    for (std::string& l : out.lines) {
+        if (fonts_.measure(l, st.face, out.pixelSize) <= boxWidth) continue;
+        std::string kept = l;
+        while (!kept.empty() && fonts_.measure(kept + ellipsis, st.face, out.pixelSize) > boxWidth) {
+            std::size_t cut = kept.size() - 1;
+            while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+            kept.erase(cut);
+        }
+        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+        l = kept + ellipsis;
+    }
+    return out;
+}
+
 void SdlPainter::drawLineTexture(Entry* e, float x, float y, Color col) {
     if (!e || !e->texture) return;
     SDL_Color c = toSdl(col);
@@ -303,8 +345,9 @@ void SdlPainter::drawLineTexture(Entry* e, float x, float y, Color col) {
 
 void SdlPainter::drawText(const std::string& text, const TextStyle& st, const SDL_FRect& box, float alpha) {
     if (text.empty() || alpha <= 0 || st.pixelSize <= 0) return;
-    std::vector<std::string> lines = layoutLines(text, st, box.w);
-    float lineHeight = fonts_.lineHeight(st.face, st.pixelSize) * st.lineSpacing;
+    FittedText fitted = fitText(text, st, box.w, box.h);
+    const std::vector<std::string>& lines = fitted.lines;
+    float lineHeight = fonts_.lineHeight(st.face, fitted.pixelSize) * st.lineSpacing;
     float total = lineHeight * static_cast<float>(lines.size());
     float y = box.y;
     if (st.vAlign == VAlign::Middle) y = box.y + (box.h - total) / 2;
@@ -314,7 +357,7 @@ void SdlPainter::drawText(const std::string& text, const TextStyle& st, const SD
     outline.a *= alpha;
     shadow.a *= alpha;
     for (const std::string& l : lines) {
-        TextLine tl = line(l, st.face, st.pixelSize, st.outlinePx);
+        TextLine tl = line(l, st.face, fitted.pixelSize, st.outlinePx);
         if (tl.body) {
             float x = box.x;
             if (st.hAlign == HAlign::Center) x = box.x + (box.w - tl.w) / 2;

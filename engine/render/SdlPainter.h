@@ -67,6 +67,18 @@ public:
     void drawText(const std::string& text, const TextStyle& style, const SDL_FRect& box, float alpha = 1);
     // The lines drawText would make, for measuring.
     std::vector<std::string> layoutLines(const std::string& text, const TextStyle& style, float boxWidth);
+    // A wrapping text laid out to its box: wrapped at spaces only (a phrase that nearly fits is shrunk onto
+    // one line instead); when a word is wider than the box or the
+    // lines are taller than it, the size steps down to minFitScale of the asked size, and a line still too
+    // wide ends with "…". Never a word cut without a mark.
+    struct FittedText {
+        int pixelSize = 0;
+        std::vector<std::string> lines;
+    };
+    FittedText fitText(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight);
+    static constexpr float minFitScale = 0.6f;
+    // A phrase that fits one line at this fraction of its size is shrunk onto one line instead of wrapped.
+    static constexpr float oneLineScale = 0.85f;
     // Clips later drawing to a rectangle of pixels; null clears it.
     void setClip(const SDL_Rect* rect);
 

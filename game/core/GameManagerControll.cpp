@@ -14,11 +14,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
+#include "game/livestock/MouseDownConvat.h"
+#include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/OrderController.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -123,6 +127,7 @@ void GameManagerControll::start() {
         sound->_playMusicBgr(0, p->getVolume("music"));
     }
     loadThoatHD();
+    if (p->checkHuongdan()) startCoroutine(delayMentor());
     startCoroutine(delayShowThuongNgay());
     loadUIMain();
     loadOdatKhoa("Odat dat");
@@ -131,6 +136,7 @@ void GameManagerControll::start() {
     loadObjLuoi();
     loadPest();
     if (!p->checkHuongdan()) chayKhicau();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestoryBanner();
 }
 
 void GameManagerControll::firstRunGrant() {
@@ -160,6 +166,9 @@ void GameManagerControll::devFreshStartPastTutorial() {
     p->setBuocHuongdan(0);
     p->setChat(12);
     PlayerPrefsController::store().setInt("TutCompletd", 1);
+    // The tutorial's seeding held the camera and the world; the new farm starts with both free.
+    TouchCamera::checkCamFollow = false;
+    Until::showPanel = false;
     lark::Engine::instance()->scenes().load("GamePlay");
 }
 
@@ -225,6 +234,7 @@ float GameManagerControll::expFraction() const {
 void GameManagerControll::levelUp() {
     auto* p = prefs();
     if (!p) return;
+    if (auto* board = OrderController::instance.get()) board->destroyObjSend();
     closeAllDialog();
     fill = 0;
     if (fillExp) fillExp->setFillAmount(0);
@@ -232,6 +242,7 @@ void GameManagerControll::levelUp() {
     p->levelUp();
     int level = p->getLevel();
     if (level >= 3) Until::showQc();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstialAds();
     if (auto* a = lark::Engine::instance()->analytics()) a->logEvent("Level Completed", "Level No", level);
     _showDialog(5);
 }
@@ -351,7 +362,7 @@ void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, cons
         lark::destroy(popup, 5);
         withBonus = true;
     } else if (nameObj == "convat") {
-        if (const NongSan* it = item(idsp)) setPicture(childAt(main, 0), it->iconMake);
+        if (mouseDownConvat) setPicture(childAt(main, 0), mouseDownConvat->sanpham);
         withBonus = true;
         lark::destroy(popup, 5);
     }
@@ -481,14 +492,9 @@ void GameManagerControll::disbaleHandMap() {
         if (h) h->setActive(false);
 }
 
-void GameManagerControll::loadThoatHD() {}
 void GameManagerControll::loadObjLuoi() {}
-void GameManagerControll::loadPest() {}
-void GameManagerControll::chayKhicau() {}
-void GameManagerControll::huongdantrongcay() {}
-void GameManagerControll::huongdansanxuat() {}
-void GameManagerControll::huongdanxaynhamay() {}
-void GameManagerControll::setBox2DPanelSx(bool) {}
-void GameManagerControll::checkthanhtich() {}
+void GameManagerControll::checkthanhtich() {
+    if (auto* list = DialogNhachinh::instance.get()) list->loadItemthanhtich();
+}
 
 }  // namespace lm

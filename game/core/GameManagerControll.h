@@ -14,6 +14,11 @@
 #include "game/content/ObjShop.h"
 #include "game/core/ExpTable.h"
 #include "game/field/FieldHub.h"
+#include "game/livestock/LivestockHub.h"
+#include "game/production/ProductionHub.h"
+#include "game/surroundings/SurroundingsHub.h"
+#include "game/trade/TradeHub.h"
+#include "game/tutorial/TutorialHub.h"
 
 namespace lark {
 class Animator;
@@ -25,7 +30,13 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour, public FieldHub {
+class GameManagerControll : public lark::Behaviour,
+                            public FieldHub,
+                            public ProductionHub,
+                            public TradeHub,
+                            public TutorialHub,
+                            public LivestockHub,
+                            public SurroundingsHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
@@ -96,6 +107,33 @@ public:
     void btnNoMoodatClick(lark::GameObject* dialogObj);
     // end of field
 
+    // Production: defined in game/production/GameManagerControllProduction.cpp; its state is ProductionHub.
+    // The dragged product of a recipe, at pos, showing item id and carrying product idsp.
+    lark::GameObject* _sinhObjMake(lark::Vec3 pos, int id, int idsp);
+    void _showDialogThemOsx(LoadDialogNhamay* obj);
+    void setDialogMokhoaSx(int k);
+    void btnYesMothemOsxClick();
+    void setBox2DPanelSx(bool check);
+    // end of production
+    // Livestock: defined in game/livestock/GameManagerControllLivestock.cpp; its state is LivestockHub.
+    void _sinhObjCanvasTuiTA(int idtui, float x, float y, float z);
+    void _sinhtuithucan(int idtui, float x, float y, float z);
+    // At start: the shown pet is created at its spot.
+    void loadPest();
+    void showCVPets(lark::GameObject* obj, int timeLife);
+    // end of livestock
+
+    // Surroundings: defined in game/surroundings/GameManagerControllSurroundings.cpp; its state is
+    // SurroundingsHub.
+    void chayKhicau();
+    void sinhKhicau();
+    lark::Task chayPtGieng();
+    void _sinhCVPhamap(lark::GameObject* obj, int idvatpham);
+    void showDialogBuyVatpham(int idvp);
+    void btnYesDialogVatpham(lark::GameObject* dialogObj);
+    void btnCloseDialogVatpham(lark::GameObject* dialogObj);
+    // end of surroundings
+
     // Core: defined in game/core/GameManagerControll.cpp.
 
     void awake() override;
@@ -155,16 +193,44 @@ public:
     void destroyHand();
     void disbaleHandMap();
 
+    // Tutorial: defined in game/tutorial/GameManagerControllTutorial.cpp; its state is TutorialHub.
+    // Rebuilds the guidance of the stored step after a start (only when "thoathuongdan" asks for it).
+    void loadThoatHD();
+    // A hand of a kind at a point after 0.5 s, replacing the one shown; the second form follows tf.
+    void sinhHand(int id, lark::Vec3 pos);
+    void sinhHand(int id, lark::Vec3 pos, lark::GameObject* tf);
+    lark::Task delaySinhHand(int id, lark::Vec3 pos, lark::Handle<lark::GameObject> tf, bool follow);
+    // Hides every interface hand, then shows hand id 1 s later.
+    void activeHandMap(int id);
+    lark::Task delayActiveHandMap(int id);
+    // Stage openers.
+    void huongdanthuhoachlua();
+    void huongdanOrder();
+    void huongdantrongcay();
+    void huongdanmoodat();
+    void huongdanxaynhamay();
+    void huongdanclickdatnha();
+    void huongdansanxuat();
+    lark::Task delayHuongdanNhamay();
+    lark::Task delayOrderBoard();
+    // The order board's part of the order stage: camera to the board, the first order chosen, a hand.
+    void orderBoardTutorial();
+    // A hand at the object with this tag and the camera to it.
+    void pointAtTagged(const std::string& tag);
+    // The mentor.
+    void showNVHD0();
+    lark::Task delayShowBubble();
+    // Whether the line of the mentor's counter is due at the current step.
+    bool mentorDue() const;
+    lark::Task delayMentor();
+    // The end of the tutorial: the balloon tapped at the last step, or the mentor's last line.
+    void endTutorial();
+    // The plot of "Odat dat" with this number, or null.
+    OdatControll* tutorialPlot(int idOdat) const;
+
     // Steps that the plots, placement, pets, balloon, tutorial, production and achievements fill in; until
     // those parts exist they leave the farm as it is.
-    void loadThoatHD();
     void loadObjLuoi();
-    void loadPest();
-    void chayKhicau();
-    void huongdantrongcay();
-    void huongdansanxuat();
-    void huongdanxaynhamay();
-    void setBox2DPanelSx(bool check);
     void checkthanhtich();
 
     // How many bar steps are running now (each refresh below the top level starts one).

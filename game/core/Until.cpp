@@ -1,5 +1,6 @@
 #include "game/core/Until.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -21,6 +22,12 @@ std::int32_t Until::timeNow() {
     if (auto* e = lark::Engine::instance()) return stampOf(e->clock().unixSeconds());
     using namespace std::chrono;
     return stampOf(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
+std::int64_t Until::secondsLeft(std::int64_t stamp, std::int64_t duration) {
+    std::int64_t elapsed = static_cast<std::int64_t>(timeNow()) - stamp;
+    if (elapsed < 0) return 0;
+    return std::clamp<std::int64_t>(duration - elapsed, 0, std::max<std::int64_t>(duration, 0));
 }
 
 bool Until::checkLanguage() {
@@ -77,8 +84,11 @@ void Until::resetFlags() {
     checkInstanceObj = false;
     moveObj = false;
     checkShowDialogChild = false;
+    chuongController.reset();
     nameLodat = "Odat dat";
     tagOdat = "odat";
+    nhamayControll.reset();
+    itemMakeBtn.reset();
 }
 
 }  // namespace lm

@@ -3,9 +3,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace lm {
+
+class NhamayControll;
+class ItemMakeBtn;
+class ChuongController;
 
 // Class-wide flags that coordinate input across the farm, the wall-clock stamp and a few shared helpers.
 class Until {
@@ -27,6 +32,9 @@ public:
     static inline bool checkShowDialogChild = false;   // a confirmation sits over a dialog
     static inline std::string nameLodat = "Odat dat";  // plot group whose seed bar is open
     static inline std::string tagOdat = "odat";        // tag of that group's plots
+    static inline lark::Handle<NhamayControll> nhamayControll;      // the factory whose dialog is open
+    static inline lark::Handle<ItemMakeBtn> itemMakeBtn;            // the recipe being dragged
+    static inline lark::Handle<ChuongController> chuongController;  // the pen last tapped
 
     // Seconds since 2020-01-01 00:00 UTC: continuous across month ends, years, time zones and daylight
     // saving.
@@ -41,6 +49,11 @@ public:
         return static_cast<std::int64_t>(now) - static_cast<std::int64_t>(start);
     }
     static constexpr std::int64_t stampEpochUnix = 1577836800;  // 2020-01-01T00:00:00Z
+    // Seconds left, from 0 to `duration`, of a countdown of `duration` seconds that started at `stamp`, read
+    // from the wall clock now; every countdown recomputes it each step, so sleep and clock jumps are seen at
+    // once. Differences are taken in 64 bits. A stamp ahead of the clock (the clock turned back) counts as
+    // done, as on loading.
+    static std::int64_t secondsLeft(std::int64_t stamp, std::int64_t duration);
 
     static bool checkLanguage();
     // Picks the Vietnamese text when the system speaks Vietnamese.

@@ -1,5 +1,7 @@
 #include "game/field/DialogCaytrong.h"
 
+#include "game/ads/UnlockPanel.h"
+
 #include <iostream>
 #include <string>
 
@@ -66,6 +68,14 @@ void DialogCaytrong::unlockItem(int level) {
             setActive(btn, 1, true);
             setActive(btn, 2, false);
         }
+    }
+    // Seeds opened early by a rewarded video drop their lock whatever the level.
+    lark::GameObject* bar = content->parent() ? content->parent()->parent() : nullptr;
+    if (auto* panel = bar ? bar->getComponent<UnlockPanel>() : nullptr) {
+        panel->refreshSlots();
+        for (int i = 1; i < content->childCount(); ++i)
+            if (content->child(i)->childCount() > 2 && !content->child(i)->child(2)->activeSelf())
+                setActive(content->child(i), 1, true);
     }
 }
 

@@ -38,6 +38,7 @@ void DonghoGame::_Dem(std::int64_t timeLife) {
     if (khoa) return;
     khoa = true;
     time = timeLife;
+    endStamp = Until::timeNow() + timeLife;
     startCoroutine(demthoigian());
     startCoroutine(delayTat());
 }
@@ -64,7 +65,8 @@ lark::Task DonghoGame::demthoigian() {
     for (;;) {
         showStep();
         co_await lark::wait(1);
-        --time;
+        // The thing timed ends at a fixed wall-clock moment; the popup reads it from the clock each step.
+        time = std::max<std::int64_t>(0, endStamp - std::int64_t{Until::timeNow()});
         if (time <= 0) break;
     }
 }

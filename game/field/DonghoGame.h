@@ -23,6 +23,7 @@ public:
     lark::Handle<lark::Image> imgLoad;
     std::int64_t timeCay = 0;
     std::int64_t time = 0;
+    std::int64_t endStamp = 0;  // the wall-clock stamp at which the time shown runs out
     bool khoa = false;
 
     void start() override;

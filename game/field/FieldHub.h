@@ -45,7 +45,6 @@ struct FieldHub {
     int timeptConvat = 0;      // full cycle time of the animal or well it shows
     std::string nameConvat;    // name of that animal or well
     bool checkConvat = false;  // the popup belongs to an animal or the well, not a plot
-    lark::Handle<SpeedUpTarget> mouseDownConvat, giengController;  // the last touched animal, the last well
 };
 
 }  // namespace lm

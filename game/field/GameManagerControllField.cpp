@@ -15,7 +15,9 @@
 #include "game/field/MouseDownOdatkhoa.h"
 #include "game/field/OdatControll.h"
 #include "game/field/SpeedUpTarget.h"
+#include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/GiengController.h"
 
 namespace lm {
 
@@ -168,7 +170,10 @@ lark::GameObject* GameManagerControll::_sinhXengxoacay(float x, float y, float z
     lark::GameObject* tool = _sinhBinhTuoinuoc(x, y, z);
     if (!tool) return nullptr;
     if (!spVatpham.empty()) setOwnPicture(childAt(tool, 0), spVatpham[0]);
-    if (auto* f = tool->getComponent<HatgiongForllow>()) f->checkXoacay = true;
+    if (auto* f = tool->getComponent<HatgiongForllow>()) {
+        f->checkXoacay = true;
+        f->odatXoacay = objOdatclick;
+    }
     return tool;
 }
 
@@ -211,7 +216,8 @@ void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bo
         }
     } else {
         bool well = isWell(nameConvat);
-        SpeedUpTarget* target = well ? giengController.get() : mouseDownConvat.get();
+        SpeedUpTarget* target =
+            well ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
         if (!target) return;
         checkConvat = true;
         kcptObj = target->getKcpt();
@@ -254,7 +260,8 @@ void GameManagerControll::speedTime() {
     if (!checkConvat)
         target = objOdatclick.get();
     else
-        target = isWell(nameConvat) ? giengController.get() : mouseDownConvat.get();
+        target =
+            isWell(nameConvat) ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
     if (!target) return;
     target->speedTime();
     if (PlayerPrefsController* p = prefs()) p->removeVpKho(idSpeedTime, 1);

@@ -1,7 +1,10 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 
 namespace lm {
+
+class OdatControll;
 
 // A tool dragged over the farm (seed, sickle, basket, watering can, shovel, feed bag, debris tool, recipe
 // item): it follows the finger, the objects under it react by contact, and lifting the finger removes it.
@@ -10,6 +13,7 @@ public:
     int idHatgiong = 0;
     bool checkItemMake = false;
     bool checkXoacay = false;
+    lark::Handle<OdatControll> odatXoacay;  // the shovel's tree: the plot whose popup made it
 
     void start() override;
     void update() override;

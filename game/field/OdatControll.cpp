@@ -1,5 +1,8 @@
 #include "game/field/OdatControll.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -141,9 +144,14 @@ void OdatControll::caypt(int id) {
     ttodat = "caypt";
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStarCay(loodat, idOdat) : 0;
-    timeDachay = Until::timeNow() - timeStart;
-    timeClock = timeDachay < 0 ? 0 : timeCay - timeDachay;
+    readGrowthClock();
     restartGrowthCountdown();
+}
+
+void OdatControll::readGrowthClock() {
+    timeDachay = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{Until::timeNow()} - timeStart, INT_MIN, INT_MAX));
+    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeCay));
 }
 
 void OdatControll::restartGrowthCountdown() {
@@ -154,13 +162,12 @@ void OdatControll::restartGrowthCountdown() {
 
 lark::Task OdatControll::chayCaypt(int id) {
     (void)id;
+    // Each step reads the wall clock through the stamp, so a sleep or a clock change shows within a second.
     for (;;) {
         showGrowthStage();
+        if (timeClock <= 0) break;
         co_await lark::wait(1);
-        if (timeClock > 0)
-            --timeClock;
-        else
-            break;
+        readGrowthClock();
     }
     growth_ = {};
 }
@@ -217,6 +224,7 @@ void OdatControll::buyKcpt() {
     }
     p->exceptDiamod(price);
     p->setTimeStartCay(loodat, idOdat, 0);
+    timeStart = 0;
     timeClock = 0;
     restartGrowthCountdown();
 }
@@ -270,12 +278,17 @@ void OdatControll::chayCayheo() {
     chayheo = true;
     PlayerPrefsController* p = prefs();
     timeStartHeo = p ? p->getTimeStartHeo(loodat, idOdat) : 0;
-    timeDachayHeo = Until::timeNow() - timeStartHeo;
+    readWitherClock();
+    withering_ = startCoroutine(chaycayheo());
+}
+
+void OdatControll::readWitherClock() {
     GameManagerControll* h = hub();
     const NongSan* rec = h ? h->item(idCay) : nullptr;
     int timept = rec ? rec->timept : 0;
-    timeClockHeo = timeDachayHeo < 0 ? 0 : timept / 2 - timeDachayHeo;
-    withering_ = startCoroutine(chaycayheo());
+    timeDachayHeo = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{Until::timeNow()} - timeStartHeo, INT_MIN, INT_MAX));
+    timeClockHeo = static_cast<int>(Until::secondsLeft(timeStartHeo, timept / 2));
 }
 
 lark::Task OdatControll::chaycayheo() {
@@ -289,10 +302,8 @@ lark::Task OdatControll::chaycayheo() {
             setPicture(caytrong.getSpGd4());
         }
         co_await lark::wait(1);
-        if (timeClockHeo > 0 && chayheo)
-            --timeClockHeo;
-        else
-            break;
+        if (timeClockHeo <= 0 || !chayheo) break;
+        readWitherClock();
     }
     withering_ = {};
 }
@@ -445,8 +456,9 @@ void OdatControll::onTriggerStay(lark::Collider2D& other) {
             PlayerPrefsController* p = prefs();
             if (p && p->getTuoinuocCayll(loodat, idOdat) && !p->getCayheo(loodat, idOdat))
                 tuoinuocphattrien();
-        } else if (h && h->objOdatclick.get() == this) {
-            // Only the tree whose popup gave the shovel is dug out, not another plot of the same number.
+        } else if (follow->odatXoacay.get() == this) {
+            // Only the tree whose popup gave the shovel is dug out: a ripe tree the shovel passes over
+            // becomes the touched plot, but is not the shovel's.
             if (auto* area = tool->getComponent<lark::CircleCollider2D>()) area->setEnabled(false);
             xoaCayll();
         }

@@ -93,6 +93,9 @@ private:
     // One step of the growth countdown: the stage picture for timeClock, or the ripe crop at 0.
     void showGrowthStage();
     void restartGrowthCountdown();
+    // The growth and withering countdowns, recomputed from their stamps and the wall clock.
+    void readGrowthClock();
+    void readWitherClock();
     void setPicture(const std::string& picture);
     void showCrop(const std::string& picture);
     void removeBubble();

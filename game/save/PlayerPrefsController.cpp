@@ -13,6 +13,7 @@
 #include "game/core/ExpTable.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/trade/OrderController.h"
 
 namespace lm {
 
@@ -268,6 +269,7 @@ void PlayerPrefsController::scheduleCheck() {
 
 lark::Task PlayerPrefsController::delayCheckOrder() {
     co_await lark::wait(5);
+    if (auto* board = OrderController::instance.get()) board->checkOrder();
     if (checkOrderHook) checkOrderHook();
     if (auto* hub = GameManagerControll::instance.get()) hub->checkthanhtich();
     ++checksRun;
@@ -347,7 +349,5 @@ void PlayerPrefsController::adSlOdat(const std::string& namelodat, int sl) {
 int PlayerPrefsController::getSlodat(const std::string& namelodat) const {
     return store().getInt(namelodat + "slodat");
 }
-
-void PlayerPrefsController::newListOrder() {}
 
 }  // namespace lm

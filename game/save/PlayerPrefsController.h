@@ -7,6 +7,8 @@
 #include "engine/core/Handle.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Coroutine.h"
+#include "game/content/ItemOrder.h"
+#include "game/trade/ListOrder.h"
 
 namespace lm {
 
@@ -20,8 +22,7 @@ public:
     std::vector<std::string> listNameV;
     std::vector<std::string> listNameE;
 
-    // Set by the order board when it starts: the re-check after stock changes asks it which orders can now
-    // be delivered, before the hub rebuilds the achievement list.
+    // Runs in the re-check after stock changes, after the order board and before the achievement list.
     std::function<void()> checkOrderHook;
     int checksRun = 0;  // re-checks completed since the scene loaded
 
@@ -117,8 +118,74 @@ public:
     bool getCayheo(const std::string& loodat, int idOdat) const;
     // end field keys
 
-    // The first order board; the generator arrives with the order board.
+    // livestock keys
+    // Animals keyed by the pen's grid cell and their number in the pen; pets by their shop number.
+    void setTimeStartConvat(int idLuoi, int idConvat, int t);
+    int getTimeStartConvat(int idLuoi, int idConvat) const;
+    void setChoan(int idLuoi, int idConvat, int i);
+    int getChoan(int idLuoi, int idConvat) const;
+    void setBuyPets(int id);
+    bool getBuyPets(int id) const;
+    void setPetsShow(int value);
+    bool getPetsShow() const;
+    void setPets(int id);
+    int getPets() const;
+    void setTimeStartPets(int id, int t);
+    int getTimeStarPets(int id) const;
+    void setTTPets(int id, const std::string& tt);
+    std::string getTTPets(int id) const;
+    // end livestock keys
+
+    // surroundings keys
+    // The well under its grid cell, cleared debris by area and piece, the balloon's stamp and waiting flag.
+    void setTimeStarGieng(int id, int value);
+    int getTimeStarGieng(int id) const;
+    void xoarac(int idmap, int idrac);
+    bool getXoarac(int idmap, int idrac) const;
+    void setTimeStartKhicau(int t);
+    int getTimeStarKhicau() const;
+    void setChonhanKC(int vl);
+    bool getChonhanKC() const;
+    // end surroundings keys
+
+    // production keys: defined in game/save/PlayerPrefsControllerProduction.cpp
+    // Factory queues, finished goods and bought slots, keyed by factory tag and factory number. Both
+    // four-entry lists stay packed: the goods first, 0 in every free entry after them.
+    void addListVp(const std::string& objtag, int idNhamay, int idsp);
+    std::vector<int> getListMake(const std::string& objtag, int idNhamay) const;
+    void removeListMake(const std::string& objtag, int idNhamay, int count);
+    void setTimeStartSanpham(const std::string& objtag, int idnhamay, int time);
+    int getTimeStartSP(const std::string& objtag, int idnhamay) const;
+    void setThuhoach(const std::string& objtag, int idNhamay, int idsp);
+    std::vector<int> getListThuhoach(const std::string& objtag, int idNhamay) const;
+    void newListThuhoach(const std::string& objtag, int idNhamay);
+    void removeItemListThuhoach(const std::string& objtag, int idNhamay, int idPos);
+    void themOsx(const std::string& objtag, int idnhamay, int idO, int value);
+    int getOsx(const std::string& objtag, int idnhamay, int idO) const;
+    // Factory numbering: how many factories of a shop entry were placed, and the number on a grid cell.
+    void addIdNha(const std::string& name);
+    int getIdNha(const std::string& name) const;
+    void saveIdNhamayLuoi(int idluoi, int idnhamay);
+    int getIdNhamayLuoi(int idluoi) const;
+    // end production keys
+
+    // trade keys: defined in game/save/PlayerPrefsControllerTrade.cpp
+    // The six orders of the board, "order" + o and its lines; the generator and the pricing rules.
     void newListOrder();
+    void newOrder(int pos);
+    std::vector<ListOrder> getListOrder();
+    void newListIdvp();
+    int getIdVpOrder();
+    int getSlItemOrder() const;
+    int getSoluongVPorder() const;
+    int getSoluongVPThucan() const;
+    int getCointOrder(const std::vector<ItemOrder>& itemOrders) const;
+    int getExpOrder(const std::vector<ItemOrder>& itemOrders) const;
+    int getKchoanthanhOrder(const std::vector<ItemOrder>& itemOrders) const;
+    bool checkLap(const ItemOrder& itemOrder, const std::vector<ItemOrder>& list) const;
+    static constexpr int orderCount = 6;
+    static constexpr int maxOrderLines = 5;
+    // end trade keys
 
     lark::Task delayCheckOrder();
 

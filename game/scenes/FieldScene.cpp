@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
 #include "game/field/DialogCaytrong.h"
 #include "game/field/DonghoGame.h"
 #include "game/field/DragLuoiliem.h"
@@ -180,7 +181,7 @@ lark::Prefab toolPopup(const std::string& name, std::vector<PopupButton> buttons
     return {
         name, [name, buttons, withCount](Scene& s) {
             float width = 20 + 110.0f * static_cast<float>(buttons.size());
-            GameObject* root = worldCanvas(s, name, {width, 120}, 0.007f, 20);
+            GameObject* root = worldCanvas(s, name, {width, 120}, 0.007f, UiBuilder::toolPopupOrder);
             GameObject* panel =
                 UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center, {0, 60}, {width, 120})
                     ->gameObject();
@@ -209,7 +210,7 @@ lark::Prefab toolPopup(const std::string& name, std::vector<PopupButton> buttons
 lark::Prefab timePopup() {
     return {
         "canvasTime", [](Scene& s) {
-            GameObject* root = worldCanvas(s, "canvasTime", {340, 190}, 0.0055f, 25);
+            GameObject* root = worldCanvas(s, "canvasTime", {340, 190}, 0.0055f, UiBuilder::timePopupOrder);
             auto* dongho = root->addComponent<DonghoGame>();
             GameObject* panel =
                 UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center, {0, 95}, {340, 190})
@@ -378,7 +379,7 @@ void FieldScene::buildSeedBar(GamePlayBuild& b) {
             btn->addListener([seed, dialog] {
                 if (!seed->dragged) dialog->btnHatgiongclick(seed->idhatgiong);
             });
-            std::string name = rec ? rec->nameE : "?";
+            std::string name = rec ? Until::text(rec->nameV, rec->nameE) : "?";
             // Child 0: the name; child 1: the unlocked face; child 2: the lock overlay, text first.
             UiBuilder::text(s, g, "name", name, UiBuilder::center, {0, 56}, {118, 30}, 18, ink, true)
                 ->outline = false;
@@ -410,10 +411,11 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
     Scene& s = b.scene;
     GameManagerControll* hub = b.hub;
     if (static_cast<int>(hub->dialog.size()) < 5) hub->dialog.resize(5);
-    GameObject* panel = GamePlayScene::dialogFrame(b, 4, "DialogMoOdat", "Open new land", {560, 380});
+    // The panel labels of the table say it all: "Open cultivated land with:" the two prices, and "Yes".
+    GameObject* panel = GamePlayScene::dialogFrame(b, 4, "DialogMoOdat", "", {560, 380});
     if (auto* closer = panel->parent()->getComponent<MouseDownCloseDialog>()) closer->dialogMoodat = true;
-    UiBuilder::label(s, panel, "question", "Do you want to open this land?", UiBuilder::center, {0, 70},
-                     {500, 50}, 26, ink);
+    UiBuilder::label(s, panel, "question", "Open cultivated land with:", UiBuilder::center, {0, 85},
+                     {440, 90}, 32, ink, true);
     // Children 3 and 4: the coin and gem prices, each text first.
     const char* icons[] = {"hud.coin", "hud.gem"};
     for (int i = 0; i < 2; ++i) {
@@ -427,7 +429,7 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -115}, {220, 70}, [hub] { hub->btnYesMoOdatClick(); },
         green);
-    UiBuilder::label(s, yes->gameObject(), "label", "Open", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
+    UiBuilder::label(s, yes->gameObject(), "label", "Yes", UiBuilder::center, {0, 0}, {220, 70}, 30, white,
                      true);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ShownOnTop.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
@@ -24,7 +25,9 @@ const lark::Color red{0.85f, 0.3f, 0.22f, 1};
 }  // namespace
 
 void GamePlayScene::buildDialogs(GamePlayBuild& b) {
-    b.dialogs = UiBuilder::screenCanvas(b.scene, "CanvasDialog", "UI", 10);
+    b.dialogs = UiBuilder::screenCanvas(b.scene, "CanvasDialog", "UI", UiBuilder::dialogOrder);
+    // However a dialog is opened, the one shown last is on top.
+    b.dialogs->addComponent<lark::ShownOnTop>();
     buildLevelUpDialog(b);
     buildExitDialog(b, 10, "DialogExit");
     buildSettingsDialog(b);

@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManagerControll.h"
@@ -9,6 +10,7 @@
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/DialogControll.h"
+#include "game/ui/StartCurtain.h"
 
 namespace lm {
 
@@ -28,7 +30,7 @@ lark::Animator* slideAway(lark::GameObject* obj, lark::Vec2 offset) {
 void GamePlayScene::buildDisplay(GamePlayBuild& b) {
     lark::Scene& s = b.scene;
     GameManagerControll* hub = b.hub;
-    lark::GameObject* canvas = UiBuilder::screenCanvas(s, "CanvasUI", "UI", 0);
+    lark::GameObject* canvas = UiBuilder::screenCanvas(s, "CanvasUI", "UI", UiBuilder::displayOrder);
     b.display = canvas;
 
     // Level and experience, top left.
@@ -105,10 +107,15 @@ void GamePlayScene::buildDisplay(GamePlayBuild& b) {
     settingDialog->dialog = hub->dialog[settingsDialog];
     setting->addListener([settingDialog] { settingDialog->enableDialog(); });
 
-    // The curtain over the first moments of the farm.
+    // The curtain over the first moments of the farm: the game's name, fading out.
     lark::GameObject* curtain = UiBuilder::screenCanvas(s, "CanvasBongdem", "Canvas", 100);
-    auto* shade = UiBuilder::stretch(s, curtain, "panel")->addComponent<lark::Image>();
+    curtain->addComponent<lark::CanvasGroup>();
+    curtain->addComponent<StartCurtain>();
+    lark::GameObject* panel = UiBuilder::stretch(s, curtain, "panel");
+    auto* shade = panel->addComponent<lark::Image>();
     shade->color = {0.12f, 0.18f, 0.1f, 1};
+    UiBuilder::text(s, panel, "title", "Larkmeadow", UiBuilder::center, {0, 20}, {900, 120}, 84,
+                    {0.98f, 0.9f, 0.62f, 1}, true);
     curtain->setActive(false);
     hub->panelBongdem = curtain;
 }

@@ -15,7 +15,14 @@
 #include "game/core/MoveBgr.h"
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/scenes/AdsScene.h"
 #include "game/scenes/FieldScene.h"
+#include "game/scenes/LivestockScene.h"
+#include "game/scenes/ProductionScene.h"
+#include "game/scenes/ProgressionScene.h"
+#include "game/scenes/SurroundingsScene.h"
+#include "game/scenes/TradeScene.h"
+#include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/LanguageControll.h"
 #include "game/ui/MouseDownObjOpenDialog.h"
@@ -46,6 +53,13 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    ProductionScene::build(b);
+    LivestockScene::build(b);
+    SurroundingsScene::build(b);
+    ProgressionScene::build(b);
+    TutorialScene::build(b);
+    TradeScene::build(b);
+    AdsScene::build(b);
     buildDevObjects(b);
 }
 
@@ -156,9 +170,13 @@ void GamePlayScene::buildDevObjects(GamePlayBuild& b) {
     up->addComponent<lark::BoxCollider2D>(lark::Vec2{1, 1});
     up->addComponent<MouseDownScale>();
 
+    // Skipping the tutorial only makes sense while it runs; the farm it starts has no button.
+    if (PlayerPrefsController::store().getInt("huongdan") != 0) return;
     GameManagerControll* hub = b.hub;
+    // Above everything, the mentor included: a developer aid must stay reachable.
+    lark::GameObject* devCanvas = UiBuilder::screenCanvas(b.scene, "CanvasDev", "UI", UiBuilder::devOrder);
     lark::Button* fresh =
-        UiBuilder::button(b.scene, b.display, "devFreshStart", "", UiBuilder::topLeft, {110, -130}, {200, 44},
+        UiBuilder::button(b.scene, devCanvas, "devFreshStart", "", UiBuilder::topLeft, {110, -130}, {200, 44},
                           [hub] { hub->devFreshStartPastTutorial(); }, {0.6f, 0.2f, 0.6f, 0.9f});
     UiBuilder::text(b.scene, fresh->gameObject(), "label", "DEV: skip tutorial", UiBuilder::center, {0, 0},
                     {200, 44}, 18);

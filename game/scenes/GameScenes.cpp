@@ -6,10 +6,14 @@
 #include "engine/audio/ClipBank.h"
 #include "engine/automation/AppOptions.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/MyAdvertisement.h"
 #include "game/content/ContentLoader.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/MenuScenes.h"
+#include "game/ui/LanguageControll.h"
 
 namespace lm {
 
@@ -33,6 +37,13 @@ const ContentLoadResult& sharedContent(const std::string& dir) {
 std::string registerGameScenes(lark::SceneManager& scenes, const GameOptions& options) {
     Until::resetFlags();
     TouchCamera::checkCamFollow = false;
+    Until::interstitialRequest = &MyAdvertisement::ShowFullNormal;
+    // The menus' labels translate by the same table as the farm's, so it is set before any scene is built.
+    const ContentLoadResult& labels = sharedContent(options.contentDir);
+    LanguageControll::table = labels.ok() ? &labels.content->labels : nullptr;
+    scenes.registerScene(LoadingScene::name, [](lark::Scene& scene) { LoadingScene::build(scene); });
+    scenes.registerScene(MainMenuScene::name, [](lark::Scene& scene) { MainMenuScene::build(scene); });
+    scenes.registerScene(ThankScene::name, [](lark::Scene& scene) { ThankScene::build(scene); });
     scenes.registerScene(GamePlayScene::name, [options](lark::Scene& scene) {
         const ContentLoadResult& content = sharedContent(options.contentDir);
         if (!content.ok()) {
@@ -41,7 +52,7 @@ std::string registerGameScenes(lark::SceneManager& scenes, const GameOptions& op
         }
         GamePlayScene::build(scene, *content.content, options);
     });
-    return GamePlayScene::name;
+    return LoadingScene::name;
 }
 
 std::string registerGameScenes(lark::SceneManager& scenes, const lark::AppOptions& options) {

@@ -26,6 +26,16 @@ public:
     static constexpr lark::Vec2 topCenter{0.5f, 1};
     static constexpr lark::Vec2 bottomRight{1, 0};
     static constexpr lark::Vec2 bottomLeft{0, 0};
+    static constexpr lark::Vec2 bottomCenter{0.5f, 0};
+    static constexpr lark::Vec2 right{1, 0.5f};
+    // Drawing orders on the "UI" layer, back to front: the display, the cards over world objects (tool
+    // popups, the time-left popup), then the dialogs, so a dialog is never drawn under a lingering card.
+    static constexpr int displayOrder = 0;
+    static constexpr int toolPopupOrder = 20;
+    static constexpr int timePopupOrder = 25;
+    static constexpr int dialogOrder = 50;
+    static constexpr int mentorOrder = 60;  // the tutorial's mentor speaks over everything of the farm
+    static constexpr int devOrder = 70;
 
     static lark::GameObject* screenCanvas(lark::Scene& scene, const std::string& name,
                                           const std::string& layer, int order);

@@ -4,6 +4,7 @@
 
 #include "game/core/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/trade/OrderController.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {
@@ -19,6 +20,10 @@ void MouseDownObjOpenDialog::onMouseUp() {
     if (!hub || !prefs) return;
     if (prefs->checkHuongdan() && !(idDialog == 2 && prefs->getBuocHuongdan() == 2)) return;
     hub->_showDialog(idDialog);
+    // The board refreshes in the same frame, before anything is drawn; with the dialog already open the
+    // tutorial's hand can move on to its send button.
+    if (idDialog == 2)
+        if (auto* board = OrderController::instance.get()) board->load();
 }
 
 void MouseDownObjOpenDialog::describe(nlohmann::json& out) const {

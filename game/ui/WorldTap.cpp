@@ -16,7 +16,9 @@ bool WorldTap::touchDown(float& mouseTime, lark::Vec2& vitricu) {
 bool WorldTap::touchUp(float mouseTime, lark::Vec2 vitricu) {
     if (Until::showPanel || Until::checkInstanceObj || Until::moveObj || lark::Input::isPointerOverUI())
         return false;
-    float moved = (lark::Input::pointerWorldPosition() - vitricu).length();
+    // Measured with the camera as it was at touch down: the touch camera follows the finger, so the world
+    // point under it hardly moves during a swipe.
+    float moved = (lark::Input::pointerWorldPositionInPressView() - vitricu).length();
     float held = static_cast<float>(lark::Time::time()) - mouseTime;
     return moved < maxDistance && held < maxSeconds;
 }

@@ -87,8 +87,9 @@ TEST_F(AppProcessTest, AutomationAnswersEveryLineOnStandardOutput) {
 
 TEST_F(AppProcessTest, ScreenshotModeDrawsWithoutADisplay) {
     // Past the start curtain, which covers the farm for its first 1.1 s.
-    ProcessResult r = run(
-        "--screenshot " + dir_.file("frame.png") + " --frames 90 --data-dir " + dir_.file("data"), "", dir_);
+    ProcessResult r = run("--screenshot " + dir_.file("frame.png") +
+                              " --frames 90 --scene GamePlay --data-dir " + dir_.file("data"),
+                          "", dir_);
     ASSERT_EQ(r.status, 0) << r.err;
     SDL_Surface* png = IMG_Load(dir_.file("frame.png").c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();
@@ -102,6 +103,36 @@ TEST_F(AppProcessTest, ScreenshotModeDrawsWithoutADisplay) {
     EXPECT_GT(colours.size(), 20u) << "a drawn scene, not a blank frame";
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(png);
+}
+
+std::vector<json> answersOf(const ProcessResult& r) {
+    std::vector<json> answers;
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);) answers.push_back(json::parse(l, nullptr, false));
+    return answers;
+}
+
+TEST_F(AppProcessTest, QuittingTheGameEndsTheAutomationSession) {
+    // The closing scene quits 3 s after it thanked the player: the session ends inside the wait.
+    ProcessResult thanks = run("--automation --scene Thank --data-dir " + dir_.file("data"),
+                               "{\"cmd\":\"wait\",\"seconds\":10}\n{\"cmd\":\"scene\"}\n", dir_);
+    EXPECT_EQ(thanks.status, 0) << thanks.err;
+    std::vector<json> a = answersOf(thanks);
+    ASSERT_EQ(a.size(), 1u) << "nothing is read after the program quit: " << thanks.out;
+    EXPECT_EQ(a[0]["quit"], true) << a[0].dump();
+    EXPECT_LT(a[0]["time"].get<double>(), 3.5);
+
+    // The menu: close the house interstitial, Exit, Yes.
+    ProcessResult menu = run("--automation --scene MainMenu --lang en --data-dir " + dir_.file("data"),
+                             "{\"cmd\":\"wait\",\"seconds\":2.1}\n"
+                             "{\"cmd\":\"tap\",\"at\":{\"screen\":[640,520]}}\n"
+                             "{\"cmd\":\"tap\",\"at\":{\"screen\":[810,430]}}\n"
+                             "{\"cmd\":\"tap\",\"at\":{\"screen\":[520,470]}}\n",
+                             dir_);
+    EXPECT_EQ(menu.status, 0) << menu.err;
+    a = answersOf(menu);
+    ASSERT_EQ(a.size(), 4u) << menu.out;
+    EXPECT_EQ(a[3]["quit"], true) << menu.out;
 }
 
 TEST_F(AppProcessTest, BadArgumentsExitWithAMessage) {

@@ -10,7 +10,7 @@ TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     std::string error;
     ASSERT_TRUE(AppOptions::parse(
         {"--data-dir", "/tmp/d", "--lang=vi", "--clock", "2026-12-23T10:00:00", "--seed", "4294967295",
-         "--screenshot=out.png", "--frames", "30", "--dev", "--content-dir", "/c"},
+         "--screenshot=out.png", "--frames", "30", "--dev", "--content-dir", "/c", "--scene=GamePlay"},
         o, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -22,6 +22,7 @@ TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(o.dev);
     EXPECT_FALSE(o.automation);
     EXPECT_EQ(o.contentDir, "/c");
+    EXPECT_EQ(o.scene, "GamePlay");
 
     AppOptions plain;
     ASSERT_TRUE(AppOptions::parse({}, plain, error));

@@ -297,6 +297,39 @@ TEST_F(AutomationSessionTest, BadRequestsAnswerAnErrorAndChangeNothing) {
               std::string::npos);
 }
 
+// Lines a hostile or broken client could send: each gets an error, the process lives and nothing moves.
+TEST_F(AutomationSessionTest, DeepNestingAndOversizedIdsAreRefused) {
+    std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    std::string deepObject;
+    for (int i = 0; i < 20000; ++i) deepObject += "{\"a\":";
+    deepObject += "1" + std::string(20000, '}');
+    int box = idOf("Box");
+    long long wrapsToBox = box + (1LL << 32);
+    struct Case {
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {R"({"cmd":"wait","seconds":0.1,"extra":)" + deep + "}", "nested deeper"},
+        {R"({"cmd":"tap","at":)" + deep + "}", "nested deeper"},
+        {R"({"cmd":"scene","id":)" + deepObject + "}", "nested deeper"},
+        {deep, "nested deeper"},
+        {R"({"cmd":"tap","at":{"object":)" + std::to_string(wrapsToBox) + "}}", "not an object id"},
+        {R"({"cmd":"tap","at":{"object":18446744073709551615}})", "not an object id"},
+        {R"({"cmd":"tap","at":{"object":-9223372036854775807}})", "not an object id"},
+    };
+    std::string before = snapshot();
+    for (const Case& c : cases) {
+        json a = ask(c.line);
+        ASSERT_TRUE(a.contains("error")) << c.line.substr(0, 80) << " -> " << a.dump();
+        EXPECT_NE(a["error"].get<std::string>().find(c.says), std::string::npos) << a.dump();
+        EXPECT_EQ(snapshot(), before) << "changed by " << c.line.substr(0, 80);
+    }
+    // Brackets inside a text are not nesting, and ordinary requests still work.
+    EXPECT_TRUE(ask(R"({"cmd":"wait","seconds":0,"id":")" + std::string(100, '[') + R"("})").contains("ok"));
+    ask(R"({"cmd":"tap","at":{"object":)" + std::to_string(box) + "}}");
+    EXPECT_EQ(fieldsOf("Box", "Pressable")["downs"], 1);
+}
+
 TEST_F(AutomationSessionTest, RestartKeepsTheStoreAndResetsTheRest) {
     ask(R"({"cmd":"tap","at":{"screen":[150,150]}})");
     ask(R"({"cmd":"clock","advance":3600})");

@@ -143,5 +143,51 @@ TEST(ScreenshotLayoutTest, WrapsByWordsAndKeepsLineBreaks) {
     EXPECT_EQ(p.layoutLines("supercalifragilistic", st, 10).size(), 1u);
 }
 
+// A name wider than its card is never cut mid-word without a mark: it shrinks, and if it still does not fit
+// it ends with an ellipsis. Lines that fit are left alone.
+TEST(ScreenshotLayoutTest, TextThatDoesNotFitShrinksThenEndsWithAnEllipsis) {
+    SdlOffscreen view(200, 100);
+    SdlPainter& p = view.painter();
+    SdlFonts& f = view.fonts();
+    TextStyle st;
+    st.face = FontFace::Bold;
+    st.pixelSize = 20;
+    const std::string ellipsis = "\u2026";
+    int full = f.measure("Pumpkin", st.face, 20);
+    struct Case {
+        std::string text;
+        float width, height;
+        bool shrinks, ellipsized;
+    } cases[] = {
+        {"Pumpkin", static_cast<float>(full) + 2, 30, false, false},
+        {"Pumpkin", full * 0.8f, 30, true, false},
+        {"Pumpkin", full * 0.4f, 30, true, true},
+        {"Hãy hoàn thành hướng dẫn", 1000, 30, false, false},
+        // Nearly fits: one line a little smaller, never "hướng / dẫn".
+        {"Hãy hoàn thành hướng dẫn", f.measure("Hãy hoàn thành hướng dẫn", st.face, 20) * 0.9f, 60, true,
+         false},
+        // Two lines do not fit one line's height: smaller, still wrapped at a space.
+        {"Hãy hoàn thành hướng dẫn", static_cast<float>(f.measure("Hãy hoàn thành", st.face, 20)) + 2, 30,
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SdlPainter::FittedText t = p.fitText(c.text, st, c.width, c.height);
+        EXPECT_EQ(t.pixelSize < 20, c.shrinks) << c.text << " in " << c.width;
+        EXPECT_GE(t.pixelSize, static_cast<int>(20 * SdlPainter::minFitScale)) << c.text;
+        bool marked = false;
+        std::string joined;
+        for (const std::string& l : t.lines) {
+            EXPECT_LE(f.measure(l, st.face, t.pixelSize), c.width) << l;
+            marked |= l.size() >= ellipsis.size() &&
+                      l.compare(l.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0;
+            joined += (joined.empty() ? "" : " ") + l;
+        }
+        EXPECT_EQ(marked, c.ellipsized) << c.text << " in " << c.width;
+        for (const std::string& l : t.lines)
+            EXPECT_NE(l.substr(0, 4), "dẫn") << "a compound split over two lines";
+        if (!c.ellipsized) EXPECT_EQ(joined, c.text) << "broken only at spaces";
+    }
+}
+
 }  // namespace
 }  // namespace lark

@@ -27,6 +27,15 @@ public:
         store().setInt("coin", coins);
         store().setFloat("volumemusic", 1);
         store().setFloat("volumesound", 1);
+        takeTodaysDailyReward();
+    }
+
+    // Marks this month's daily reward as taken today, so the daily dialog does not cover the farm.
+    void takeTodaysDailyReward() {
+        lark::LocalDateTime today = engine().clock().now();
+        store().setInt("daygame" + std::to_string(today.month) + std::to_string(today.year), today.day);
+        // On the first of a month an untaken second slot reopens the day's claim.
+        if (today.day == 1) store().setInt("ngaydanhan1", 1);
     }
 
     // Registers the game's scenes, loads the farm and runs its first frame.

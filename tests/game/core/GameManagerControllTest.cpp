@@ -61,6 +61,29 @@ TEST(BackKey, afterTheTutorialOpensTheExitDialog) {
     EXPECT_EQ(h.count("objText"), 0);
 }
 
+// The developers' start: one tap from a farm in its tutorial gives a new farm past it, with the camera free
+// to pan and the button gone.
+TEST(DevSkipTutorial, oneTapStartsANewFarmPastTheTutorialWithTheCameraFree) {
+    FarmHarness h;
+    h.startFarm(true);
+    h.tick(1.2f);
+    ASSERT_TRUE(h.prefs().checkHuongdan());
+    ASSERT_NE(h.find("devFreshStart"), nullptr);
+    h.tap("devFreshStart");
+    h.tick(1.2f);
+    EXPECT_FALSE(h.prefs().checkHuongdan()) << "the first tap counts";
+    EXPECT_EQ(h.find("devFreshStart"), nullptr) << "no button past the tutorial";
+    // A new farm's first day offers the daily reward, as the end of a real tutorial does.
+    ASSERT_TRUE(h.hub().dialogDaily->activeSelf());
+    h.tap("btnDaily0");
+    h.tick(0.7f);
+    EXPECT_FALSE(TouchCamera::checkCamFollow);
+    EXPECT_FALSE(Until::showPanel);
+    lark::Vec3 before = lark::Camera::main()->transform().position();
+    h.dragScreen({{900, 420}, {700, 380}}, 0.5f);
+    EXPECT_GT(std::abs(lark::Camera::main()->transform().position().x - before.x), 0.5f) << "the camera pans";
+}
+
 TEST(WalletTexts, followTheStoreEveryFrame) {
     FarmHarness h;
     h.confirmedTutorial(3, 0, 10);

@@ -165,6 +165,27 @@ TEST_F(TimePopupTest, aPillOnTheLastSecondsTakesAtLeastThirtyAndRipensAtOnce) {
     EXPECT_EQ(plot()->ttodat, "thuhoach");
 }
 
+// A laptop that sleeps ten minutes: the wall clock jumps while the farm runs, and both the plot and the popup
+// show it within a second.
+TEST_F(TimePopupTest, aWallClockJumpWhileRunningIsSeenWithinASecond) {
+    remaining(1000);
+    openPopup();
+    int before = plot()->timeClock;
+    h.engine().clock().advance(600);
+    h.tick(1.05f);
+    EXPECT_NEAR(plot()->timeClock, before - 601, 2);
+    EXPECT_EQ(plot()->ttodat, "caypt");
+    std::string shown = h.textOf(popupPart("panel/bar/txtTime"));
+    EXPECT_TRUE(shown == DonghoGame::formatTime(before - 601) ||
+                shown == DonghoGame::formatTime(before - 602))
+        << shown;
+    // Past the end: ripe within a second, without a restart.
+    h.engine().clock().advance(3600);
+    h.tick(1.05f);
+    EXPECT_EQ(plot()->timeClock, 0);
+    EXPECT_EQ(plot()->ttodat, "thuhoach");
+}
+
 TEST_F(TimePopupTest, withoutPillsThePopupSaysSoAndStaysOpen) {
     remaining(1000);
     openPopup();

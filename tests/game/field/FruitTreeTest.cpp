@@ -195,6 +195,18 @@ TEST_F(FruitTreeTest, itWithersWhileTheGameIsClosedToo) {
     EXPECT_EQ(tree()->picture(), pics().gd7);
 }
 
+TEST_F(FruitTreeTest, itWithersWithinASecondOfAWallClockJumpWhileRunning) {
+    plant();
+    ripen();
+    harvest();
+    h.tick(1.0f);
+    ASSERT_EQ(tree()->ttodat, "tuoinuoc");
+    h.engine().clock().advance(record(apple).timept);
+    h.tick(1.05f);
+    EXPECT_EQ(tree()->ttodat, "cayheo");
+    EXPECT_EQ(tree()->picture(), pics().gd7);
+}
+
 TEST_F(FruitTreeTest, aWitheredTreeIgnoresTheCanAndDigsOutOnATap) {
     plant();
     ripen();
@@ -228,6 +240,56 @@ TEST_F(FruitTreeTest, theShovelOfTheWateringPopupDigsOutTheWaitingTree) {
     EXPECT_EQ(tree()->ttodat, "null");
     EXPECT_EQ(h.storedInt(key("odat")), 0);
     EXPECT_EQ(h.storedInt(key("caylllon")), 0);
+}
+
+// Two tree plots: the shovel made by one tree's popup digs that tree only, whatever ripe tree it crosses.
+TEST(FruitTreeShovel, digsOnlyTheTreeWhosePopupMadeIt) {
+    FieldHarness h;
+    h.prepare(20, 1000);
+    h.store().setInt("Odat dat 2slodat", 2);
+    h.store().setInt("Odat dat 2slodatkhoa", 2);
+    h.start();
+    OdatControll* a = h.plot("Odat dat 2", 0);
+    OdatControll* b = h.plot("Odat dat 2", 1);
+    ASSERT_TRUE(a && b);
+    auto look = [&] {
+        a = h.plot("Odat dat 2", 0);
+        b = h.plot("Odat dat 2", 1);
+        lark::Vec2 mid = (h.at(a) + h.at(b)) * 0.5f;
+        h.hub().mainCam->transform().setPosition({mid.x, mid.y + 1.5f, -40});
+        h.frame();
+    };
+    look();
+    h.tapPlot(a);
+    lark::GameObject* seed = h.find("seed" + std::to_string(apple));
+    ASSERT_NE(seed, nullptr);
+    lark::Vec2 from = h.worldAt(seed);
+    h.drag({from, from + lark::Vec2{0, 0.8f}, h.at(a), h.at(b)}, 2);
+    h.tick(0.1f);
+    ASSERT_EQ(a->ttodat, "caypt");
+    ASSERT_EQ(b->ttodat, "caypt");
+    h.store().setInt("timestartCayOdat dat 20", 0);
+    h.store().setInt("timestartCayOdat dat 21", 0);
+    h.restart();
+    look();
+    ASSERT_EQ(a->ttodat, "thuhoach");
+    ASSERT_EQ(b->ttodat, "thuhoach");
+    // Harvest A only: it waits for water, B stays ripe.
+    h.tapPlot(a);
+    ASSERT_TRUE(h.hub().dialogTime);
+    h.sweepPopupTool("btnTool", {a}, 1);
+    ASSERT_EQ(a->ttodat, "tuoinuoc");
+    ASSERT_EQ(b->ttodat, "thuhoach");
+    // A's shovel goes over B first, then A.
+    h.tapPlot(a);
+    ASSERT_TRUE(h.hub().dialogTime);
+    ASSERT_EQ(h.hub().dialogTime->name(), "objTuoinuoc");
+    h.sweepPopupTool("btnXeng", {b, a}, 2);
+    h.tick(2.1f);
+    EXPECT_EQ(b->ttodat, "thuhoach") << "the ripe tree crossed is not dug";
+    EXPECT_EQ(h.storedInt("odatOdat dat 21"), 1);
+    EXPECT_EQ(a->ttodat, "null") << "the shovel's own tree is dug";
+    EXPECT_EQ(h.storedInt("odatOdat dat 20"), 0);
 }
 
 }  // namespace

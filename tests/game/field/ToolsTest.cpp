@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "game/content/NongSan.h"
 #include "game/field/FieldHarness.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/OdatControll.h"
+#include "game/scenes/GamePlayScene.h"
 
 namespace lm {
 namespace {
@@ -126,6 +128,30 @@ TEST_F(ToolsTest, thePopupSlotHoldsOnePopup) {
     // The sickle popup goes by itself after 5 s.
     h.tick(5.1f);
     EXPECT_EQ(h.count("objLuoiliem"), 0);
+}
+
+// The sickle card lingers 5 s after a tap; a dialog opened meanwhile is drawn over it, as is every card.
+TEST_F(ToolsTest, aDialogOpenedWhileAToolCardLingersIsDrawnAboveIt) {
+    start(10, 100);
+    ripeOn({0}, 0);
+    h.tapPlot(plot(0));
+    lark::GameObject* card = h.hub().dialogTime.get();
+    ASSERT_NE(card, nullptr);
+    h.hub()._showDialog(GamePlayScene::settingsDialog);
+    h.frame();
+    const lark::Canvas* dialogs = h.find("CanvasDialog")->getComponent<lark::Canvas>();
+    auto key = [](const lark::Canvas& c) {
+        return std::pair{c.sortingLayerRank(), c.sortingCanvas().sortingOrder};
+    };
+    int worldCards = 0;
+    for (lark::Canvas* c : lark::Canvas::all()) {
+        if (c->renderMode != lark::Canvas::RenderMode::WorldSpace ||
+            c->sortingCanvas().sortingLayerName != "UI")
+            continue;
+        ++worldCards;
+        EXPECT_LT(key(*c), key(*dialogs)) << c->gameObject()->path();
+    }
+    EXPECT_GE(worldCards, 1) << "the sickle card is a world canvas";
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ViewMapping.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRaycaster.h"
 #include "game/core/FarmHarness.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
@@ -27,7 +30,11 @@ protected:
         h.engine().clock().setLanguageOverride("en");
         if (tutorialStep < 0) h.confirmedTutorial(4, 0);
         h.startFarm();
-        if (tutorialStep >= 0) h.prefs().setBuocHuongdan(tutorialStep);
+        if (tutorialStep >= 0) {
+            h.prefs().setBuocHuongdan(tutorialStep);
+            // The mentor's lines are not what these tests are about: keep it from covering the farm.
+            h.prefs().setChat(12);
+        }
         h.tick(1.2f);
     }
     lark::GameObject* dialog(int i) { return h.hub().dialog[i].get(); }
@@ -183,6 +190,23 @@ TEST_F(WorldTapRule, aLongPressOrADragDoesNot) {
     EXPECT_FALSE(dialog(settings)->activeSelf());
 }
 
+// The touch camera follows the finger, so the world point under it hardly moves; a quick swipe that starts on
+// the object is still a drag.
+TEST_F(WorldTapRule, aQuickSwipeThatPansTheCameraIsNoTap) {
+    start();
+    place(settings);
+    ASSERT_TRUE(h.hub().mainCam->getComponent<TouchCamera>()->enabled());
+    lark::Vec3 camBefore = lark::Camera::main()->transform().position();
+    lark::Vec2 from = lark::ViewMapping::worldToScreen(sign->transform().position().xy());
+    h.dragScreen({from, from + lark::Vec2{60, 0}}, 0.1f);
+    EXPECT_GT(std::abs(lark::Camera::main()->transform().position().x - camBefore.x), 0.2f)
+        << "the camera panned";
+    EXPECT_FALSE(dialog(settings)->activeSelf());
+    // A tap after the pan still opens it.
+    h.tap(sign);
+    EXPECT_TRUE(dialog(settings)->activeSelf());
+}
+
 TEST_F(WorldTapRule, nothingOpensWhileTheWorldIsHeld) {
     start();
     place(settings);
@@ -253,19 +277,45 @@ TEST_F(Dialogs, shopButtonStillOpensTheShopAtItsTutorialSteps) {
     }
 }
 
+// Where a dialog's dimmed background stands in the interface's drawing order: later is on top.
+int drawnAt(lark::GameObject* dialogRoot) {
+    auto order = lark::UiRaycaster::drawOrder();
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i]->gameObject() == dialogRoot) return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(Dialogs, theDialogShownLastIsDrawnOnTopHoweverItOpens) {
+    start();
+    h.tap("btnSetting");
+    ASSERT_TRUE(dialog(settings)->activeSelf());
+    h.holdBack(0.05f);
+    ASSERT_TRUE(dialog(10)->activeSelf());
+    h.frame();
+    EXPECT_GT(drawnAt(dialog(10)), drawnAt(dialog(settings))) << "the exit dialog over the settings";
+    // The middle of the screen belongs to the exit panel, so its buttons take the touch.
+    lark::GameObject* hit = lark::UiRaycaster::raycast(lark::Vec2{640, 360} * lark::Screen::uiScale());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->path().rfind(dialog(10)->path(), 0), 0u) << hit->path();
+    // Closing the exit dialog and showing the settings again puts the settings on top.
+    dialog(10)->setActive(false);
+    dialog(settings)->setActive(false);
+    h.frame();
+    h.hub()._showDialog(10);
+    h.frame();
+    h.hub()._showDialog(settings);
+    h.frame();
+    EXPECT_GT(drawnAt(dialog(settings)), drawnAt(dialog(10)));
+}
+
 TEST_F(Dialogs, exitConfirmationLeavesForTheClosingScene) {
     start();
     h.holdBack(0.05f);
     ASSERT_TRUE(dialog(10)->activeSelf());
     h.tap(dialog(10)->find("panel/btnYes"));
-    // No closing scene is registered here: the program ends instead.
-    EXPECT_TRUE(h.engine().quitRequested());
-
-    bool thanked = false;
-    h.registerScene("Thank", [&](lark::Scene&) { thanked = true; });
-    dialog(10)->getComponent<MouseDownCloseDialog>()->btnYesExitClick();
     h.frame();
-    EXPECT_TRUE(thanked);
+    EXPECT_EQ(h.scene().name(), "Thank");
+    EXPECT_FALSE(h.engine().quitRequested()) << "the thanks come first";
 }
 
 TEST_F(Dialogs, leavingDuringTheTutorialMarksItForTheNextStart) {

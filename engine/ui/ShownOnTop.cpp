@@ -1,0 +1,34 @@
+#include "engine/ui/ShownOnTop.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace lark {
+
+void ShownOnTop::start() {
+    shown_.clear();
+    for (int i = 0; i < gameObject()->childCount(); ++i)
+        if (GameObject* c = gameObject()->child(i); c->activeSelf()) shown_.push_back(c);
+}
+
+void ShownOnTop::lateUpdate() {
+    raiseShown();
+}
+
+void ShownOnTop::raiseShown() {
+    GameObject* self = gameObject();
+    std::vector<GameObject*> raised;
+    std::vector<const GameObject*> now;
+    for (int i = 0; i < self->childCount(); ++i) {
+        GameObject* c = self->child(i);
+        if (!c->activeSelf() || c->destroying()) continue;
+        now.push_back(c);
+        if (std::find(shown_.begin(), shown_.end(), c) == shown_.end()) raised.push_back(c);
+    }
+    // Several shown in one frame keep their order among themselves.
+    for (GameObject* c : raised) c->setSiblingIndex(self->childCount() - 1);
+    shown_ = std::move(now);
+}
+
+}  // namespace lark

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace lm {
+
+// On a video button: tells RewardManager which reward the player chose.
+class IdSetter : public lark::Behaviour {
+public:
+    int ID = 0;
+    void GetId();
+};
+
+}  // namespace lm

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+
+namespace lm {
+
+// Grants the livestock and factory panels' slots by the id its video button stored.
+class rewardconttroler : public lark::Behaviour {
+public:
+    static inline lark::Handle<rewardconttroler> Instance;
+
+    int _ID = -1;  // no reward chosen
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void describe(nlohmann::json& out) const override;
+
+    void OnEndRewardedAds();
+};
+
+}  // namespace lm

@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/time/Coroutine.h"
+
+namespace lark {
+class GameObject;
+class Text;
+}  // namespace lark
+
+namespace lm {
+
+// The main menu: play, the three links, settings and quitting, with the coin count and the back key.
+class MainMenuControll : public lark::Behaviour {
+public:
+    static constexpr const char* playScene = "GamePlay";
+    static constexpr float playDelay = 0.22f;
+
+    lark::Handle<lark::GameObject> panelIn, Mianpanel, Exitpanel, Settinpanel, panelOut, dialogExit, loading;
+    lark::Handle<lark::Text> coins;
+
+    void start() override;
+    void update() override;
+
+    void btnPlayClick();
+    void Moregames();
+    void Privacy();
+    void rateus();
+    void exitbutton();
+    void Settingbutton_pressed();
+    void Yes();
+    void No();
+    // Back from the settings panel or the back key's dialog to the menu.
+    void closeSettings();
+    void closeDialogExit();
+
+private:
+    lark::Task hidePanelIn();
+    lark::Task loadPlay();
+    bool playing_ = false;
+};
+
+}  // namespace lm

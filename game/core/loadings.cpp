@@ -1,0 +1,16 @@
+#include "game/core/loadings.h"
+
+#include "engine/core/GameObject.h"
+#include "game/ads/AdsManager.h"
+
+namespace lm {
+
+void loadings::onEnable() {
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestoryBanner();
+}
+
+void loadings::start() {
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->desbanner();
+}
+
+}  // namespace lm

@@ -1,0 +1,110 @@
+#include <iostream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/NongSan.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/TouchCamera.h"
+#include "game/core/Until.h"
+#include "game/field/DonghoGame.h"
+#include "game/field/DragLuoiliem.h"
+#include "game/field/HatgiongForllow.h"
+#include "game/livestock/PetsControll.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+namespace {
+
+lark::GameObject* childAt(lark::GameObject* obj, int i) {
+    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
+}
+
+void scaleBySize(lark::GameObject* obj) {
+    float s = Until::getSize();
+    lark::Vec3 scale = obj->transform().localScale();
+    obj->transform().setLocalScale({scale.x * s, scale.y * s, scale.z});
+}
+
+}  // namespace
+
+void GameManagerControll::_sinhObjCanvasTuiTA(int idtui, float x, float y, float z) {
+    takePopupSlot(nullptr);
+    if (!objDragTuithucan) return;
+    lark::GameObject* popup = lark::instantiate(objDragTuithucan, {x, y, z});
+    if (!popup) return;
+    takePopupSlot(popup);
+    lark::GameObject* btn = childAt(popup, 0);
+    const NongSan* feed = item(idtui);
+    if (lark::GameObject* icon = childAt(btn, 0))
+        if (auto* img = icon->getComponent<lark::Image>(); img && feed) img->picture = feed->iconMake;
+    if (auto* drag = btn ? btn->getComponent<DragLuoiliem>() : nullptr) {
+        drag->idtuita = idtui;
+        drag->thucan = true;
+    }
+    if (lark::GameObject* label = childAt(childAt(btn, 1), 0))
+        if (auto* t = label->getComponent<lark::Text>())
+            if (auto* p = PlayerPrefsController::instance.get())
+                t->setText(std::to_string(p->getVpKho(idtui)));
+    lark::destroy(popup, 4);
+    scaleBySize(popup);
+}
+
+void GameManagerControll::_sinhtuithucan(int idtui, float x, float y, float z) {
+    (void)x;
+    (void)y;
+    TouchCamera::checkCamFollow = true;
+    if (hand) lark::destroy(hand.get());
+    hand.reset();
+    // The bag made at the first drag event follows the finger; making it again at the button on every
+    // later event would park it over the animals under the popup for a physics step each frame.
+    if (tuita) return;
+    if (!objTuithucan) return;
+    lark::Vec2 at = lark::Input::pointerWorldPosition();
+    lark::GameObject* bag = lark::instantiate(objTuithucan, {at.x, at.y, z});
+    if (!bag) return;
+    tuita = bag;
+    if (auto* f = bag->getComponent<HatgiongForllow>()) f->idHatgiong = idtui;
+    if (const NongSan* feed = item(idtui))
+        if (auto* s = childAt(bag, 0) ? childAt(bag, 0)->getComponent<lark::SpriteRenderer>() : nullptr)
+            s->picture = feed->iconMake;
+}
+
+void GameManagerControll::loadPest() {
+    auto* p = PlayerPrefsController::instance.get();
+    if (!p || !p->getPetsShow()) return;
+    int id = p->getPets();
+    if (id < 0 || id >= static_cast<int>(objPes.size()) || !objPes[id].obj) {
+        std::cerr << "the stored pet " << id << " is not in the pet list; no pet is shown\n";
+        return;
+    }
+    lark::Vec3 at = objPosPes ? objPosPes->transform().position() : lark::Vec3{};
+    lark::instantiate(objPes[id].obj, at, objPosPes.get());
+}
+
+void GameManagerControll::showCVPets(lark::GameObject* obj, int timeLife) {
+    if (!obj || !canvasTime) return;
+    takePopupSlot(nullptr);
+    lark::Vec3 p = obj->transform().position();
+    lark::GameObject* popup = lark::instantiate(canvasTime, {p.x - 0.2f, p.y + 1.0f, p.z});
+    if (!popup) return;
+    takePopupSlot(popup);
+    if (auto* dongho = popup->getComponentInChildren<DonghoGame>(true)) {
+        auto* pet = obj->getComponent<PetsControll>();
+        dongho->timeCay = pet ? pet->timept : 0;
+        dongho->_Dem(timeLife);
+    }
+    // A pet's cycle can be neither bought nor shortened: no title, price or buttons.
+    if (lark::GameObject* panel = childAt(popup, 0))
+        for (const char* name : {"title", "btnBuy", "btnSpeedTime"})
+            if (lark::GameObject* part = panel->find(name)) part->setActive(false);
+    scaleBySize(popup);
+    lark::destroy(popup, 4);
+}
+
+}  // namespace lm

@@ -1,0 +1,48 @@
+#include "game/production/DragItemMake.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/production/ItemMakeBtn.h"
+#include "game/production/UnlockItem.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+void DragItemMake::onPointerDown(lark::PointerEvent& e) {
+    vitricu = e.worldPosition();
+}
+
+void DragItemMake::onBeginDrag(lark::PointerEvent& e) {
+    if (scrollRect) scrollRect->onBeginDrag(e);
+}
+
+void DragItemMake::onDrag(lark::PointerEvent& e) {
+    GameManagerControll* h = GameManagerControll::instance.get();
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    if (h && p && p->checkHuongdan()) h->disbaleHandMap();
+    if (!Until::checkInstanItemMake && scrollRect) scrollRect->onDrag(e);
+    auto* unlock = gameObject()->getComponent<UnlockItem>();
+    bool locked = unlock && unlock->locked();
+    if (std::fabs(e.worldPosition().y - vitricu.y) > pullDistance && !Until::checkInstanItemMake && !locked) {
+        Until::checkInstanItemMake = true;
+        Until::itemMakeBtn = gameObject()->getComponent<ItemMakeBtn>();
+        if (h) h->_sinhObjMake(transform().position(), idsp, idsp);
+        if (scrollRect) scrollRect->onEndDrag(e);
+    }
+}
+
+void DragItemMake::onEndDrag(lark::PointerEvent& e) {
+    if (scrollRect) scrollRect->onEndDrag(e);
+}
+
+void DragItemMake::describe(nlohmann::json& out) const {
+    out["idsp"] = idsp;
+}
+
+}  // namespace lm

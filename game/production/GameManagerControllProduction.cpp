@@ -1,0 +1,90 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/TouchCamera.h"
+#include "game/core/Until.h"
+#include "game/field/HatgiongForllow.h"
+#include "game/production/ItemMakeBtn.h"
+#include "game/production/LoadDialogNhamay.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+namespace {
+
+constexpr int dialogThemOsx = 6;
+constexpr std::uint32_t shortTint = 0xFFB3A7FF;  // a product whose materials are short
+
+}  // namespace
+
+lark::GameObject* GameManagerControll::_sinhObjMake(lark::Vec3 pos, int id, int idsp) {
+    TouchCamera::checkCamFollow = true;
+    if (!objMake) return nullptr;
+    lark::GameObject* product = lark::instantiate(objMake, pos);
+    if (!product) return nullptr;
+    objMakeDrag = product;
+    if (auto* sprite = product->getComponent<lark::SpriteRenderer>()) {
+        const NongSan* rec = item(id);
+        sprite->picture = rec ? rec->iconMake : "";
+        ItemMakeBtn* recipe = Until::itemMakeBtn.get();
+        if (recipe && !recipe->checkMake()) sprite->color = lark::Color::hex(shortTint);
+    }
+    if (auto* follow = product->getComponent<HatgiongForllow>()) {
+        follow->idHatgiong = idsp;
+        follow->checkItemMake = true;
+    }
+    float size = Until::getSize();
+    lark::Vec3 s = product->transform().localScale();
+    product->transform().setLocalScale({s.x * size, s.y * size, 1});
+    return product;
+}
+
+void GameManagerControll::_showDialogThemOsx(LoadDialogNhamay* obj) {
+    panelSx = obj;
+    _showDialog(dialogThemOsx);
+    setBox2DPanelSx(false);
+}
+
+void GameManagerControll::setDialogMokhoaSx(int k) {
+    Until::checkShowDialogChild = true;
+    kc = k;
+    lark::GameObject* d = dialogAt(dialogThemOsx);
+    if (lark::GameObject* price = d ? d->find("panel/price/txt") : nullptr)
+        if (auto* t = price->getComponent<lark::Text>()) t->setText(std::to_string(k));
+}
+
+void GameManagerControll::btnYesMothemOsxClick() {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    lark::GameObject* d = dialogAt(dialogThemOsx);
+    if (!p || !d) return;
+    if (p->getDiamod() < kc) {
+        showObjText(d->transform().position(), Until::text("Không đủ kim cương", "Not enough diamod"), true);
+        return;
+    }
+    Until::checkShowDialogChild = false;
+    if (LoadDialogNhamay* panel = panelSx.get()) panel->themOsx();
+    p->exceptDiamod(kc);
+    loadUIMain();
+    startCoroutine(delayCloseDialog(d, true));
+}
+
+void GameManagerControll::setBox2DPanelSx(bool check) {
+    if (!check) {
+        // Only the colliders that were on come back on: a locked or filled slot stays closed to drops.
+        box2DOn.clear();
+        for (auto& c : box2D)
+            if (c && c->enabled()) {
+                box2DOn.push_back(c);
+                c->setEnabled(false);
+            }
+        return;
+    }
+    for (auto& c : box2DOn)
+        if (c) c->setEnabled(true);
+    box2DOn.clear();
+}
+
+}  // namespace lm

@@ -1,0 +1,518 @@
+#include "game/production/NhamayControll.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/field/SpeedUpTarget.h"
+#include "game/production/LoadDialogNhamay.h"
+#include "game/production/PanelParts.h"
+#include "game/production/SPChothuhoach.h"
+#include "game/save/PlayerPrefsController.h"
+#include "game/ui/WorldTap.h"
+
+namespace lm {
+
+using panel::childOf;
+using panel::setActive;
+using panel::setDropEnabled;
+
+namespace {
+
+GameManagerControll* hub() {
+    return GameManagerControll::instance.get();
+}
+
+PlayerPrefsController* prefs() {
+    return PlayerPrefsController::instance.get();
+}
+
+constexpr int dialogNhamay = 3;
+constexpr int effHarvest = 1;
+
+void setSlotGood(lark::GameObject* slot, const std::string& picture) {
+    lark::GameObject* img = childOf(slot, 0);
+    if (!img) return;
+    if (auto* i = img->getComponent<lark::Image>()) i->picture = picture;
+    img->setActive(!picture.empty());
+}
+
+}  // namespace
+
+const std::string& NhamayControll::tagNhamay() const {
+    return gameObject()->tag();
+}
+
+void NhamayControll::start() {
+    locatePanel();
+    if (PlayerPrefsController* p = prefs()) {
+        listthuhoach = p->getListThuhoach(tagNhamay(), idLuoi);
+        if (!listthuhoach.empty()) sinhObjChothuhoach();
+    }
+    loadListMake();
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (h && p && p->checkHuongdan() && p->getBuocHuongdan() == 5 && !PlayerPrefsController::tutCompleted()) {
+        lark::Vec3 at = position();
+        h->sinhHand(4, {at.x, at.y + 0.5f, at.z});
+    }
+}
+
+void NhamayControll::locatePanel() {
+    GameManagerControll* h = hub();
+    lark::GameObject* dialog =
+        h && dialogNhamay < static_cast<int>(h->dialog.size()) ? h->dialog[dialogNhamay].get() : nullptr;
+    lark::GameObject* panel = childOf(childOf(dialog, 0), idPanelNhamay);
+    LoadDialogNhamay* d = panel ? panel->getComponent<LoadDialogNhamay>() : nullptr;
+    if (!d) {
+        std::cerr << "factory " << tagNhamay() << " " << idLuoi << ": the factory dialog has no panel "
+                  << idPanelNhamay << "\n";
+        return;
+    }
+    panelSX = d;
+    objMake = d->itemDangsx;
+    btnLock = d->btnLock;
+    txtTime = d->txtTime;
+    txtDiamod = d->txtDiamod;
+    icon = d->icon;
+    imgLoad = d->imgLoad;
+    objTimeLoad = d->objTimeLoad;
+    btnBuy = d->btnBuy;
+}
+
+bool NhamayControll::drawsPanel() const {
+    return panelSX && Until::nhamayControll.get() == this;
+}
+
+const NongSan* NhamayControll::record(int idsp) const {
+    GameManagerControll* h = hub();
+    return h ? h->item(idsp) : nullptr;
+}
+
+lark::Vec3 NhamayControll::position() const {
+    return transform().position();
+}
+
+void NhamayControll::setRun(bool on) {
+    if (auto* anim = gameObject()->getComponent<lark::Animator>()) anim->setBool("run", on);
+}
+
+void NhamayControll::showHead(bool on) {
+    if (!drawsPanel()) return;
+    if (icon) icon->gameObject()->setActive(on);
+    setActive(objTimeLoad.get(), on);
+    setActive(btnBuy.get(), on);
+}
+
+void NhamayControll::loadListMake() {
+    PlayerPrefsController* p = prefs();
+    if (!p) return;
+    const std::string& tag = tagNhamay();
+    listMake = p->getListMake(tag, idLuoi);
+    vpDahoanthanh.clear();
+    if (listMake.empty()) {
+        held_ = false;
+        showHead(false);
+        drawWaitingGoods();
+        return;
+    }
+    // Walk the queue from the stored stamp: every good whose end has passed is finished, as long as the
+    // finished list has room; a finished good that finds it full stays at the head until goods are taken.
+    std::int64_t now = Until::timeNow();
+    std::int64_t t = p->getTimeStartSP(tag, idLuoi);
+    std::size_t room = maxGoods - std::min<std::size_t>(maxGoods, p->getListThuhoach(tag, idLuoi).size());
+    held_ = false;
+    for (int g : listMake) {
+        const NongSan* rec = record(g);
+        std::int64_t timept = rec ? rec->timept : 0;
+        if (now >= t + timept && t <= now) {
+            if (vpDahoanthanh.size() >= room) {
+                held_ = true;
+                break;
+            }
+            t += timept;
+            vpDahoanthanh.push_back(g);
+            p->setTimeStartSanpham(tag, idLuoi, static_cast<int>(t));
+            continue;
+        }
+        break;
+    }
+    for (int g : vpDahoanthanh) sinhthuhoach(g);
+    if (!listMake.empty()) ptSanpham(listMake.front());
+    drawWaitingGoods();
+}
+
+void NhamayControll::sinhthuhoach(int g) {
+    checkThuhoach = true;
+    trangthai = "thuhoach";
+    PlayerPrefsController* p = prefs();
+    if (!p) return;
+    p->setThuhoach(tagNhamay(), idLuoi, g);
+    sinhObjChothuhoach();
+    if (!listMake.empty()) {
+        p->removeListMake(tagNhamay(), idLuoi, static_cast<int>(listMake.size()));
+        listMake.erase(listMake.begin());
+    }
+    loadNextItemMake();
+}
+
+int NhamayControll::remainingOfHead() const {
+    PlayerPrefsController* p = prefs();
+    std::int64_t start = p ? p->getTimeStartSP(tagNhamay(), idLuoi) : 0;
+    std::int64_t ran = static_cast<std::int64_t>(Until::timeNow()) - start;
+    // A stamp in the future (the clock was set back) counts as due.
+    if (ran < 0) return 0;
+    std::int64_t left = static_cast<std::int64_t>(timeSP) - ran;
+    return static_cast<int>(std::max<std::int64_t>(left, -1));
+}
+
+void NhamayControll::ptSanpham(int idsp) {
+    idSP = idsp;
+    const NongSan* rec = record(idsp);
+    timeSP = rec ? rec->timept : 0;
+    if (drawsPanel()) {
+        if (icon && rec) {
+            // The display's frame sizes the picture, keeping its proportions.
+            icon->picture = rec->iconMake;
+        }
+        if (txtTime) txtTime->setText(getFormatTime(timeSP));
+    }
+    showHead(true);
+    PlayerPrefsController* p = prefs();
+    timeStart = p ? p->getTimeStartSP(tagNhamay(), idLuoi) : 0;
+    timeDachay = Until::timeNow() - timeStart;
+    timeClock = remainingOfHead();
+    startCountdown();
+}
+
+void NhamayControll::startCountdown() {
+    if (ticking_) return;
+    chaysp = startCoroutine(chayPtSP(idSP));
+    // Its first step runs at once and may already have ended it.
+    if (!ticking_) chaysp = {};
+}
+
+void NhamayControll::stopCountdown() {
+    if (ticking_) stopCoroutine(chaysp);
+    ticking_ = false;
+    chaysp = {};
+}
+
+void NhamayControll::onDisable() {
+    // The engine stops an inactive object's routines.
+    ticking_ = false;
+    handingOut_ = false;
+    chaysp = {};
+}
+
+lark::Task NhamayControll::chayPtSP(int id) {
+    (void)id;
+    ticking_ = true;
+    for (;;) {
+        if (listMake.empty()) break;
+        // Every step works from the stored stamp, so a computer that slept keeps the right time.
+        timeClock = remainingOfHead();
+        if (timeClock < 1) {
+            if (finishHead()) continue;
+            break;
+        }
+        if (trangthai != "phattrien") {
+            trangthai = "phattrien";
+            setRun(true);
+        }
+        if (drawsPanel() && panelSX->gameObject()->activeInHierarchy()) panelSX->demthoigian();
+        co_await lark::wait(1);
+    }
+    ticking_ = false;
+    chaysp = {};
+}
+
+bool NhamayControll::finishHead() {
+    PlayerPrefsController* p = prefs();
+    if (!p || listMake.empty()) return false;
+    const std::string& tag = tagNhamay();
+    trangthai = "thuhoach";
+    setRun(false);
+    checkThuhoach = true;
+    if (static_cast<int>(p->getListThuhoach(tag, idLuoi).size()) >= maxGoods) {
+        // No room: the good stays finished at the head; the bubble's goods free room when taken.
+        held_ = true;
+        timeClock = 0;
+        if (drawsPanel() && panelSX->gameObject()->activeInHierarchy()) panelSX->demthoigian();
+        return false;
+    }
+    held_ = false;
+    p->setThuhoach(tag, idLuoi, listMake.front());
+    sinhObjChothuhoach();
+    p->removeListMake(tag, idLuoi, static_cast<int>(listMake.size()));
+    listMake.erase(listMake.begin());
+    loadNextItemMake();
+    if (listMake.empty()) {
+        showHead(false);
+        return false;
+    }
+    p->setTimeStartSanpham(tag, idLuoi, Until::timeNow());
+    ptSanpham(listMake.front());
+    return true;
+}
+
+void NhamayControll::releaseHeld() {
+    PlayerPrefsController* p = prefs();
+    if (!held_ || !p) return;
+    const std::string& tag = tagNhamay();
+    listMake = p->getListMake(tag, idLuoi);
+    if (listMake.empty() || static_cast<int>(p->getListThuhoach(tag, idLuoi).size()) >= maxGoods) return;
+    held_ = false;
+    // The factory stood still while the good waited, so the next good starts now, not at its end.
+    sinhthuhoach(listMake.front());
+    p->setTimeStartSanpham(tag, idLuoi, Until::timeNow());
+    loadListMake();
+}
+
+void NhamayControll::loadNextItemMake() {
+    if (PlayerPrefsController* p = prefs()) listMake = p->getListMake(tagNhamay(), idLuoi);
+    if (listMake.empty()) showHead(false);
+    drawWaitingGoods();
+}
+
+void NhamayControll::drawWaitingGoods() {
+    if (!drawsPanel()) return;
+    PlayerPrefsController* p = prefs();
+    std::size_t next = 1;
+    for (int k = 0; k < 3; ++k) {
+        lark::GameObject* slot = btnLock[k].get();
+        bool open = p && p->getOsx(tagNhamay(), idLuoi, k) == 1;
+        if (!open) {
+            // A locked slot shows no good and takes no drop; goods queued before stay hidden.
+            setSlotGood(slot, "");
+            setDropEnabled(slot, false);
+            continue;
+        }
+        if (next < listMake.size()) {
+            const NongSan* rec = record(listMake[next++]);
+            setSlotGood(slot, rec ? rec->iconMake : "");
+            setDropEnabled(slot, false);
+        } else {
+            setSlotGood(slot, "");
+            setDropEnabled(slot, true);
+        }
+    }
+}
+
+void NhamayControll::checkMake(const std::string& ic) {
+    PlayerPrefsController* p = prefs();
+    if (!p) return;
+    listMake = p->getListMake(tagNhamay(), idLuoi);
+    if (listMake.empty()) return;
+    if (listMake.size() == 1) {
+        // The factory was idle: the good starts now.
+        p->setTimeStartSanpham(tagNhamay(), idLuoi, Until::timeNow());
+        ptSanpham(listMake.front());
+        return;
+    }
+    for (auto& slot : btnLock) {
+        lark::GameObject* img = childOf(slot.get(), 0);
+        lark::GameObject* lock = childOf(slot.get(), 1);
+        if (!img || !lock || lock->activeSelf() || img->activeSelf()) continue;
+        setSlotGood(slot.get(), ic);
+        setDropEnabled(slot.get(), false);
+        break;
+    }
+}
+
+void NhamayControll::sinhObjChothuhoach() {
+    if (objchothuhoach) lark::destroy(objchothuhoach.get());
+    objchothuhoach.reset();
+    if (!objChothuhoach) return;
+    lark::GameObject* bubble = lark::instantiate(objChothuhoach, position(), gameObject());
+    if (!bubble) return;
+    objchothuhoach = bubble;
+    if (auto* sp = bubble->getComponent<SPChothuhoach>()) {
+        sp->idNhamay = idLuoi;
+        sp->tagNhamay = tagNhamay();
+        sp->bind(this);
+        sp->load();
+    }
+}
+
+int NhamayControll::getKcpt() {
+    const NongSan* rec = record(idSP);
+    return SpeedUpTarget::kcptFor(timeSP, timeClock, rec ? rec->kcpt : 1);
+}
+
+void NhamayControll::btnBuyKcpt() {
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!p || !h || listMake.empty()) return;
+    int price = getKcpt();
+    if (p->getDiamod() < price) {
+        h->showObjText(Until::centerCamera(), Until::text("Không đủ kim cương", "Not enough diamond"), true);
+        return;
+    }
+    p->exceptDiamod(price);
+    h->loadUIMain();
+    p->setTimeStartSanpham(tagNhamay(), idLuoi, 0);
+    timeClock = 0;
+    stopCountdown();
+    startCountdown();
+    loadListMake();
+}
+
+int NhamayControll::unitsOf(int idsp) const {
+    GameManagerControll* h = hub();
+    bool feed = h && idsp >= h->idStarTA && idsp <= h->idEndTA;
+    return feed ? 4 : 1;
+}
+
+void NhamayControll::thuhoach(int id) {
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!objchothuhoach || !p || !h || handingOut_) return;
+    listthuhoach = p->getListThuhoach(tagNhamay(), idLuoi);
+    int n = static_cast<int>(listthuhoach.size());
+    if (n == 0) return;
+    int pos = id < n ? id : n - 1;
+    if (auto* sp = objchothuhoach->getComponent<SPChothuhoach>()) sp->hideGood(id);
+    int good = listthuhoach[pos];
+    h->playEff(effHarvest, position());
+    h->_sinhObjThuhoach(gameObject(), good, "nhamay");
+    p->addKho(good, unitsOf(good));
+    p->removeItemListThuhoach(tagNhamay(), idLuoi, pos);
+    listthuhoach.erase(listthuhoach.begin() + pos);
+    if (listthuhoach.empty()) {
+        lark::destroy(objchothuhoach.get());
+        objchothuhoach.reset();
+    } else if (auto* sp = objchothuhoach->getComponent<SPChothuhoach>()) {
+        // The goods left close up, so each button again stands for the stored good at its place.
+        sp->load();
+    }
+    releaseHeld();
+}
+
+void NhamayControll::thuhoach() {
+    PlayerPrefsController* p = prefs();
+    if (!p || handingOut_) return;
+    if (objchothuhoach) lark::destroy(objchothuhoach.get());
+    objchothuhoach.reset();
+    listthuhoach = p->getListThuhoach(tagNhamay(), idLuoi);
+    checkThuhoach = false;
+    if (!listthuhoach.empty()) startCoroutine(handOut(static_cast<int>(listthuhoach.size())));
+}
+
+lark::Task NhamayControll::handOut(int count) {
+    handingOut_ = true;
+    GameManagerControll* h = hub();
+    for (;;) {
+        --count;
+        PlayerPrefsController* p = prefs();
+        if (count < 0) {
+            vpDahoanthanh.clear();
+            break;
+        }
+        int good = listthuhoach[count];
+        if (h) {
+            h->playEff(effHarvest, position());
+            h->_sinhObjThuhoach(gameObject(), good, "nhamay");
+        }
+        if (p) {
+            p->addKho(good, unitsOf(good));
+            // Taken out of the stored list in the same step, so a restart neither repeats nor loses it;
+            // goods that finish meanwhile sit after the ones being handed out and stay.
+            p->removeItemListThuhoach(tagNhamay(), idLuoi, count);
+        }
+        co_await lark::wait(0.3);
+    }
+    handingOut_ = false;
+    PlayerPrefsController* p = prefs();
+    listthuhoach = p ? p->getListThuhoach(tagNhamay(), idLuoi) : std::vector<int>{};
+    if (!listthuhoach.empty()) sinhObjChothuhoach();
+    releaseHeld();
+}
+
+void NhamayControll::changeNhamay(int idluoicu, int idluoimoi) {
+    PlayerPrefsController* p = prefs();
+    if (!p) return;
+    for (int k = 0; k < 3; ++k) {
+        if (p->getOsx(tagNhamay(), idluoicu, k) != 1) continue;
+        p->themOsx(tagNhamay(), idluoimoi, k, 1);
+        p->themOsx(tagNhamay(), idluoicu, k, 0);
+    }
+}
+
+std::string NhamayControll::getFormatTime(int time) {
+    int h = time / 3600, m = (time % 3600) / 60, s = time % 60;
+    if (h > 0) return std::to_string(h) + ":" + std::to_string(m) + ":" + std::to_string(s);
+    if (m <= 0) return std::to_string(s);
+    if (s <= 0) return std::to_string(m) + ":00";
+    if (s <= 9) return std::to_string(m) + ":0" + std::to_string(s);
+    return std::to_string(m) + ":" + std::to_string(s);
+}
+
+void NhamayControll::onMouseDown() {
+    WorldTap::touchDown(mouseTime, vitricu);
+}
+
+void NhamayControll::onMouseUp() {
+    if (!WorldTap::touchUp(mouseTime, vitricu)) return;
+    PlayerPrefsController* p = prefs();
+    GameManagerControll* h = hub();
+    if (!p || !h) return;
+    if (p->checkHuongdan()) {
+        if (p->getBuocHuongdan() != 6) return;
+        h->destroyHand();
+        p->setBuocHuongdan(7);
+        h->activeHandMap(3);
+        openDialog();
+        return;
+    }
+    if (!p->getListThuhoach(tagNhamay(), idLuoi).empty() && checkThuhoach) {
+        thuhoach();
+        return;
+    }
+    openDialog();
+}
+
+void NhamayControll::openDialog() {
+    GameManagerControll* h = hub();
+    if (!h) return;
+    if (!panelSX) locatePanel();
+    Until::idNhamayClick = idLuoi;
+    Until::tagNhamayClick = tagNhamay();
+    Until::nhamayControll = this;
+    h->_showDialog(dialogNhamay, idPanelNhamay);
+    Until::showPanel = true;
+    if (LoadDialogNhamay* d = panelSX.get()) {
+        d->nhamayControll = this;
+        d->idNhamay = idLuoi;
+        d->tagNhamay = tagNhamay();
+        d->loadDefault();
+        d->loadBtnLock();
+        d->chayDongho();
+    }
+    loadListMake();
+    if (LoadDialogNhamay* d = panelSX.get()) d->demthoigian();
+}
+
+void NhamayControll::describe(nlohmann::json& out) const {
+    out["idLuoi"] = idLuoi;
+    out["idPanelNhamay"] = idPanelNhamay;
+    out["listMake"] = listMake;
+    out["listthuhoach"] = listthuhoach;
+    out["idSP"] = idSP;
+    out["timeSP"] = timeSP;
+    out["timeClock"] = timeClock;
+    out["trangthai"] = trangthai;
+    out["checkThuhoach"] = checkThuhoach;
+    out["held"] = held_;
+}
+
+}  // namespace lm

@@ -1,0 +1,92 @@
+#include "game/progression/DialogDaily.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+const char* DialogDaily::kindOf(int slot) {
+    static const char* kinds[7] = {"coint", "diamod", "gem", "coint", "diamod", "gem", "diamod"};
+    return slot >= 0 && slot < 7 ? kinds[slot] : "coint";
+}
+
+void DialogDaily::start() {
+    lark::LocalDateTime today = lark::Engine::instance()->clock().now();
+    day = today.day;
+    month = today.month;
+    year = today.year;
+    started_ = true;
+    Until::showPanel = true;
+    prepareButtons();
+}
+
+void DialogDaily::onEnable() {
+    // Shown again in the same scene: the date stays the one of the first showing.
+    if (!started_) return;
+    Until::showPanel = true;
+    prepareButtons();
+}
+
+void DialogDaily::prepareButtons() {
+    auto* p = PlayerPrefsController::instance.get();
+    int next = p ? p->getDayNextThuongngay() : 0;
+    for (int i = 0; i < static_cast<int>(arBtnDaily.size()); ++i) {
+        lark::Button* btn = arBtnDaily[i].get();
+        if (!btn) continue;
+        bool open = i == next;
+        auto* group = btn->gameObject()->getComponent<lark::CanvasGroup>();
+        if (!group) group = btn->gameObject()->addComponent<lark::CanvasGroup>();
+        group->alpha = open ? 1.0f : 0.7f;
+        btn->interactable = open;
+    }
+}
+
+void DialogDaily::btnDailyClick(int id) {
+    GameManagerControll* gm = GameManagerControll::instance.get();
+    auto* p = PlayerPrefsController::instance.get();
+    if (!gm || !p) return;
+    gm->destroyHand();
+    if (p->checkDayDaNhan(p->getDayNextThuongngay())) {
+        gm->showObjText(Until::centerCamera(), Until::text("Đã nhận thưởng", "Received reward"), true);
+        return;
+    }
+    if (id < 0 || id >= static_cast<int>(rewardDay.size())) return;
+    int amount = rewardDay[id];
+    std::string kind = kindOf(id);
+    if (kind == "coint")
+        p->addCoin(amount);
+    else if (kind == "diamod")
+        p->addDiamod(amount);
+    else
+        p->addGem(amount);
+    gm->loadUIMain();
+    lark::Vec3 at = Until::centerCamera();
+    lark::Camera* cam = lark::Camera::main();
+    if (cam && id < static_cast<int>(arBtnDaily.size()) && arBtnDaily[id]) {
+        lark::Vec2 w =
+            cam->screenToWorld(lark::RectTransform::of(*arBtnDaily[id]->gameObject()).screenCenter());
+        at = {w.x, w.y, 0};
+    }
+    gm->showObjAddCGD(at, amount, kind, true);
+    p->setDayDaNhan(id, 1);
+    p->setDayNextThuongngay(id + 1);
+    p->setDayGame(day, month, year);
+    gm->startCoroutine(gm->delayCloseDialog(gameObject(), false));
+}
+
+void DialogDaily::describe(nlohmann::json& out) const {
+    out["day"] = day;
+    out["month"] = month;
+    out["year"] = year;
+}
+
+}  // namespace lm

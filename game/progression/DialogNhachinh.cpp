@@ -1,0 +1,193 @@
+#include "game/progression/DialogNhachinh.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/progression/ItemThanhtich.h"
+#include "game/save/PlayerPrefsController.h"
+#include "game/ui/WorldTap.h"
+
+namespace lm {
+
+namespace {
+
+PlayerPrefsController* prefs() {
+    return PlayerPrefsController::instance.get();
+}
+
+lark::GameObject* childAt(lark::GameObject* obj, int i) {
+    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
+}
+
+void setChildText(lark::GameObject* entry, int i, const std::string& s) {
+    if (lark::GameObject* c = childAt(entry, i))
+        if (auto* t = c->getComponent<lark::Text>()) t->setText(s);
+}
+
+constexpr float entryHeight = 108;
+
+}  // namespace
+
+void DialogNhachinh::awake() {
+    instance = this;
+}
+
+void DialogNhachinh::onDestroy() {
+    if (instance == this) instance.reset();
+}
+
+void DialogNhachinh::start() {
+    loadItemthanhtich();
+}
+
+int DialogNhachinh::total(int id) const {
+    if (!dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) return 0;
+    int t = 0;
+    for (const ItemOrder& line : (*dataThanhtich)[id].itemOrders) t += line.soluong;
+    return t;
+}
+
+int DialogNhachinh::progress(int id) const {
+    auto* p = prefs();
+    if (!p || !dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) return 0;
+    int got = 0;
+    for (const ItemOrder& line : (*dataThanhtich)[id].itemOrders)
+        got += std::min(line.soluong, p->getVpThanhtich(line.idVatphams));
+    return got;
+}
+
+void DialogNhachinh::loadItemthanhtich() {
+    auto* p = prefs();
+    if (!p || !dataThanhtich) return;
+    for (auto& item : items_)
+        if (item) lark::destroy(item.get());
+    items_.clear();
+    int claimed = 0;
+    bool anyComplete = false;
+    int n = static_cast<int>(dataThanhtich->size());
+    for (int id = 0; id < n; ++id) {
+        if (p->getThanhtich(id) == 1) {
+            ++claimed;
+            continue;
+        }
+        if (!itemtt || !contentThanhtich) continue;
+        const Thanhtich& a = (*dataThanhtich)[id];
+        lark::GameObject* entry = lark::instantiate(itemtt, contentThanhtich->gameObject());
+        auto* item = entry->getComponent<ItemThanhtich>();
+        if (item) {
+            item->pos = static_cast<int>(items_.size());
+            item->idthanhtich = id;
+            item->dialogNhachinh = this;
+        }
+        lark::RectTransform& rt = lark::RectTransform::of(*entry);
+        rt.setAnchoredPosition({0, -entryHeight * static_cast<float>(items_.size()) - entryHeight / 2});
+        int t = total(id);
+        int got = std::min(progress(id), t);
+        setChildText(entry, 0, Until::text(a.nameV, a.nameE));
+        if (lark::GameObject* icon = childAt(entry, 1))
+            if (auto* img = icon->getComponent<lark::Image>()) img->picture = a.icon;
+        setChildText(entry, 2, std::to_string(got) + "/" + std::to_string(t));
+        setChildText(entry, 3, std::to_string(a.exp));
+        setChildText(entry, 4, std::to_string(a.diamod));
+        if (lark::GameObject* fill = childAt(childAt(entry, 5), 0))
+            if (auto* img = fill->getComponent<lark::Image>())
+                img->fillAmount = t > 0 ? static_cast<float>(got) / static_cast<float>(t) : 0;
+        bool complete = t > 0 && got >= t;
+        if (lark::GameObject* marker = childAt(entry, 6)) marker->setActive(complete);
+        anyComplete = anyComplete || complete;
+        items_.push_back(entry);
+        if (btnShowThanhtich) btnShowThanhtich->setActive(anyComplete);
+    }
+    if (n > 0 && claimed == n) {
+        // Every achievement was claimed: a new cycle starts from zero.
+        for (int id = 0; id < n; ++id) p->nhanThanhtich(id, 0);
+        if (auto* gm = GameManagerControll::instance.get())
+            for (int item = 0; item < gm->catalogueSize(); ++item) p->removeVpThanhtich(item);
+        if (btnShowThanhtich) btnShowThanhtich->setActive(false);
+    }
+    if (items_.size() > 3 && contentThanhtich) {
+        contentThanhtich->pivot = {0.5f, 1};
+        contentThanhtich->sizeDelta = {425, entryHeight * static_cast<float>(items_.size()) + 3};
+    }
+}
+
+void DialogNhachinh::btnThanhTichClick(int idpos, int idthanhtich) {
+    if (idpos < 0 || idpos >= static_cast<int>(items_.size())) return;
+    lark::GameObject* marker = childAt(items_[idpos].get(), 6);
+    if (marker && marker->activeSelf()) {
+        startCoroutine(claim(idpos, idthanhtich));
+        return;
+    }
+    if (auto* gm = GameManagerControll::instance.get())
+        gm->showObjText(Until::centerCamera(),
+                        Until::text("Vui lòng hoàn thành yêu cầu", "Please complete the request"), true);
+}
+
+lark::Task DialogNhachinh::claim(int idpos, int id) {
+    if (idpos < static_cast<int>(items_.size()) && items_[idpos])
+        if (auto* anim = items_[idpos]->getComponent<lark::Animator>()) anim->setTrigger("hiden");
+    co_await lark::wait(0.22f);
+    auto* p = prefs();
+    GameManagerControll* gm = GameManagerControll::instance.get();
+    if (!p || !gm || !dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) co_return;
+    // Claimed already (a second tap during the animation): pay once.
+    if (p->getThanhtich(id) == 1) co_return;
+    const Thanhtich& a = (*dataThanhtich)[id];
+    if (btnShowThanhtich) btnShowThanhtich->setActive(false);
+    p->addExp(a.exp);
+    p->addDiamod(a.diamod);
+    p->nhanThanhtich(id, 1);
+    gm->loadUIMain();
+    gm->showObjText(
+        Until::centerCamera(),
+        Until::text(
+            "Đã nhận: " + std::to_string(a.exp) + " exp và " + std::to_string(a.diamod) + " kim cương",
+            "Received: " + std::to_string(a.exp) + " exp and " + std::to_string(a.diamod) + " diamod"),
+        true);
+    loadItemthanhtich();
+    CenterToItemComplete();
+}
+
+void DialogNhachinh::btnShowThanhtichClick() {
+    Until::showPanel = true;
+    if (auto* gm = GameManagerControll::instance.get()) gm->hidenButton(true);
+    if (dialogThanhtich) dialogThanhtich->setActive(true);
+    CenterToItemComplete();
+}
+
+void DialogNhachinh::CenterToItemComplete() {
+    if (!contentThanhtich) return;
+    for (auto& item : items_) {
+        lark::GameObject* marker = childAt(item.get(), 6);
+        if (!marker || !marker->activeSelf()) continue;
+        float y = std::abs(lark::RectTransform::of(*item).anchoredPosition().y) - entryHeight / 2;
+        lark::Vec2 at = contentThanhtich->anchoredPosition();
+        contentThanhtich->setAnchoredPosition({at.x, y});
+        return;
+    }
+}
+
+void DialogNhachinh::onMouseDown() {
+    WorldTap::touchDown(mouseTime, vitricu);
+}
+
+void DialogNhachinh::onMouseUp() {
+    if (!WorldTap::touchUp(mouseTime, vitricu)) return;
+    auto* p = prefs();
+    if (p && p->checkHuongdan()) return;
+    btnShowThanhtichClick();
+}
+
+void DialogNhachinh::describe(nlohmann::json& out) const {
+    out["entries"] = items_.size();
+}
+
+}  // namespace lm

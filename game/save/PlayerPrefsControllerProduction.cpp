@@ -1,0 +1,120 @@
+#include <string>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+namespace {
+
+constexpr int listSize = 4;  // queue entries and finished-goods entries per factory
+constexpr int slotCount = 3;
+
+std::string factoryKey(const char* prefix, const std::string& tag, int f) {
+    return prefix + tag + std::to_string(f);
+}
+
+std::string entryKey(const char* prefix, const std::string& tag, int f, int k) {
+    return factoryKey(prefix, tag, f) + std::to_string(k);
+}
+
+// Writes idsp into the first free entry; a full list takes nothing.
+void addPacked(const char* prefix, const std::string& tag, int f, int idsp) {
+    lark::KeyValueStore& s = PlayerPrefsController::store();
+    for (int k = 0; k < listSize; ++k) {
+        std::string key = entryKey(prefix, tag, f, k);
+        if (s.getInt(key) <= 0) {
+            s.setInt(key, idsp);
+            return;
+        }
+    }
+}
+
+std::vector<int> readPacked(const char* prefix, const std::string& tag, int f) {
+    std::vector<int> out;
+    for (int k = 0; k < listSize; ++k) {
+        int v = PlayerPrefsController::store().getInt(entryKey(prefix, tag, f, k));
+        if (v > 0) out.push_back(v);
+    }
+    return out;
+}
+
+// Removes entry pos of a list of `count` entries: the later ones move down, the rest become 0.
+void removePacked(const char* prefix, const std::string& tag, int f, int pos, int count) {
+    lark::KeyValueStore& s = PlayerPrefsController::store();
+    for (int k = pos; k + 1 < count; ++k)
+        s.setInt(entryKey(prefix, tag, f, k), s.getInt(entryKey(prefix, tag, f, k + 1)));
+    for (int k = count - 1; k < listSize; ++k)
+        if (k >= pos) s.setInt(entryKey(prefix, tag, f, k), 0);
+}
+
+}  // namespace
+
+void PlayerPrefsController::addListVp(const std::string& objtag, int idNhamay, int idsp) {
+    if (idsp <= 0) return;  // 0 marks a free entry, so it can never be queued
+    addPacked("listMake", objtag, idNhamay, idsp);
+}
+
+std::vector<int> PlayerPrefsController::getListMake(const std::string& objtag, int idNhamay) const {
+    return readPacked("listMake", objtag, idNhamay);
+}
+
+void PlayerPrefsController::removeListMake(const std::string& objtag, int idNhamay, int count) {
+    if (count < 1 || count > listSize) return;
+    removePacked("listMake", objtag, idNhamay, 0, count);
+}
+
+void PlayerPrefsController::setTimeStartSanpham(const std::string& objtag, int idnhamay, int time) {
+    store().setInt(factoryKey("timestartsp", objtag, idnhamay), time);
+}
+
+int PlayerPrefsController::getTimeStartSP(const std::string& objtag, int idnhamay) const {
+    return store().getInt(factoryKey("timestartsp", objtag, idnhamay));
+}
+
+void PlayerPrefsController::setThuhoach(const std::string& objtag, int idNhamay, int idsp) {
+    if (idsp <= 0) return;
+    addPacked("thuhoach", objtag, idNhamay, idsp);
+}
+
+std::vector<int> PlayerPrefsController::getListThuhoach(const std::string& objtag, int idNhamay) const {
+    return readPacked("thuhoach", objtag, idNhamay);
+}
+
+void PlayerPrefsController::newListThuhoach(const std::string& objtag, int idNhamay) {
+    for (int k = 0; k < listSize; ++k) store().setInt(entryKey("thuhoach", objtag, idNhamay, k), 0);
+}
+
+void PlayerPrefsController::removeItemListThuhoach(const std::string& objtag, int idNhamay, int idPos) {
+    if (idPos < 0 || idPos >= listSize) return;
+    removePacked("thuhoach", objtag, idNhamay, idPos, listSize);
+}
+
+void PlayerPrefsController::themOsx(const std::string& objtag, int idnhamay, int idO, int value) {
+    if (idO < 0 || idO >= slotCount) return;
+    store().setInt(entryKey("themosx", objtag, idnhamay, idO), value);
+}
+
+int PlayerPrefsController::getOsx(const std::string& objtag, int idnhamay, int idO) const {
+    if (idO < 0 || idO >= slotCount) return 0;
+    return store().getInt(entryKey("themosx", objtag, idnhamay, idO));
+}
+
+void PlayerPrefsController::addIdNha(const std::string& name) {
+    store().setInt("nha" + name, getIdNha(name) + 1);
+}
+
+int PlayerPrefsController::getIdNha(const std::string& name) const {
+    return store().getInt("nha" + name);
+}
+
+void PlayerPrefsController::saveIdNhamayLuoi(int idluoi, int idnhamay) {
+    store().setInt("nhamayluoi" + std::to_string(idluoi), idnhamay);
+}
+
+int PlayerPrefsController::getIdNhamayLuoi(int idluoi) const {
+    return store().getInt("nhamayluoi" + std::to_string(idluoi));
+}
+
+}  // namespace lm

@@ -1,0 +1,152 @@
+#include "game/scenes/AdsScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/IdSetter.h"
+#include "game/ads/IdSetter1.h"
+#include "game/ads/RewardManager.h"
+#include "game/ads/UnlockPanel.h"
+#include "game/ads/rewardconttroler.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/field/DialogCaytrong.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/DialogControll.h"
+
+namespace lm {
+
+namespace {
+
+const lark::Color green{0.36f, 0.68f, 0.24f, 1};
+const lark::Color ink{0.42f, 0.24f, 0.08f, 1};
+const lark::Color white{1, 1, 1, 1};
+
+// The crop panels by seed bar, and the reward id of each panel's slot 0.
+struct CropPanel {
+    const char* name;
+    int firstRewardId;
+};
+constexpr CropPanel cropPanels[] = {{"panelcaytrong", 4}, {"panelcaytrong1", 10}, {"panelcaytrong2", 16}};
+
+}  // namespace
+
+lark::GameObject* AdsScene::videoButton(lark::Scene& s, lark::GameObject* parent, const std::string& name,
+                                        int rewardId, bool farmHandler, lark::Vec2 anchor, lark::Vec2 pos,
+                                        lark::Vec2 size) {
+    lark::Button* b = UiBuilder::button(s, parent, name, "", anchor, pos, size, nullptr, green);
+    lark::GameObject* obj = b->gameObject();
+    if (farmHandler) {
+        auto* setter = obj->addComponent<IdSetter1>();
+        setter->ID = rewardId;
+        b->addListener([setter] { setter->GetId(); });
+    } else {
+        auto* setter = obj->addComponent<IdSetter>();
+        setter->ID = rewardId;
+        b->addListener([setter] { setter->GetId(); });
+    }
+    b->addListener([] {
+        if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowRewardedAds();
+    });
+    float icon = size.y - 8;
+    // A small button is the picture alone; a wide one also says what it does.
+    if (size.x < 2 * size.y) {
+        UiBuilder::image(s, obj, "icon", "hud.video", UiBuilder::center, {0, 0}, {icon, icon});
+        return obj;
+    }
+    UiBuilder::image(s, obj, "icon", "hud.video", {0, 0.5f}, {icon / 2 + 4, 0}, {icon, icon});
+    UiBuilder::text(s, obj, "txt", Until::text("Xem", "Watch"), UiBuilder::center, {icon / 2, 0},
+                    {size.x - icon, size.y}, static_cast<int>(size.y * 0.5f), white, true);
+    return obj;
+}
+
+void AdsScene::build(GamePlayBuild& b) {
+    lark::Scene& s = b.scene;
+    s.createObject("AdsManager")->addComponent<AdsManager>();
+    s.createObject("RewardManager")->addComponent<RewardManager>();
+    s.createObject("rewardconttroler")->addComponent<rewardconttroler>();
+    buildCropPanels(b);
+    buildGiftDialog(b);
+}
+
+// Each seed bar is a crop panel: slot k is the bar's seed button k + 1 (the first seed is always open), its
+// lock picture the seed's level lock, and its video button opens the seed before its level.
+void AdsScene::buildCropPanels(GamePlayBuild& b) {
+    lark::Scene& s = b.scene;
+    DialogCaytrong* seeds =
+        b.hub->panelHatgiong ? b.hub->panelHatgiong->getComponent<DialogCaytrong>() : nullptr;
+    if (!seeds) return;
+    for (int bar = 0; bar < 3; ++bar) {
+        lark::GameObject* frame = b.hub->barHatgiong[bar].get();
+        lark::GameObject* content = seeds->tfContent[bar].get();
+        if (!frame || !content) continue;
+        const UnlockPanel::Kind* kind = UnlockPanel::kind(cropPanels[bar].name);
+        // Built inactive so that its awake runs with the slots filled in.
+        bool wasActive = frame->activeSelf();
+        frame->setActive(false);
+        auto* panel = frame->addComponent<UnlockPanel>();
+        panel->panel = kind->name;
+        panel->hideVideosInTutorial = bar == 0;
+        lark::Handle<lark::GameObject> seedsOf = content;
+        panel->onSlotOpened = [seedsOf](int slot) {
+            if (seedsOf && slot + 1 < seedsOf->childCount() && seedsOf->child(slot + 1)->childCount() > 1)
+                seedsOf->child(slot + 1)->child(1)->setActive(true);
+        };
+        for (int slot = 0; slot < kind->slots && slot + 1 < content->childCount(); ++slot) {
+            lark::GameObject* seed = content->child(slot + 1);
+            if (seed->childCount() < 3) break;
+            panel->imglock.push_back(seed->child(2));
+            lark::GameObject* video =
+                videoButton(s, seed, "rewardedbutton", cropPanels[bar].firstRewardId + slot, false,
+                            UiBuilder::center, {36, 22}, {48, 48});
+            video->setActive(false);
+            panel->videobtn.push_back(video);
+        }
+        frame->setActive(wasActive);
+    }
+}
+
+void AdsScene::buildGiftDialog(GamePlayBuild& b) {
+    lark::Scene& s = b.scene;
+    GameManagerControll* hub = b.hub;
+    if (static_cast<int>(hub->dialog.size()) <= giftDialog) hub->dialog.resize(giftDialog + 1);
+    lark::GameObject* panel =
+        GamePlayScene::dialogFrame(b, giftDialog, "DialogVideoGift", "Reward", {760, 440});
+    UiBuilder::label(s, panel, "question", "Want to watch video to receive gifts?", UiBuilder::center,
+                     {0, 110}, {680, 56}, 28, ink);
+    struct Gift {
+        const char* name;
+        const char* picture;
+        const char* amount;
+        int rewardId;
+    };
+    const Gift gifts[] = {
+        {"coin", "hud.coin", "+500", 0}, {"diamod", "hud.diamond", "+5", 1}, {"gem", "hud.gem", "+10", 2}};
+    for (int i = 0; i < 3; ++i) {
+        float x = -230.0f + 230.0f * static_cast<float>(i);
+        lark::GameObject* card = UiBuilder::image(s, panel, gifts[i].name, "", UiBuilder::center, {x, -40},
+                                                  {200, 220}, {0.8f, 0.62f, 0.42f, 1})
+                                     ->gameObject();
+        UiBuilder::image(s, card, "icon", gifts[i].picture, UiBuilder::center, {0, 40}, {90, 90});
+        UiBuilder::text(s, card, "amount", gifts[i].amount, UiBuilder::center, {0, -25}, {180, 44}, 32, white,
+                        true);
+        videoButton(s, card, "rewardedbutton", gifts[i].rewardId, false, UiBuilder::center, {0, -80},
+                    {170, 50});
+    }
+
+    lark::Button* open = UiBuilder::button(s, b.display, "btnVideoGift", "hud.video", UiBuilder::topLeft,
+                                           {70, -170}, {90, 90}, nullptr);
+    auto* opener = open->gameObject()->addComponent<DialogControll>();
+    opener->gameManager = hub;
+    opener->dialog = hub->dialog[giftDialog];
+    open->addListener([opener] { opener->enableDialog(); });
+    // Like the other gameplay buttons, it comes with the confirmation at the end of the tutorial.
+    open->gameObject()->setActive(false);
+    hub->gamePlayButtons.push_back(open->gameObject());
+}
+
+}  // namespace lm

@@ -1,0 +1,134 @@
+#include "game/scenes/TutorialScene.h"
+
+#include <functional>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/GameContent.h"
+#include "game/core/GameManagerControll.h"
+#include "game/field/FieldTutorial.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/tutorial/OnPointerClickCloseDialog.h"
+
+namespace lm {
+
+namespace {
+
+// A world hand that points down at what lies under it and bobs so the eye finds it.
+lark::Prefab worldHand(const std::string& name, lark::Vec3 offset, float size) {
+    return {name, [name, offset, size](lark::Scene& s) {
+                lark::GameObject* root = s.createObject(name);
+                root->setTag("hand");
+                lark::GameObject* pic = s.createObject("hand", root);
+                pic->transform().setLocalPosition(offset);
+                auto* sprite = pic->addComponent<lark::SpriteRenderer>("hud.handDown", "move", 95);
+                sprite->size = lark::Vec2{size, size};
+                auto* anim = pic->addComponent<lark::Animator>();
+                anim->bind("run", lark::EffectSpec{lark::Effect::Slide, 0.45f, 0, {0, -0.25f}});
+                anim->setBool("run", true);
+                return root;
+            }};
+}
+
+lark::GameObject* descendant(lark::GameObject* obj, const std::string& name) {
+    if (!obj) return nullptr;
+    for (int i = 0; i < obj->childCount(); ++i) {
+        lark::GameObject* c = obj->child(i);
+        if (c->name() == name) return c;
+        if (lark::GameObject* found = descendant(c, name)) return found;
+    }
+    return nullptr;
+}
+
+// An interface hand over a button, hidden until the tutorial asks for it.
+lark::GameObject* interfaceHand(lark::Scene& s, lark::GameObject* parent, const std::string& name) {
+    lark::Image* img = UiBuilder::image(s, parent, name, "hud.hand", UiBuilder::center, {18, -46}, {72, 72});
+    auto* anim = img->gameObject()->addComponent<lark::Animator>();
+    anim->bind("run", lark::EffectSpec{lark::Effect::Pulse, 0.6f, 0.15f, {}});
+    anim->setBool("run", true);
+    img->gameObject()->setActive(false);
+    return img->gameObject();
+}
+
+}  // namespace
+
+void TutorialScene::build(GamePlayBuild& b) {
+    const TutorialPlots& plots = b.content.layout.tutorial;
+    b.hub->objOdat0 = plots.objOdat0;
+    b.hub->objOdat3 = plots.objOdat3;
+    b.hub->odatLuathuhoach = plots.odatLuathuhoach;
+    buildHands(b);
+    buildInterfaceHands(b);
+    buildMentor(b);
+    connectFieldHooks(b);
+}
+
+void TutorialScene::buildHands(GamePlayBuild& b) {
+    b.hub->handHd = {worldHand("hand0", {0.1f, 0.55f, 0}, 0.8f), worldHand("hand1", {0.35f, 0.9f, 0}, 0.7f),
+                     worldHand("hand2", {0.1f, 0.55f, 0}, 0.8f), worldHand("hand3", {0.1f, 0.55f, 0}, 0.8f),
+                     worldHand("hand4", {0.1f, 0.5f, 0}, 0.9f),  worldHand("hand5", {0.1f, 0.6f, 0}, 0.9f)};
+}
+
+void TutorialScene::buildInterfaceHands(GamePlayBuild& b) {
+    lark::Scene& s = b.scene;
+    GameManagerControll* hub = b.hub;
+    lark::GameObject* dialog4 = hub->dialogAt(4);
+    // 0 the shop button, 1 the placement confirm button, 2 the plot-opening Yes, 3 the factory dialog.
+    lark::GameObject* parents[4] = {hub->btnShop.get(), nullptr, descendant(dialog4, "btnYes"), nullptr};
+    lark::GameObject* loose = UiBuilder::stretch(s, b.display, "handsMap");
+    hub->objHandMap.clear();
+    for (int i = 0; i < 4; ++i)
+        hub->objHandMap.push_back(
+            interfaceHand(s, parents[i] ? parents[i] : loose, "handMap" + std::to_string(i)));
+}
+
+void TutorialScene::buildMentor(GamePlayBuild& b) {
+    lark::Scene& s = b.scene;
+    lark::GameObject* canvas = UiBuilder::screenCanvas(s, "CanvasNVHD", "UI", UiBuilder::mentorOrder);
+    lark::GameObject* root = UiBuilder::stretch(s, canvas, "dialogNVHD");
+    auto* dim = root->addComponent<lark::Image>();
+    dim->color = {0, 0, 0, 0.35f};
+    dim->raycastTarget = true;
+    auto* anim = root->addComponent<lark::Animator>();
+    anim->bind("hiden", lark::EffectSpec{lark::Effect::Fade, 0.35f, 0, {}});
+    // Children 0 and 1: the two mentor characters; child 2: the speech bubble with its text.
+    UiBuilder::image(s, root, "mentorAnna", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300});
+    UiBuilder::image(s, root, "mentorFarmer", "mentor.farmer", UiBuilder::bottomLeft, {190, 190}, {300, 300});
+    lark::Image* bubble = UiBuilder::image(s, root, "txtChat", "", UiBuilder::bottomLeft, {700, 250},
+                                           {760, 220}, {1, 0.98f, 0.9f, 0.97f});
+    UiBuilder::label(s, bubble->gameObject(), "text", "Hello! My name is Anna, welcome to the Larkmeadow.",
+                     UiBuilder::center, {0, 12}, {700, 170}, 30, {0.42f, 0.24f, 0.08f, 1}, false)
+        ->outline = false;
+    UiBuilder::label(s, bubble->gameObject(), "hint", "", UiBuilder::bottomRight, {-90, 22}, {160, 30}, 20,
+                     {0.55f, 0.4f, 0.2f, 1}, false)
+        ->setText("▶");
+    bubble->gameObject()->setActive(false);
+
+    auto* talk = root->addComponent<OnPointerClickCloseDialog>();
+    talk->dialog = root;
+    talk->txtChat = bubble->gameObject();
+    root->setActive(false);
+    b.hub->dialogNVHD = root;
+}
+
+void TutorialScene::connectFieldHooks(GamePlayBuild& b) {
+    GameManagerControll* hub = b.hub;
+    FieldTutorial::sinhHand = [hub](int kind, lark::Vec3 pos) { hub->sinhHand(kind, pos); };
+    FieldTutorial::delaySinhhand = [hub](int kind, lark::GameObject* at) {
+        if (at) hub->sinhHand(kind, at->transform().position());
+    };
+    FieldTutorial::sinhHandOn = [hub](int kind, lark::GameObject* follow) {
+        if (follow) hub->sinhHand(kind, follow->transform().position(), follow);
+    };
+    FieldTutorial::activeHandMap = [hub](int id) { hub->activeHandMap(id); };
+    FieldTutorial::huongdanOrder = [hub] { hub->huongdanOrder(); };
+    FieldTutorial::huongdanthuhoachlua = [hub] { hub->huongdanthuhoachlua(); };
+    FieldTutorial::huongdanmoodat = [hub] { hub->huongdanmoodat(); };
+}
+
+}  // namespace lm

@@ -1,0 +1,115 @@
+#include <iostream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/field/DragLuoiliem.h"
+#include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/MouseDownLockmap.h"
+#include "game/surroundings/MouseDownRac.h"
+#include "game/surroundings/QuaKhiCau.h"
+
+namespace lm {
+
+namespace {
+
+lark::GameObject* childAt(lark::GameObject* obj, int i) {
+    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
+}
+
+}  // namespace
+
+void GameManagerControll::chayKhicau() {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    if (!p || !objKhicau || tfKhicau.empty()) return;
+    if (p->getChonhanKC()) {
+        lark::instantiate(objKhicau, tfKhicau[0]);
+        return;
+    }
+    timeStart = p->getTimeStarKhicau();
+    timeDachay = Until::timeNow() - timeStart;
+    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeDelayKhicau));
+    startCoroutine(chayPtGieng());
+}
+
+lark::Task GameManagerControll::chayPtGieng() {
+    for (;;) {
+        timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeDelayKhicau));
+        if (timeClock <= 0) {
+            sinhKhicau();
+            co_return;
+        }
+        co_await lark::wait(1);
+    }
+}
+
+void GameManagerControll::sinhKhicau() {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    int n = static_cast<int>(tfKhicau.size());
+    if (!p || !objKhicau || n < 1) return;
+    p->setTimeStartKhicau(Until::timeNow());
+    rdvt = n >= 3 ? lark::Engine::instance()->random().range(1, n - 1) : 0;
+    lark::instantiate(objKhicau, tfKhicau[rdvt]);
+}
+
+void GameManagerControll::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
+    if (!obj) return;
+    takePopupSlot(nullptr);
+    if (!cvPhamap) return;
+    lark::Vec3 at = obj->transform().position();
+    bool tree = obj->name().rfind("Cay", 0) == 0;
+    lark::GameObject* popup = lark::instantiate(cvPhamap, {at.x, at.y + (tree ? 0.5f : 0.0f), at.z}, obj);
+    if (!popup) return;
+    takePopupSlot(popup);
+    lark::GameObject* btn = childAt(popup, 0);
+    if (auto* drag = btn ? btn->getComponent<DragLuoiliem>() : nullptr) {
+        drag->vatpham = true;
+        drag->idtuita = idvatpham;
+    }
+    if (lark::GameObject* icon = childAt(btn, 0))
+        if (auto* img = icon->getComponent<lark::Image>();
+            img && idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
+            img->picture = spVatpham[idvatpham];
+    if (lark::GameObject* count = childAt(btn, 1))
+        if (auto* t = count->getComponent<lark::Text>())
+            if (PlayerPrefsController* p = PlayerPrefsController::instance.get())
+                t->setText(std::to_string(p->getVpKho(MouseDownRac::itemOfName(obj->name()))));
+    lark::destroy(popup, 5);
+    float s = Until::getSize();
+    lark::Vec3 scale = popup->transform().localScale();
+    popup->transform().setLocalScale({scale.x * s * obj->transform().localScale().x, scale.y * s, scale.z});
+}
+
+void GameManagerControll::showDialogBuyVatpham(int idvp) {
+    (void)idvp;
+    lark::GameObject* d = dialogAt(15);
+    if (!d) return;
+    Until::showPanel = true;
+    d->setActive(true);
+}
+
+void GameManagerControll::btnYesDialogVatpham(lark::GameObject* dialogObj) {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    if (!p) return;
+    if (p->getDiamod() <= 0) {
+        lark::Vec3 c = Until::centerCamera();
+        showObjText({c.x, c.y, 0}, Until::text("Không đủ kim cương", "Not enough diamod"), true);
+        return;
+    }
+    if (mouseDownRac) {
+        p->exceptDiamod(1);
+        loadUIMain();
+        mouseDownRac->xoa(mouseDownRac->idVpPhamap);
+    }
+    startCoroutine(delayCloseDialog(dialogObj, false));
+}
+
+void GameManagerControll::btnCloseDialogVatpham(lark::GameObject* dialogObj) {
+    startCoroutine(delayCloseDialog(dialogObj, false));
+}
+
+}  // namespace lm

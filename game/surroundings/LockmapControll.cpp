@@ -1,0 +1,102 @@
+#include "game/surroundings/LockmapControll.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/MouseDownLockmap.h"
+
+namespace lm {
+
+void LockmapControll::awake() {
+    instance = this;
+}
+
+void LockmapControll::onDestroy() {
+    if (instance == this) instance.reset();
+}
+
+void LockmapControll::start() {
+    for (auto& a : arrLockmap) {
+        auto* area = a ? a->getComponent<MouseDownLockmap>() : nullptr;
+        if (area && area->bought() && area->boxClick) area->boxClick->setEnabled(false);
+    }
+}
+
+void LockmapControll::describe(nlohmann::json& out) const {
+    out["idmap"] = idmap;
+    out["coin"] = coin;
+    out["gem"] = gem;
+}
+
+void LockmapControll::showDialogBuy(int id, int c, int g, float x, float y, float z) {
+    if (txtCoin) txtCoin->setText(std::to_string(c));
+    if (txtGem) txtGem->setText(std::to_string(g));
+    idmap = id;
+    coin = c;
+    gem = g;
+    poiteff = {x, y, z};
+    if (dialogBuy) dialogBuy->setActive(true);
+    Until::showPanel = true;
+}
+
+void LockmapControll::btnNoBuyClick() {
+    if (GameManagerControll* h = GameManagerControll::instance.get())
+        h->startCoroutine(h->delayCloseDialog(dialogBuy, false));
+}
+
+void LockmapControll::btnYesBuyClick() {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    GameManagerControll* h = GameManagerControll::instance.get();
+    if (!p || !h || idmap < 0 || idmap >= static_cast<int>(arrLockmap.size())) return;
+    lark::Vec3 cam = Until::centerCamera();
+    if (p->getCoin() < coin) {
+        h->showObjText({cam.x, cam.y, 0}, Until::text("Không đủ vàng", "Not enough gold"), true);
+        return;
+    }
+    if (p->getGem() < gem) {
+        h->showObjText({cam.x, cam.y, 0}, Until::text("Không đủ đá quý", "Not enough gem"), true);
+        return;
+    }
+    // One opening at a time: a second confirmation before the first finished would pay twice.
+    if (opening_) return;
+    Until::showPanel = false;
+    if (dialogBuy) dialogBuy->setActive(false);
+    h->hidenButton(false);
+    p->exceptCoin(coin);
+    p->exceptGem(gem);
+    h->loadUIMain();
+    startCoroutine(delayUnlockMap());
+}
+
+lark::Task LockmapControll::delayUnlockMap() {
+    opening_ = true;
+    int id = idmap;
+    lark::GameObject* obj = arrLockmap[id].get();
+    auto* area = obj ? obj->getComponent<MouseDownLockmap>() : nullptr;
+    GameManagerControll* h = GameManagerControll::instance.get();
+    if (!area || !h) {
+        opening_ = false;
+        co_return;
+    }
+    if (area->boxClick) area->boxClick->setEnabled(false);
+    area->_camView();
+    h->playEff(5, obj->transform().position());
+    co_await lark::wait(1);
+    PlayerPrefsController::store().setInt(MouseDownLockmap::keyOf(id), 1);
+    if (PlayerPrefsController* p = PlayerPrefsController::instance.get()) {
+        h->_sinhObjThuhoach(obj, 0, "momap");
+        p->addKho(h->idCua, 1);
+        p->addKho(h->idThuocno, 2);
+    }
+    if (area->boxClick) area->boxClick->setEnabled(false);
+    area->loadBoxClick();
+    opening_ = false;
+}
+
+}  // namespace lm

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+
+namespace lm {
+
+class GiengController;
+class MouseDownRac;
+
+// The surroundings' part of the hub's state: the last tapped well and debris piece, the debris tool popup,
+// and the balloon with its route and timer. The hub inherits it.
+struct SurroundingsHub {
+    lark::Handle<GiengController> giengController;  // the last tapped well
+    lark::Handle<MouseDownRac> mouseDownRac;        // the last tapped or touched debris piece
+    lark::Prefab cvPhamap;                          // the tool popup over a debris piece
+    lark::Prefab objKhicau;                         // the balloon
+    std::vector<lark::Vec3> tfKhicau;  // the balloon's route: 0 the hovering point, then edge points
+    int timeDelayKhicau = 7200;        // seconds from one balloon's appearance to the next
+    int rdvt = 0;                      // the edge point the current balloon came from
+    int timeStart = 0, timeDachay = 0, timeClock = 0;  // the balloon timer
+};
+
+}  // namespace lm

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Prefab.h"
+
+namespace lm {
+
+// The trade's part of the hub's state: what other parts of the farm reach through the hub.
+struct TradeHub {
+    lark::Prefab infoItemKho;  // the item card with quantity buttons: the warehouse's sell pop-up, the shop's
+                               // buy card (SellItemKho::showBuyCard)
+};
+
+}  // namespace lm

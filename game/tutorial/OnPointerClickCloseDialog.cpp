@@ -1,0 +1,205 @@
+#include "game/tutorial/OnPointerClickCloseDialog.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Random.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
+#include "game/save/PlayerPrefsController.h"
+
+namespace lm {
+
+namespace {
+
+PlayerPrefsController* prefs() {
+    return PlayerPrefsController::instance.get();
+}
+
+lark::GameObject* childAt(lark::GameObject* obj, int i) {
+    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
+}
+
+}  // namespace
+
+std::string OnPointerClickCloseDialog::line(int counter) {
+    switch (counter) {
+        case 2:
+            return Until::text("Hãy bắt đầu thôi nào.", "Let's start.");
+        case 4:
+            return Until::text(
+                "Nhấn vào bảng đơn hàng và chuyển đơn hàng theo yêu cầu để nhận lại tiền và kinh "
+                "nghiệm",
+                "Click to received orders from  the broad, transport and earn money and experiences");
+        case 5:
+            return Until::text("Chúc mừng bạn lên cấp, hãy tiếp tục trồng trọt nhé",
+                               "Congratulations on leveling up, keep on farming");
+        case 6:
+            return Until::text("Nhấn vào tấm biển để mở thêm ô đất trồng mới",
+                               "Click on the sign to open a new farming slot");
+        case 7:
+            return Until::text("Tốt lắm, bây giờ hãy vào cửa hàng xây dựng nhà máy và sản xuất",
+                               "Very well, now head to constructing store and the manufacturing workshop");
+        case 8:
+            return Until::text(
+                "Chúc mừng bạn lên cấp, tiếp tục nhấn vào nhà máy và sản xuất thức ăn cho vật nuôi",
+                "Continue to click on the factory and produce pet food");
+        case 9:
+            return Until::text("Rất tốt, hãy tiếp tục xây dựng chuồng gà",
+                               "Very well, keep building the chicken coop");
+        case 10:
+            return Until::text("Nhấn vào chuồng, kéo thức ăn cho các con vật ăn nhé",
+                               "Click on the cage, pull the food for the animals to eat");
+        case 11:
+            return Until::text(
+                "Bạn có quà từ những người bạn phương xa, hãy nhấn vào khinh khí cầu để nhận nó",
+                "You have gifts from faraway friends, press the balloon to receive it");
+        case 12:
+            return Until::text(
+                "Chúc mừng bạn đã hoàn thành hướng dẫn, hãy tiếp tục xây dựng Larkmeadow của bạn nhé",
+                "Congratulations on completing the tutorial, please continue to build your Larkmeadow");
+        default:
+            return {};
+    }
+}
+
+void OnPointerClickCloseDialog::onEnable() {
+    delayClick = false;
+    Until::showPanel = true;
+    drawCharacter();
+    if (auto* p = prefs()) {
+        std::string text = line(p->getChat());
+        if (!text.empty()) setBubbleText(text);
+    }
+}
+
+void OnPointerClickCloseDialog::drawCharacter() {
+    lark::GameObject* panel = dialog ? dialog.get() : gameObject();
+    lark::GameObject* first = childAt(panel, 0);
+    lark::GameObject* second = childAt(panel, 1);
+    bool pickFirst = lark::Engine::instance()->random().range(0, 2) == 0;
+    if (first) first->setActive(pickFirst);
+    if (second) second->setActive(!pickFirst);
+}
+
+void OnPointerClickCloseDialog::setBubbleText(const std::string& text) {
+    if (lark::GameObject* holder = childAt(txtChat.get(), 0))
+        if (auto* t = holder->getComponent<lark::Text>()) t->setText(text);
+}
+
+void OnPointerClickCloseDialog::onPointerClick(lark::PointerEvent&) {
+    if (delayClick) return;
+    auto* p = prefs();
+    if (!p) return;
+    int counter = p->getChat();
+    if (counter > 2) delayClick = true;
+    if (p->checkHuongdan()) {
+        startCoroutine(tapStep(counter));
+        return;
+    }
+    if (checkDialog) {
+        if (auto* gm = GameManagerControll::instance.get())
+            gm->startCoroutine(gm->delayCloseDialog(gameObject(), checkCanvas));
+    } else if (dialog) {
+        dialog->setActive(false);
+    } else {
+        gameObject()->setActive(false);
+    }
+}
+
+lark::Task OnPointerClickCloseDialog::tapStep(int counter) {
+    if (txtChat) txtChat->setActive(false);
+    co_await lark::wait(0.2f);
+    if (txtChat) txtChat->setActive(true);
+    auto* p = prefs();
+    GameManagerControll* gm = GameManagerControll::instance.get();
+    if (!p || !gm) co_return;
+    switch (counter) {
+        case 0:
+            setBubbleText(Until::text("Tôi sẽ hướng dẫn bạn trồng cây, chăn nuôi và xây dựng.",
+                                      "I will guide you in planting, breeding and building."));
+            p->setChat(2);
+            drawCharacter();
+            break;
+        case 2:
+            setBubbleText(line(2));
+            p->setChat(3);
+            drawCharacter();
+            break;
+        case 3:
+            closeMentor();
+            p->setBuocHuongdan(1);
+            gm->loadThoatHD();
+            p->setChat(4);
+            break;
+        case 4:
+            closeMentor();
+            gm->huongdanOrder();
+            p->setChat(5);
+            break;
+        case 5:
+            closeMentor();
+            if (p->getBuocHuongdan() == 3) gm->huongdantrongcay();
+            p->setChat(6);
+            break;
+        case 6:
+            closeMentor();
+            gm->huongdanmoodat();
+            p->setChat(7);
+            break;
+        case 7:
+            closeMentor();
+            p->setBuocHuongdan(5);
+            gm->huongdanxaynhamay();
+            p->setChat(8);
+            gm->sinhKhicau();
+            break;
+        case 8:
+            closeMentor();
+            gm->huongdansanxuat();
+            p->setChat(9);
+            break;
+        case 9:
+            closeMentor();
+            gm->huongdanxaynhamay();
+            p->setChat(10);
+            break;
+        case 10:
+            closeMentor();
+            p->setBuocHuongdan(9);
+            gm->pointAtTagged("chuong");
+            p->setChat(11);
+            break;
+        case 11:
+            closeMentor();
+            gm->pointAtTagged("khicau");
+            p->setChat(12);
+            break;
+        default:
+            closeMentor();
+            gm->endTutorial();
+            break;
+    }
+}
+
+void OnPointerClickCloseDialog::closeMentor() {
+    lark::GameObject* panel = dialog ? dialog.get() : gameObject();
+    if (auto* anim = panel->getComponent<lark::Animator>()) anim->setTrigger("hiden");
+    if (txtChat) txtChat->setActive(false);
+    startCoroutine(closing());
+}
+
+lark::Task OnPointerClickCloseDialog::closing() {
+    co_await lark::wait(0.4f);
+    Until::showPanel = false;
+    gameObject()->setActive(false);
+}
+
+void OnPointerClickCloseDialog::describe(nlohmann::json& out) const {
+    out["delayClick"] = delayClick;
+    if (auto* p = prefs()) out["chat"] = p->getChat();
+}
+
+}  // namespace lm

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/core/Until.h"
+#include "game/field/FieldHarness.h"
+#include "game/field/OdatControll.h"
+
+namespace lm {
+namespace {
+
+using test::FieldHarness;
+
+// A first run of the farm on a fresh store, as a new player meets it.
+class Tutorial : public ::testing::Test {
+protected:
+    FieldHarness h;
+
+    void firstRun(const char* lang = "en") {
+        h.engine().clock().setLanguageOverride(lang);
+        h.start();
+    }
+    bool mentorShown() { return h.hub().dialogNVHD && h.hub().dialogNVHD->activeSelf(); }
+    std::string mentorSays() { return h.textOf("CanvasNVHD/dialogNVHD/txtChat/text"); }
+    void tapMentor() {
+        h.tap("CanvasNVHD/dialogNVHD");
+        h.tick(0.7f);
+    }
+    int step() { return h.prefs().getBuocHuongdan(); }
+    int chat() { return h.prefs().getChat(); }
+    OdatControll* plot(int id) { return h.plot("Odat dat", id); }
+    lark::GameObject* hand() { return h.hub().hand.get(); }
+    // The hand points at the object when it stands above it.
+    bool handAt(lark::GameObject* obj) {
+        if (!hand() || !obj) return false;
+        lark::Vec3 a = hand()->transform().position(), b = obj->transform().position();
+        return std::abs(a.x - b.x) < 0.05f && std::abs(a.y - b.y) < 0.05f;
+    }
+    // The three opening lines, tapped through.
+    void greet() {
+        h.tick(1.0f);
+        for (int i = 0; i < 3; ++i) tapMentor();
+        h.tick(0.6f);
+    }
+};
+
+TEST_F(Tutorial, theMentorGreetsAndEachTapMovesTheConversationOn) {
+    firstRun();
+    h.tick(1.0f);
+    ASSERT_TRUE(mentorShown());
+    EXPECT_EQ(mentorSays(), "Hello! My name is Anna, welcome to the Larkmeadow.");
+    EXPECT_TRUE(Until::showPanel);
+    tapMentor();
+    EXPECT_EQ(mentorSays(), "I will guide you in planting, breeding and building.");
+    EXPECT_EQ(chat(), 2);
+    tapMentor();
+    EXPECT_EQ(mentorSays(), "Let's start.");
+    EXPECT_EQ(chat(), 3);
+    tapMentor();
+    h.tick(0.5f);
+    EXPECT_FALSE(mentorShown());
+    EXPECT_FALSE(Until::showPanel);
+    EXPECT_EQ(step(), 1);
+    EXPECT_EQ(chat(), 4);
+    EXPECT_TRUE(handAt(plot(0)->gameObject()));
+}
+
+TEST_F(Tutorial, aSecondTapWhileTheFirstIsHandledIsIgnored) {
+    firstRun();
+    greet();
+    // Bring the mentor back at a later line and tap twice at once.
+    h.prefs().setBuocHuongdan(2);
+    h.tick(0.6f);
+    ASSERT_TRUE(mentorShown());
+    h.tap("CanvasNVHD/dialogNVHD");
+    h.tap("CanvasNVHD/dialogNVHD");
+    h.tick(1.0f);
+    EXPECT_EQ(chat(), 5);
+}
+
+TEST_F(Tutorial, harvestingTheWheatInAnyOrderLeadsToTheOrderBoardOnce) {
+    firstRun("vi");
+    greet();
+    for (int id : {2, 0, 1}) {
+        ASSERT_EQ(plot(id)->ttodat, "thuhoach") << id;
+        h.tapPlot(plot(id));
+        h.sweepPopupTool("btnTool", {plot(id)});
+        h.tick(0.7f);
+        EXPECT_EQ(plot(id)->ttodat, "null");
+        if (id != 1) {
+            // The hand moved on to a plot still ripe.
+            EXPECT_EQ(step(), 1);
+            ASSERT_NE(hand(), nullptr);
+            EXPECT_TRUE(handAt(plot(id == 2 ? 0 : 1)->gameObject()));
+        }
+    }
+    EXPECT_EQ(step(), 2);
+    EXPECT_TRUE(Until::checkThuhoachlua);
+    h.tick(0.6f);
+    ASSERT_TRUE(mentorShown());
+    EXPECT_EQ(mentorSays(),
+              "Nhấn vào bảng đơn hàng và chuyển đơn hàng theo yêu cầu để nhận lại tiền và kinh nghiệm");
+    tapMentor();
+    h.tick(1.5f);
+    EXPECT_EQ(chat(), 5);
+    EXPECT_TRUE(handAt(h.find("bangorder")));
+}
+
+TEST_F(Tutorial, theBackKeyIsRefusedWithAMessage) {
+    firstRun();
+    greet();
+    h.holdBack(0.05f);
+    h.tick(0.1f);
+    // The message repeats each frame the key stays down.
+    EXPECT_GE(h.textsReading("Please complete the tutorial"), 1);
+    EXPECT_FALSE(h.hub().dialog[10]->activeSelf());
+}
+
+}  // namespace
+}  // namespace lm
