@@ -15,3 +15,6 @@ trap 'rm -rf "$work"' EXIT
 if [ "$form" = short ]; then kills=20 count=200 seconds=5; else kills=240 count=1000 seconds=60; fi
 "$asan/larkmeadow_stress" kill "$asan/larkmeadow" "$work/kill" "$kills" 20261223
 "$asan/larkmeadow_stress" hostile "$asan/larkmeadow" "$work/hostile" "$count" 20261223 "$seconds"
+if [ "$form" = full ]; then
+  "$asan/larkmeadow_stress" disk "$asan/larkmeadow" "$work/disk"
+fi

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,9 @@ struct Child {
     int err = -1;  // its standard error, read after it ends
 };
 
+// Set in the child before it starts the game: a file-size limit (a disk that is full) or another user.
+std::function<void()> gChildSetUp;
+
 Child spawn(const std::string& game, const std::string& dir, const std::string& errFile, bool dev) {
     int p[2];
     if (pipe(p) != 0) std::exit(2);
@@ -71,6 +75,7 @@ Child spawn(const std::string& game, const std::string& dir, const std::string& 
         dup2(e, 2);
         std::vector<std::string> args{game, "--automation", "--data-dir", dir, "--lang", "en"};
         if (dev) args.push_back("--dev");
+        if (gChildSetUp) gChildSetUp();
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -390,15 +395,108 @@ int hostile(const std::string& game, const std::string& dir, int count, unsigned
     return failures ? 1 : 0;
 }
 
+// --- disks ---------------------------------------------------------------------------------------
+
+std::string readAll(const std::string& f) {
+    std::ifstream in(f);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A full disk is a file-size limit on the game (writes past it fail with EFBIG, as past a full disk's end);
+// a read-only folder is the folder's mode with the game run as another user (root writes anywhere). The limit
+// or the mode is lifted while the game runs, then the game quits; the save must hold the farm and what the
+// game did once it could save again.
+int disks(const std::string& game, const std::string& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        const char* name;
+        bool playedSave;  // an existing farm, or a first start
+        bool readOnly;
+    };
+    const Case cases[] = {{"full disk at a first start", false, false},
+                          {"full disk under a played farm", true, false},
+                          {"read-only folder, first start", false, true},
+                          {"read-only folder under a played farm", true, true}};
+    std::cout << "| case | game ran on | told (log) | farm kept | saved once free |\n|---|---|---|---|---|\n";
+    int failures = 0;
+    for (const Case& c : cases) {
+        const std::string d = dir + "/" + std::to_string(&c - cases);
+        fs::create_directories(d);
+        if (c.playedSave) confirmTutorial(game, d);
+        Rows before;
+        if (c.playedSave) readRows(d + "/prefs.sqlite", before);
+        const bool ro = c.readOnly;
+        if (ro) {
+            // Another user may neither write the folder nor the file: the folder belongs to root.
+            fs::permissions(d, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        }
+        gChildSetUp = [ro] {
+            if (ro) {
+                if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+            } else {
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit lim{4096, RLIM_INFINITY};
+                setrlimit(RLIMIT_FSIZE, &lim);
+            }
+        };
+        Child ch = spawn(game, d, dir + "/err" + std::to_string(&c - cases), false);
+        gChildSetUp = nullptr;
+        send(ch, R"({"cmd":"wait","seconds":3})");
+        send(ch, R"({"cmd":"clock","advance":90000})");  // a new day: the daily reward writes
+        send(ch, R"({"cmd":"wait","seconds":3})");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Space is freed / the folder opens up.
+        if (ro) {
+            fs::permissions(d, fs::perms::all);
+            if (fs::exists(d + "/prefs.sqlite")) fs::permissions(d + "/prefs.sqlite", fs::perms::all);
+            for (const char* x : {"-wal", "-shm"})
+                if (fs::exists(d + "/prefs.sqlite" + x))
+                    fs::permissions(d + "/prefs.sqlite" + x, fs::perms::all);
+        } else {
+            rlimit lim{RLIM_INFINITY, RLIM_INFINITY};
+            prlimit(ch.pid, RLIMIT_FSIZE, &lim, nullptr);
+        }
+        send(ch, R"({"cmd":"wait","seconds":3})");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the writer's retry
+        send(ch, R"({"cmd":"wait","seconds":1})");
+        send(ch, R"({"cmd":"quit"})");
+        close(ch.in);
+        int status = 0;
+        waitpid(ch.pid, &status, 0);
+        const std::string log = readAll(dir + "/err" + std::to_string(&c - cases));
+        const bool ranOn = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool told =
+            log.find("cannot") != std::string::npos || log.find("could not") != std::string::npos;
+        Rows after;
+        std::string err = readRows(d + "/prefs.sqlite", after);
+        bool kept = err.empty();
+        for (const auto& [k, v] : before)
+            if (k != "coin" && k != "exp" && after.count(k) == 0) kept = false;
+        const bool saved = err.empty() && after.count("firstApp0") &&
+                           (!c.playedSave || after.at("level") == before.at("level"));
+        std::cout << "| " << c.name << " | " << (ranOn ? "yes" : "NO") << " | " << (told ? "yes" : "NO")
+                  << " | " << (kept ? "yes" : "NO") << " | " << (saved ? "yes" : "NO") << " |\n";
+        if (!(ranOn && told && kept && saved)) {
+            ++failures;
+            std::cout << log.substr(0, 1500) << "\n" << err << "\n";
+        }
+    }
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
     if (a.size() == 5 && a[0] == "kill")
         return killTest(a[1], a[2], std::stoi(a[3]), static_cast<unsigned>(std::stoul(a[4])));
+    if (a.size() == 3 && a[0] == "disk") return disks(a[1], a[2]);
     if (a.size() == 6 && a[0] == "hostile")
         return hostile(a[1], a[2], std::stoi(a[3]), static_cast<unsigned>(std::stoul(a[4])), std::stoi(a[5]));
     std::cerr << "usage: larkmeadow_stress kill GAME DIR KILLS SEED\n"
-                 "       larkmeadow_stress hostile GAME DIR COUNT SEED SECONDS\n";
+                 "       larkmeadow_stress hostile GAME DIR COUNT SEED SECONDS\n"
+                 "       larkmeadow_stress disk GAME DIR\n";
     return 2;
 }

@@ -38,14 +38,21 @@ constexpr const char* kTableIndex = "sqlite_autoindex_prefs_1";
 
 enum class Outcome { Ok, Damaged, Unavailable };
 
-// Failures that say something about the file itself, as opposed to the moment (a lock, a full disk).
+// Failures that say something about the file itself, as opposed to the moment (a lock, a full disk, a
+// folder it may not write to). Reading a file may need to write its shared-memory index, so an I/O error
+// counts as damage only when it came from reading the file's own bytes.
 bool isDamage(int rc) {
+    switch (rc) {
+        case SQLITE_IOERR_READ:
+        case SQLITE_IOERR_SHORT_READ:
+            return true;
+        default:
+            break;
+    }
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
             return true;
         default:
             return false;
@@ -489,8 +496,8 @@ void SqliteStore::Disk::run() {
     std::unique_lock lk(m_);
     for (;;) {
         auto ready = [&] { return stop_ || !queue_.empty(); };
-        if (setUpPending_) {
-            // the check and set-up go first, before the first frame's batch arrives
+        if (setUpPending_ || !settled_) {
+            // the first round (check and set-up) goes first, before the first frame's batch arrives
         } else if (holding_ || (!db_ && mayRetry_)) {
             cv_.wait_for(lk, kRetryInterval / 4, ready);
         } else {

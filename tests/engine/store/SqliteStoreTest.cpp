@@ -594,3 +594,37 @@ TEST_F(SqliteStoreTest, UnusableDirectoryRunsInMemoryAndSaysSo) {
 
 }  // namespace
 }  // namespace lark
+
+namespace lark {
+namespace {
+
+// A disk already full when the game starts: the farm goes on in memory and reaches the file once there is
+// room, with everything done meanwhile.
+TEST(FullDiskAtStart, theFarmIsSavedOnceThereIsRoom) {
+    test::TempDir dir;
+    test::FullDiskVfs disk;
+    test::FullDiskVfs::writesLeft = 0;
+    std::ostringstream log;
+    auto store = SqliteStore::open(dir.path(), log);
+    store->deleteAll();
+    store->setInt("coin", 1000);
+    store->commit();
+    store->flush();
+    store->setInt("gem", 30);
+    store->commit();
+    store->flush();
+    test::FullDiskVfs::writesLeft = -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));  // the writer's next attempt
+    store->setInt("level", 1);
+    store->commit();
+    store->flush();
+    store.reset();
+    std::ostringstream again;
+    auto reopened = SqliteStore::open(dir.path(), again);
+    EXPECT_EQ(reopened->getInt("coin"), 1000) << log.str();
+    EXPECT_EQ(reopened->getInt("gem"), 30);
+    EXPECT_EQ(reopened->getInt("level"), 1);
+}
+
+}  // namespace
+}  // namespace lark
