@@ -14,6 +14,7 @@
 #include "engine/automation/AppRuntime.h"
 #include "engine/automation/AutomationSession.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/store/KeyValueStore.h"
@@ -109,15 +110,17 @@ int runDesktop(const AppOptions& options) {
                                  return Vec2{static_cast<float>(w), static_cast<float>(h)};
                              });
     platform.onResize = [&](int w, int h) { Screen::setSize(static_cast<float>(w), static_cast<float>(h)); };
+    platform.onExposed = [&] { window->invalidate(); };
     platform.onPause = [&] {
         if (KeyValueStore* s = runtime.engine().store()) s->commit();
     };
 
     std::unique_ptr<SdlAudioOutput> audio;
     std::future<void> clips;
-    const double frameMs = 1000.0 / 60.0;
+    const double frameMs = 1000.0 / window->refreshRate();
     auto last = std::chrono::steady_clock::now();
-    long frame = 0;
+    long frame = 0, drawn = 0;
+    auto lastReport = last;
     while (!platform.quitRequested() && !runtime.engine().quitRequested()) {
         auto frameStart = std::chrono::steady_clock::now();
         platform.pump();
@@ -128,10 +131,18 @@ int runDesktop(const AppOptions& options) {
         dt = std::clamp(frame == 0 ? 1.0f / 60.0f : dt, 0.0f, 0.1f);
         runtime.step(dt);
         if (frame == 0) milestone("first step");
-        window->draw(runtime.engine().scene());
+        // A frame that looks like the one on screen is not drawn again: a farm left alone rests.
+        bool drew = window->draw(runtime.engine().scene(), options.redraw || RenderPath::legacy);
         if (frame == 0) milestone("first draw");
-        window->present();
+        if (drew) {
+            window->present();
+            ++drawn;
+        }
         ++frame;
+        if (options.dev && frameStart - lastReport >= std::chrono::seconds(1)) {
+            lastReport = frameStart;
+            std::cerr << "frames " << frame << " drawn " << drawn << '\n';
+        }
         if (frame == 1) {
             if (options.dev)
                 std::cerr << "first frame after " << msSinceStart() << " ms (" << window->rendererName()
@@ -146,12 +157,10 @@ int runDesktop(const AppOptions& options) {
         }
         if (audio) audio->sync();
         if (options.frames > 0 && frame >= options.frames) break;
-        if (!window->vsync()) {
-            double spent =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
-                    .count();
-            if (spent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - spent));
-        }
+        // Vsync paces only the frames presented, where the renderer has it at all: the rest wait here.
+        double spent =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        if (spent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - spent));
     }
     audio.reset();
     runtime.stop();
@@ -170,6 +179,7 @@ int main(int argc, char** argv) {
         (help ? std::cout : std::cerr) << error << (error.empty() || error.back() == '\n' ? "" : "\n");
         return help ? 0 : 2;
     }
+    RenderPath::legacy = options.legacyRender;
     // The program says where the game's data is; the engine never assumes a folder of its own.
     if (options.contentDir.empty()) options.contentDir = lm::defaultContentDir();
     if (options.automation) return runAutomation(options);

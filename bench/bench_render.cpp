@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PictureLibrary.h"
+#include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -77,7 +78,14 @@ struct FarmFrame {
     }
 };
 
+// Argument 1 runs the old drawing path (bench/README.md): both paths measured side by side in one run.
+struct PathSwitch {
+    explicit PathSwitch(const benchmark::State& state) { RenderPath::legacy = state.range(0) == 1; }
+    ~PathSwitch() { RenderPath::legacy = false; }
+};
+
 void drawFarmFrame(benchmark::State& state) {
+    PathSwitch path(state);
     FarmFrame farm;
     SdlOffscreen view(1280, 720, farm.pictures);
     view.draw(farm.engine.scene());
@@ -89,10 +97,20 @@ void drawFarmFrame(benchmark::State& state) {
     state.counters["graphics"] = view.renderer().stats().graphics;
     state.counters["textures"] = static_cast<double>(view.painter().cachedTextures());
 }
-BENCHMARK(drawFarmFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawFarmFrame)->ArgName("legacy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The frame the window skips: nothing changed since the last one drawn, so only the comparison runs.
+void drawFarmFrameUnchanged(benchmark::State& state) {
+    FarmFrame farm;
+    SdlOffscreen view(1280, 720, farm.pictures);
+    view.draw(farm.engine.scene());
+    for (auto _ : state) benchmark::DoNotOptimize(view.draw(farm.engine.scene(), Renderer::When::Changed));
+}
+BENCHMARK(drawFarmFrameUnchanged)->Unit(benchmark::kMillisecond);
 
 // The same frame while 30 of the texts change every frame (counters, timers): their lines are drawn anew.
 void drawFarmFrameWithChangingTexts(benchmark::State& state) {
+    PathSwitch path(state);
     FarmFrame farm;
     SdlOffscreen view(1280, 720, farm.pictures);
     view.draw(farm.engine.scene());
@@ -104,10 +122,11 @@ void drawFarmFrameWithChangingTexts(benchmark::State& state) {
         benchmark::DoNotOptimize(view.surface()->pixels);
     }
 }
-BENCHMARK(drawFarmFrameWithChangingTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawFarmFrameWithChangingTexts)->ArgName("legacy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first frame of a view: every picture and text rasterised and uploaded.
 void drawFarmFrameCold(benchmark::State& state) {
+    PathSwitch path(state);
     FarmFrame farm;
     for (auto _ : state) {
         SdlOffscreen view(1280, 720, farm.pictures);
@@ -115,6 +134,6 @@ void drawFarmFrameCold(benchmark::State& state) {
         benchmark::DoNotOptimize(view.surface()->pixels);
     }
 }
-BENCHMARK(drawFarmFrameCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawFarmFrameCold)->ArgName("legacy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -146,5 +146,17 @@ BENCHMARK_CAPTURE(processStartToFirstFrame, window, {"--frames", "1"}, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+// The old drawing path beside the new (bench/README.md).
+BENCHMARK_CAPTURE(processStartToFirstFrame, offscreen_legacy,
+                  {"--screenshot", (fs::temp_directory_path() / "lark-bench-first.png").string(), "--frames",
+                   "1", "--legacy-render"},
+                  false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(processStartToFirstFrame, window_legacy, {"--frames", "1", "--legacy-render"}, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3
 )
 packages+=("$@")
 missing=()

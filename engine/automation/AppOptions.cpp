@@ -10,7 +10,9 @@ std::string AppOptions::usage() {
     return "usage: larkmeadow [--data-dir DIR] [--lang en|vi] [--clock 2026-12-23T10:00:00] [--seed N]\n"
            "                  [--screenshot FILE.png [--frames N]] [--automation] [--dev] [--content-dir "
            "DIR]\n"
-           "                  [--scene NAME]  (start at this scene instead of the first)\n";
+           "                  [--scene NAME]  (start at this scene instead of the first)\n"
+           "                  [--redraw] [--legacy-render]   (measuring: draw every frame; the old "
+           "drawing)\n";
 }
 
 bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -51,12 +53,15 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
         if (arg == "--help" || arg == "-h") {
             error = usage();
             return false;
-        } else if (arg == "--automation" || arg == "--dev") {
+        } else if (arg == "--automation" || arg == "--dev" || arg == "--redraw" || arg == "--legacy-render") {
             if (inlineValue) {
                 error = arg + " takes no value";
                 return false;
             }
-            (arg == "--dev" ? o.dev : o.automation) = true;
+            (arg == "--dev"          ? o.dev
+             : arg == "--redraw"     ? o.redraw
+             : arg == "--automation" ? o.automation
+                                     : o.legacyRender) = true;
         } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot" ||
                    arg == "--scene") {
             if (!takeValue()) return false;

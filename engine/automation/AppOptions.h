@@ -16,8 +16,10 @@ struct AppOptions {
     int frames = 0;          // 0: unset (1 with --screenshot, run on without)
     bool automation = false;
     bool dev = false;
-    std::string contentDir;  // the game's data folder; the program fills it in when the option is absent
-    std::string scene;       // empty: the first scene the game registers
+    bool redraw = false;        // draw every frame, even one that looks like the last (for measuring)
+    bool legacyRender = false;  // the drawing path before it was made cheap (for side-by-side measuring)
+    std::string contentDir;     // the game's data folder; the program fills it in when the option is absent
+    std::string scene;          // empty: the first scene the game registers
 
     // False with a message for bad or unknown arguments; --help gives false with the usage as the message.
     static bool parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);

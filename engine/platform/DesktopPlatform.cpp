@@ -76,6 +76,10 @@ void DesktopPlatform::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 Vec2 size = drawable_();
                 if (onResize) onResize(static_cast<int>(size.x), static_cast<int>(size.y));
+                if (onExposed) onExposed();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                if (onExposed) onExposed();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                        e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 if (onPause) onPause();

@@ -24,6 +24,8 @@ public:
     std::function<void()> onPause;
     // Called when the drawable size changes.
     std::function<void(int, int)> onResize;
+    // The window must be drawn again (shown, uncovered, restored, resized).
+    std::function<void()> onExposed;
 
 private:
     int fingerIndex(SDL_FingerID id, bool create);

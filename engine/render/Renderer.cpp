@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/ViewMapping.h"
@@ -58,16 +59,190 @@ Quad quadOf(const RectTransform& rt) {
     return q;
 }
 
+// The pixels a picture can touch at a placement: every leaf's turned box, composites layer by layer.
+SDL_FRect pictureBounds(const Picture& pic, const Placement& at) {
+    if (pic.kind != PictureKind::Composite) {
+        float w = std::abs(at.w), h = std::abs(at.h);
+        if (at.angle != 0) w = h = std::hypot(w, h);
+        return {at.cx - w / 2, at.cy - h / 2, w, h};
+    }
+    float kx = at.w / std::max(pic.size.x, 1e-6f), ky = at.h / std::max(pic.size.y, 1e-6f);
+    float c = std::cos(at.angle * 3.14159265f / 180), s = std::sin(at.angle * 3.14159265f / 180);
+    SDL_FRect out{at.cx, at.cy, 0, 0};
+    bool any = false;
+    for (const PictureLayer& layer : pic.layers) {
+        const Picture& sub = layer.picture ? *layer.picture : PictureLibrary::placeholder();
+        float ox = layer.offset.x * kx, oy = -layer.offset.y * ky;
+        Placement p{at.cx + ox * c + oy * s, at.cy - ox * s + oy * c, sub.size.x * layer.scale.x * kx,
+                    sub.size.y * layer.scale.y * ky, at.angle};
+        SDL_FRect r = pictureBounds(sub, p);
+        if (!any) {
+            out = r;
+            any = true;
+        } else {
+            float x1 = std::max(out.x + out.w, r.x + r.w), y1 = std::max(out.y + out.h, r.y + r.h);
+            out.x = std::min(out.x, r.x);
+            out.y = std::min(out.y, r.y);
+            out.w = x1 - out.x;
+            out.h = y1 - out.y;
+        }
+    }
+    return out;
+}
+
+bool sameColor(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool samePlacement(const Placement& a, const Placement& b) {
+    return a.cx == b.cx && a.cy == b.cy && a.w == b.w && a.h == b.h && a.angle == b.angle;
+}
+
+bool sameStyle(const TextStyle& a, const TextStyle& b) {
+    return a.face == b.face && a.pixelSize == b.pixelSize && sameColor(a.color, b.color) &&
+           a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wrap == b.wrap &&
+           a.lineSpacing == b.lineSpacing && a.outlinePx == b.outlinePx &&
+           sameColor(a.outlineColor, b.outlineColor) && a.shadow == b.shadow &&
+           a.shadowOffset.x == b.shadowOffset.x && a.shadowOffset.y == b.shadowOffset.y &&
+           sameColor(a.shadowColor, b.shadowColor);
+}
+
 }  // namespace
+
+bool Renderer::Command::operator==(const Command& o) const {
+    if (kind != o.kind) return false;
+    switch (kind) {
+        case Kind::Clear:
+            return sameColor(color, o.color) && box.w == o.box.w && box.h == o.box.h;
+        case Kind::Picture:
+            return picture == o.picture && serial == o.serial && samePlacement(at, o.at) &&
+                   sameColor(color, o.color) && fill.kind == o.fill.kind && fill.amount == o.fill.amount &&
+                   fill.origin == o.fill.origin && fill.clockwise == o.fill.clockwise;
+        case Kind::Text:
+            return text == o.text && sameStyle(style, o.style) && sameColor(color, o.color) &&
+                   box.x == o.box.x && box.y == o.box.y && box.w == o.box.w && box.h == o.box.h;
+        case Kind::Clip:
+            return clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
+        case Kind::Unclip:
+            return true;
+    }
+    return false;
+}
 
 Renderer::Renderer(SdlPainter& painter, const PictureLibrary& pictures)
     : painter_(painter), pictures_(pictures) {}
 
-void Renderer::draw(Scene& scene) {
-    stats_ = {};
+Renderer::Command& Renderer::push(Command::Kind kind) {
+    if (used_ == frame_.size()) frame_.emplace_back();
+    Command& c = frame_[used_++];
+    c.kind = kind;
+    return c;
+}
+
+bool Renderer::changed(Scene& scene) {
+    record(scene);
+    if (!everDrawn_ || used_ != drawnUsed_) return true;
+    return !std::equal(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(used_), drawn_.begin());
+}
+
+namespace {
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+long area(const SDL_Rect& r) {
+    return static_cast<long>(r.w) * r.h;
+}
+
+// Adds a rectangle to a few disjoint ones: overlapping ones merge, and past `most` the pair that grows least.
+void addArea(std::vector<SDL_Rect>& areas, SDL_Rect r, std::size_t most) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            if (SDL_HasIntersection(&areas[i], &r)) {
+                r = unite(areas[i], r);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+    }
+    areas.push_back(r);
+    while (areas.size() > most) {
+        std::size_t bi = 0, bj = 1;
+        long best = -1;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                long growth = area(unite(areas[i], areas[j])) - area(areas[i]) - area(areas[j]);
+                if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+            }
+        SDL_Rect u = unite(areas[bi], areas[bj]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bi));
+        addArea(areas, u, most);
+    }
+}
+
+}  // namespace
+
+bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) const {
+    areas.clear();
+    if (!everDrawn_ || used_ != drawnUsed_) return false;
+    int w = static_cast<int>(Screen::width()), h = static_cast<int>(Screen::height());
+    SDL_Rect view{0, 0, w, h};
+    for (std::size_t i = 0; i < used_; ++i) {
+        const Command &now = frame_[i], &was = drawn_[i];
+        if (now == was) continue;
+        // Only pictures that moved or changed are bounded well enough; anything else redraws the view.
+        if (now.kind != Command::Kind::Picture || was.kind != Command::Kind::Picture) return false;
+        for (const Command* c : {&now, &was}) {
+            SDL_FRect b = pictureBounds(*c->picture, c->at);
+            // Edges are smoothed and placements rounded: a few pixels round the bounds are drawn too.
+            const float margin = 3;
+            SDL_Rect r{static_cast<int>(std::floor(b.x - margin)), static_cast<int>(std::floor(b.y - margin)),
+                       0, 0};
+            r.w = static_cast<int>(std::ceil(b.x + b.w + margin)) - r.x;
+            r.h = static_cast<int>(std::ceil(b.y + b.h + margin)) - r.y;
+            SDL_Rect in;
+            if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
+        }
+    }
+    long total = 0;
+    for (const SDL_Rect& r : areas) total += area(r);
+    // Past half the view, drawing it all costs no more.
+    return !areas.empty() && total * 2 < area(view);
+}
+
+bool Renderer::draw(Scene& scene, When when) {
+    bool differs = changed(scene);
+    if (when == When::Changed && !differs && !RenderPath::legacy) return false;
+    bool part = partial_ && when == When::Changed && !RenderPath::legacy && changedAreas(lastAreas_);
+    if (part) {
+        for (const SDL_Rect& r : lastAreas_) replay(&r);
+    } else {
+        lastAreas_.assign(
+            1, SDL_Rect{0, 0, static_cast<int>(Screen::width()), static_cast<int>(Screen::height())});
+        replay(nullptr);
+    }
+    painter_.endFrame();
+    stats_ = recordedStats_;
+    std::swap(frame_, drawn_);
+    drawnUsed_ = used_;
+    everDrawn_ = true;
+    return true;
+}
+
+void Renderer::record(Scene& scene) {
+    used_ = 0;
+    recordedStats_ = {};
+    clipped_ = false;
     Canvas::syncAll();
     Camera* cam = Camera::main();
-    painter_.clear(cam ? cam->background : Color{0.45f, 0.7f, 0.35f, 1});
+    Command& clear = push(Command::Kind::Clear);
+    clear.color = cam ? cam->background : Color{0.45f, 0.7f, 0.35f, 1};
+    clear.box = {0, 0, Screen::width(), Screen::height()};
 
     items_.clear();
     std::unordered_map<const GameObject*, int> seq;
@@ -113,22 +288,60 @@ void Renderer::draw(Scene& scene) {
     for (Item& it : items_) {
         if (it.sprite) {
             if (clipped_) {
-                painter_.setClip(nullptr);
+                push(Command::Kind::Unclip);
                 clipped_ = false;
             }
-            drawSprite(*it.sprite);
+            recordSprite(*it.sprite);
         } else {
-            for (Graphic* g : it.graphics) drawGraphic(*g);
+            for (Graphic* g : it.graphics) recordGraphic(*g);
         }
     }
     if (clipped_) {
-        painter_.setClip(nullptr);
+        push(Command::Kind::Unclip);
         clipped_ = false;
     }
-    painter_.endFrame();
 }
 
-void Renderer::drawSprite(SpriteRenderer& s) {
+void Renderer::replay(const SDL_Rect* area) {
+    if (area) painter_.setClip(area);
+    for (std::size_t i = 0; i < used_; ++i) {
+        const Command& c = frame_[i];
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                if (area)
+                    painter_.fillRect(SDL_FRect{static_cast<float>(area->x), static_cast<float>(area->y),
+                                                static_cast<float>(area->w), static_cast<float>(area->h)},
+                                      Color{c.color.r, c.color.g, c.color.b, 1});
+                else
+                    painter_.clear(c.color);
+                break;
+            case Command::Kind::Picture:
+                if (area) {
+                    SDL_FRect view{static_cast<float>(area->x), static_cast<float>(area->y),
+                                   static_cast<float>(area->w), static_cast<float>(area->h)};
+                    SDL_FRect b = pictureBounds(*c.picture, c.at);
+                    if (!SDL_HasIntersectionF(&b, &view)) break;
+                }
+                painter_.drawPicture(*c.picture, c.at, c.color, c.fill);
+                break;
+            case Command::Kind::Text:
+                painter_.drawText(c.text, c.style, c.box, c.color.a);
+                break;
+            case Command::Kind::Clip: {
+                SDL_Rect clip = c.clip;
+                if (area && !SDL_IntersectRect(&c.clip, area, &clip)) clip = {area->x, area->y, 0, 0};
+                painter_.setClip(&clip);
+                break;
+            }
+            case Command::Kind::Unclip:
+                painter_.setClip(area);
+                break;
+        }
+    }
+    if (area) painter_.setClip(nullptr);
+}
+
+void Renderer::recordSprite(SpriteRenderer& s) {
     const Transform& t = s.transform();
     Vec3 pos = t.position();
     Vec3 scale = t.lossyScale();
@@ -145,11 +358,17 @@ void Renderer::drawSprite(SpriteRenderer& s) {
     float reach = std::hypot(p.w, p.h);
     if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > Screen::width() ||
         c.y - reach > Screen::height()) {
-        ++stats_.culled;
+        ++recordedStats_.culled;
         return;
     }
-    painter_.drawPicture(pictures_.get(s.picture), p, s.color);
-    ++stats_.sprites;
+    const Picture& pic = pictures_.get(s.picture);
+    Command& cmd = push(Command::Kind::Picture);
+    cmd.picture = &pic;
+    cmd.serial = pic.serial;
+    cmd.at = p;
+    cmd.color = s.color;
+    cmd.fill = {};
+    ++recordedStats_.sprites;
 }
 
 void Renderer::applyClip(Graphic& g) {
@@ -170,7 +389,7 @@ void Renderer::applyClip(Graphic& g) {
         }
     }
     if (!any) {
-        if (clipped_) painter_.setClip(nullptr);
+        if (clipped_) push(Command::Kind::Unclip);
         clipped_ = false;
         return;
     }
@@ -180,10 +399,10 @@ void Renderer::applyClip(Graphic& g) {
     if (clipped_ && want.x == clip_.x && want.y == clip_.y && want.w == clip_.w && want.h == clip_.h) return;
     clip_ = want;
     clipped_ = true;
-    painter_.setClip(&clip_);
+    push(Command::Kind::Clip).clip = clip_;
 }
 
-void Renderer::drawGraphic(Graphic& g) {
+void Renderer::recordGraphic(Graphic& g) {
     RectTransform* rt = g.gameObject()->getComponent<RectTransform>();
     if (!rt) return;
     Quad q = quadOf(*rt);
@@ -208,8 +427,13 @@ void Renderer::drawGraphic(Graphic& g) {
             fill.amount = std::max(0.0f, image->fillAmount);
             fill.origin = image->fillOrigin == Image::FillOrigin::Right ? 1 : 0;
         }
-        painter_.drawPicture(pic, p, color, fill);
-        ++stats_.graphics;
+        Command& cmd = push(Command::Kind::Picture);
+        cmd.picture = &pic;
+        cmd.serial = pic.serial;
+        cmd.at = p;
+        cmd.color = color;
+        cmd.fill = fill;
+        ++recordedStats_.graphics;
         return;
     }
     if (auto* text = dynamic_cast<Text*>(&g)) {
@@ -232,9 +456,19 @@ void Renderer::drawGraphic(Graphic& g) {
             st.outlineColor = text->outlineColor;
         }
         SDL_FRect box{q.center.x - q.width / 2, q.center.y - q.height / 2, q.width, q.height};
-        painter_.drawText(text->text, st, box, color.a);
-        ++stats_.graphics;
+        Command& cmd = push(Command::Kind::Text);
+        cmd.text = text->text;
+        cmd.style = st;
+        cmd.box = box;
+        cmd.color = color;
+        ++recordedStats_.graphics;
     }
 }
+
+}  // namespace lark
+
+namespace lark {
+
+bool RenderPath::legacy = false;
 
 }  // namespace lark

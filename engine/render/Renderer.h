@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/render/PictureLibrary.h"
@@ -16,7 +17,17 @@ class Renderer {
 public:
     Renderer(SdlPainter& painter, const PictureLibrary& pictures);
 
-    void draw(Scene& scene);
+    enum class When { Always, Changed };
+    // Works out what the frame shows and draws it; with When::Changed a frame that would look exactly like
+    // the last one drawn is not drawn again. True when it drew.
+    bool draw(Scene& scene, When when = When::Always);
+    // Whether the scene would now look different from the last frame drawn (draws nothing).
+    bool changed(Scene& scene);
+    // Targets that keep their pixels between frames (the software renderer's) may have only the part that
+    // changed drawn again.
+    void setPartial(bool partial) { partial_ = partial; }
+    // The pixels the last draw changed: the whole view, or a few rectangles round what moved.
+    const std::vector<SDL_Rect>& lastAreas() const { return lastAreas_; }
 
     struct Stats {
         int sprites = 0;   // drawn (inside the view)
@@ -24,6 +35,24 @@ public:
         int culled = 0;    // sprites outside the view
     };
     const Stats& stats() const { return stats_; }
+
+    // One drawing step of a frame. A frame is the list of its steps, so two frames that look alike compare
+    // equal step by step: whatever changes what is seen (a transform, a picture, a colour, a text, an
+    // object made, hidden or destroyed, the camera, the screen size) changes the list.
+    struct Command {
+        enum class Kind { Clear, Picture, Text, Clip, Unclip };
+        Kind kind = Kind::Clear;
+        const Picture* picture = nullptr;
+        std::uint64_t serial = 0;
+        Placement at;
+        Color color;
+        FillSpec fill;
+        std::string text;
+        TextStyle style;
+        SDL_FRect box{};
+        SDL_Rect clip{};
+        bool operator==(const Command& o) const;
+    };
 
 private:
     struct Item {
@@ -34,14 +63,24 @@ private:
         SpriteRenderer* sprite = nullptr;
         std::vector<Graphic*> graphics;
     };
-    void drawSprite(SpriteRenderer& sprite);
-    void drawGraphic(Graphic& graphic);
+    void record(Scene& scene);
+    void replay(const SDL_Rect* area);
+    bool changedAreas(std::vector<SDL_Rect>& areas) const;
+    void recordSprite(SpriteRenderer& sprite);
+    void recordGraphic(Graphic& graphic);
     void applyClip(Graphic& graphic);
+    Command& push(Command::Kind kind);
 
     SdlPainter& painter_;
     const PictureLibrary& pictures_;
     std::vector<Item> items_;
-    Stats stats_;
+    // This frame's steps and the last drawn frame's; swapped after drawing so strings keep their buffers.
+    std::vector<Command> frame_, drawn_;
+    std::size_t used_ = 0, drawnUsed_ = 0;
+    bool everDrawn_ = false;
+    bool partial_ = false;
+    std::vector<SDL_Rect> lastAreas_;
+    Stats stats_, recordedStats_;
     bool clipped_ = false;
     SDL_Rect clip_{};
 };

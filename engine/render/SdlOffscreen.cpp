@@ -29,10 +29,11 @@ SdlOffscreen::~SdlOffscreen() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SdlOffscreen::draw(Scene& scene) {
-    if (!ok()) return;
-    sceneRenderer_->draw(scene);
+bool SdlOffscreen::draw(Scene& scene, Renderer::When when) {
+    if (!ok()) return false;
+    bool drew = sceneRenderer_->draw(scene, when);
     SDL_RenderFlush(renderer_);
+    return drew;
 }
 
 SDL_Surface* SdlOffscreen::surface() {

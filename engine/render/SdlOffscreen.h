@@ -28,7 +28,8 @@ public:
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
 
-    void draw(Scene& scene);
+    // True when it drew (with Renderer::When::Changed an unchanged frame is not drawn again).
+    bool draw(Scene& scene, Renderer::When when = Renderer::When::Always);
     // The pixels drawn so far, for reading (drawing is flushed first).
     SDL_Surface* surface();
     Color pixel(int x, int y);

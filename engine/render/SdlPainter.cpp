@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RenderPath.h"
 #include "engine/render/SdlRaster.h"
 
 namespace lark {
@@ -17,6 +18,10 @@ Uint8 channel(float v) {
 
 SDL_Color toSdl(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 int pixels(float v) {
@@ -156,8 +161,55 @@ void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint
 void SdlPainter::drawLeaf(const Picture& pic, const Placement& at, Color tint, const FillSpec& fill) {
     if (std::abs(at.w) < 0.5f || std::abs(at.h) < 0.5f || tint.a <= 0) return;
     if (fill.kind != FillKind::None && fill.amount <= 0) return;
+    bool whole = fill.kind == FillKind::None || fill.amount >= 1;
+    if (pic.kind == PictureKind::Shape && whole && at.angle == 0 && !RenderPath::legacy) {
+        SDL_Rect dst{static_cast<int>(std::lround(at.cx - std::abs(at.w) / 2)),
+                     static_cast<int>(std::lround(at.cy - std::abs(at.h) / 2)), pixels(at.w), pixels(at.h)};
+        // A plain rectangle is one fill, with no picture behind it.
+        if (pic.shape == ShapeKind::Rect && pic.outlineWidth <= 0) {
+            SDL_Color c = toSdl(times(pic.fill, tint));
+            if (c.a == 0) return;
+            SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &dst);
+            return;
+        }
+        // A shape reaching well past the view is drawn in tiles, and only the tiles in view are made.
+        bool mirrored = (at.w < 0 || at.h < 0) && pic.shape == ShapeKind::Polygon;
+        int vw = 0, vh = 0;
+        SDL_GetRendererOutputSize(renderer_, &vw, &vh);
+        if (!mirrored && std::max(dst.w, dst.h) > 2 * tileSize &&
+            (dst.x < 0 || dst.y < 0 || dst.x + dst.w > vw || dst.y + dst.h > vh)) {
+            drawTiles(pic, dst, vw, vh, tint);
+            return;
+        }
+    }
     Entry* e = leafTexture(pic, pixels(at.w), pixels(at.h));
     if (e && e->texture) drawTexture(*e, at, tint, fill);
+}
+
+void SdlPainter::drawTiles(const Picture& pic, const SDL_Rect& dst, int viewW, int viewH, Color tint) {
+    SDL_Color t = toSdl(tint);
+    int tx0 = std::max(0, -dst.x) / tileSize, ty0 = std::max(0, -dst.y) / tileSize;
+    int tx1 = (std::min(dst.w, viewW - dst.x) - 1) / tileSize,
+        ty1 = (std::min(dst.h, viewH - dst.y) - 1) / tileSize;
+    std::string base =
+        "p|" + std::to_string(pic.serial) + "|" + std::to_string(dst.w) + "x" + std::to_string(dst.h) + "|";
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            SDL_Rect part{tx * tileSize, ty * tileSize, 0, 0};
+            part.w = std::min(tileSize, dst.w - part.x);
+            part.h = std::min(tileSize, dst.h - part.y);
+            std::string key = base + std::to_string(tx) + "," + std::to_string(ty);
+            Entry* e = lookup(key);
+            if (!e) e = store(key, SdlRaster::shapePart(pic, dst.w, dst.h, part));
+            if (!e || !e->texture) continue;
+            SDL_SetTextureColorMod(e->texture, t.r, t.g, t.b);
+            SDL_SetTextureAlphaMod(e->texture, t.a);
+            SDL_Rect at{dst.x + part.x, dst.y + part.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, e->texture, nullptr, &at);
+        }
+    }
 }
 
 void SdlPainter::drawTexture(Entry& e, const Placement& at, Color tint, const FillSpec& fill) {

@@ -109,6 +109,8 @@ private:
     Entry* leafTexture(const Picture& picture, int w, int h);
     TextLine line(const std::string& text, FontFace face, int px, int outlinePx);
     void drawLeaf(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill);
+    static constexpr int tileSize = 256;
+    void drawTiles(const Picture& picture, const SDL_Rect& dst, int viewW, int viewH, Color tint);
     void drawTexture(Entry& e, const Placement& at, Color tint, const FillSpec& fill);
     void drawLineTexture(Entry* e, float x, float y, Color c);
 

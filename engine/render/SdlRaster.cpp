@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/RenderPath.h"
+
 namespace lark {
 
 namespace {
@@ -63,54 +65,124 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
 
 }  // namespace
 
-SDL_Surface* SdlRaster::shape(const Picture& pic, int w, int h) {
-    SDL_Surface* s = newSurface(w, h);
-    if (!s) return nullptr;
-    w = s->w;
-    h = s->h;
-    float sx = w / std::max(pic.size.x, 1e-6f), sy = h / std::max(pic.size.y, 1e-6f);
-    float unit = std::min(sx, sy);
-    float outline = pic.outlineWidth * unit;
-    if (pic.outlineWidth > 0) outline = std::max(outline, 1.0f);
-    float hx = w * 0.5f, hy = h * 0.5f;
-    float radius = std::min({pic.radius * unit, hx, hy});
-    std::vector<Vec2> pts;
-    for (Vec2 p : pic.points) pts.push_back({p.x * w, -p.y * h});
+namespace {
 
-    SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y) {
-        Uint32* out = row(s, y);
-        for (int x = 0; x < w; ++x) {
-            float px = x + 0.5f - hx, py = y + 0.5f - hy;
-            float d = 0;
-            switch (pic.shape) {
-                case ShapeKind::Rect:
-                    d = boxDistance(px, py, hx, hy);
-                    break;
-                case ShapeKind::RoundRect:
-                    d = boxDistance(px, py, hx - radius, hy - radius) - radius;
-                    break;
-                case ShapeKind::Ellipse:
-                    d = ellipseDistance(px, py, hx, hy);
-                    break;
-                case ShapeKind::Polygon: {
-                    float best = 1e9f;
-                    bool inside = false;
-                    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                        const Vec2 &a = pts[i], &b = pts[j];
-                        best = std::min(best, segmentDistance(px, py, a.x, a.y, b.x, b.y));
-                        if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x)
-                            inside = !inside;
-                    }
-                    d = inside ? -best : best;
-                    break;
+// One shape at w x h pixels: the colour of any pixel, and for the shapes that are convex and mirror-symmetric
+// the run of each row that is fully inside, so that run is filled rather than shaded.
+class ShapeShader {
+public:
+    ShapeShader(const Picture& pic, int w, int h) : pic_(pic), w_(w), h_(h) {
+        float sx = w / std::max(pic.size.x, 1e-6f), sy = h / std::max(pic.size.y, 1e-6f);
+        float unit = std::min(sx, sy);
+        outline_ = pic.outlineWidth * unit;
+        if (pic.outlineWidth > 0) outline_ = std::max(outline_, 1.0f);
+        hx_ = w * 0.5f;
+        hy_ = h * 0.5f;
+        radius_ = std::min({pic.radius * unit, hx_, hy_});
+        for (Vec2 p : pic.points) pts_.push_back({p.x * w, -p.y * h});
+        Premul f = premul(pic.fill, 1);
+        inside_ = pack(f);
+    }
+
+    bool rowRuns() const { return pic_.shape != ShapeKind::Polygon && !RenderPath::legacy; }
+
+    float distance(float px, float py) const {
+        switch (pic_.shape) {
+            case ShapeKind::Rect:
+                return boxDistance(px, py, hx_, hy_);
+            case ShapeKind::RoundRect:
+                return boxDistance(px, py, hx_ - radius_, hy_ - radius_) - radius_;
+            case ShapeKind::Ellipse:
+                return ellipseDistance(px, py, hx_, hy_);
+            case ShapeKind::Polygon: {
+                float best = 1e9f;
+                bool inside = false;
+                for (std::size_t i = 0, j = pts_.size() - 1; i < pts_.size(); j = i++) {
+                    const Vec2 &a = pts_[i], &b = pts_[j];
+                    best = std::min(best, segmentDistance(px, py, a.x, a.y, b.x, b.y));
+                    if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x)
+                        inside = !inside;
                 }
+                return inside ? -best : best;
             }
-            float all = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (all <= 0) continue;
-            float inner = outline > 0 ? std::clamp(0.5f - (d + outline), 0.0f, 1.0f) : all;
-            Premul f = premul(pic.fill, inner), o = premul(pic.outline, all - inner);
-            out[x] = pack({f.r + o.r, f.g + o.g, f.b + o.b, f.a + o.a});
+        }
+        return 1e9f;
+    }
+
+    // The pixel's colour; `full` tells whether it is wholly inside, fill only.
+    Uint32 shade(int x, int y, bool& full) const {
+        float px = x + 0.5f - hx_, py = y + 0.5f - hy_;
+        float d = distance(px, py);
+        float all = std::clamp(0.5f - d, 0.0f, 1.0f);
+        full = false;
+        if (all <= 0) return 0;
+        float inner = outline_ > 0 ? std::clamp(0.5f - (d + outline_), 0.0f, 1.0f) : all;
+        full = all >= 1 && inner >= 1;
+        Premul f = premul(pic_.fill, inner), o = premul(pic_.outline, all - inner);
+        return pack({f.r + o.r, f.g + o.g, f.b + o.b, f.a + o.a});
+    }
+
+    // Row y of the whole shape: pixels left of `start` are empty, those from `start` are `edge` up to the
+    // first wholly inside one; the rest up to the middle is inside, and the right half mirrors the left.
+    void row(int y, int& start, std::vector<Uint32>& edge) const {
+        edge.clear();
+        start = 0;
+        if (pic_.shape == ShapeKind::Ellipse) {
+            // Nothing lies further than a couple of pixels outside the ellipse's widest extent near this row.
+            float py = std::max(0.0f, std::abs(y + 0.5f - hy_) - 2.0f) / std::max(hy_, 1e-6f);
+            float extent = hx_ * std::sqrt(std::max(0.0f, 1.0f - py * py));
+            start = std::max(0, static_cast<int>(std::floor(hx_ - extent - 3.0f)));
+        }
+        int half = (w_ + 1) / 2;
+        for (int x = start; x < half; ++x) {
+            bool full = false;
+            Uint32 c = shade(x, y, full);
+            if (full) return;
+            edge.push_back(c);
+        }
+    }
+
+    Uint32 inside() const { return inside_; }
+    int width() const { return w_; }
+
+private:
+    const Picture& pic_;
+    int w_, h_;
+    float outline_ = 0, hx_ = 0, hy_ = 0, radius_ = 0;
+    std::vector<Vec2> pts_;
+    Uint32 inside_ = 0;
+};
+
+}  // namespace
+
+SDL_Surface* SdlRaster::shape(const Picture& pic, int w, int h) {
+    return shapePart(pic, w, h, SDL_Rect{0, 0, std::max(1, w), std::max(1, h)});
+}
+
+SDL_Surface* SdlRaster::shapePart(const Picture& pic, int w, int h, const SDL_Rect& region) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    SDL_Surface* s = newSurface(region.w, region.h);
+    if (!s) return nullptr;
+    ShapeShader shader(pic, w, h);
+    SDL_LockSurface(s);
+    std::vector<Uint32> edge;
+    for (int ry = 0; ry < s->h; ++ry) {
+        int y = region.y + ry;
+        Uint32* out = row(s, ry);
+        if (!shader.rowRuns()) {
+            bool full = false;
+            for (int rx = 0; rx < s->w; ++rx) out[rx] = shader.shade(region.x + rx, y, full);
+            continue;
+        }
+        int start = 0;
+        shader.row(y, start, edge);
+        int inner = start + static_cast<int>(edge.size());
+        Uint32 inside = shader.inside();
+        for (int rx = 0; rx < s->w; ++rx) {
+            int x = region.x + rx;
+            int m = std::min(x, w - 1 - x);
+            out[rx] = m < start ? 0 : m < inner ? edge[static_cast<std::size_t>(m - start)] : inside;
         }
     }
     SDL_UnlockSurface(s);

@@ -10,6 +10,8 @@ class SdlRaster {
 public:
     // The caller owns the returned surfaces (SDL_FreeSurface); null only when memory runs out.
     static SDL_Surface* shape(const Picture& picture, int width, int height);
+    // Only the part `region` (pixels of the whole width x height shape) as a surface of the region's size.
+    static SDL_Surface* shapePart(const Picture& picture, int width, int height, const SDL_Rect& region);
     static SDL_Surface* placeholder(int width, int height);
     // Area-averaged (with premultiplied alpha, so edges keep their colour) to width x height.
     static SDL_Surface* resample(SDL_Surface* source, int width, int height);

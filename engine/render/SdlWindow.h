@@ -29,14 +29,20 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     const std::string& rendererName() const { return rendererName_; }
     bool vsync() const { return vsync_; }
+    // The display's frames per second (60 when it does not say).
+    int refreshRate() const { return refreshRate_; }
 
     // The size in pixels drawn to, which on HiDPI screens is larger than the window's size in points.
     void drawableSize(int& width, int& height) const;
     // Window coordinates (points, as mouse events give them) to drawable pixels.
     Vec2 toPixels(float x, float y) const;
 
-    void draw(Scene& scene);
+    // Draws the scene unless it would look exactly like the frame on screen (and nothing asked for a
+    // redraw); true when it drew and the frame wants presenting.
+    bool draw(Scene& scene, bool always = false);
     void present();
+    // The window's contents were lost (exposed, resized): the next draw happens whatever the scene.
+    void invalidate() { invalid_ = true; }
 
     SdlPainter& painter() { return *painter_; }
     SdlFonts& fonts() { return fonts_; }
@@ -47,6 +53,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
     bool vsync_ = false;
+    bool invalid_ = true;
+    bool software_ = false;
+    int refreshRate_ = 60;
     SdlFonts fonts_;
     std::unique_ptr<SdlPainter> painter_;
     std::unique_ptr<Renderer> sceneRenderer_;

@@ -15,11 +15,10 @@ namespace lark {
 namespace {
 std::vector<Canvas*> registry;
 
-std::vector<int> sceneOrder(const GameObject& g) {
-    std::vector<int> path;
+void sceneOrder(const GameObject& g, std::vector<int>& path) {
+    path.clear();
     for (const GameObject* at = &g; at; at = at->parent()) path.push_back(at->siblingIndex());
     std::reverse(path.begin(), path.end());
-    return path;
 }
 
 void resolveTree(GameObject& g) {
@@ -73,22 +72,44 @@ void Canvas::syncToView() {
 }
 
 void Canvas::syncAll() {
-    auto canvases = registry;
-    for (Canvas* c : canvases) {
+    // A copy, as syncing may add or remove canvases; the outermost call reuses one so frames allocate
+    // nothing.
+    static std::vector<Canvas*> reused;
+    static int depth = 0;
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& canvases = depth == 0 ? reused : nested;
+    canvases.assign(registry.begin(), registry.end());
+    ++depth;
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         c->syncToView();
         resolveTree(*c->gameObject());
     }
+    --depth;
 }
 
 std::vector<Canvas*> Canvas::all() {
-    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
-    for (Canvas* c : registry)
-        if (c->isActiveAndEnabled()) keyed.push_back({sceneOrder(*c->gameObject()), c});
-    std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<Canvas*> out;
-    for (auto& k : keyed) out.push_back(k.second);
+    allInto(out);
     return out;
+}
+
+void Canvas::allInto(std::vector<Canvas*>& out) {
+    // Kept between calls with their paths, so listing the canvases every frame allocates nothing.
+    static std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    std::size_t n = 0;
+    for (Canvas* c : registry) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (n == keyed.size()) keyed.emplace_back();
+        sceneOrder(*c->gameObject(), keyed[n].first);
+        keyed[n].second = c;
+        ++n;
+    }
+    std::sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(n),
+              [](auto& a, auto& b) { return a.first < b.first; });
+    out.clear();
+    for (std::size_t i = 0; i < n; ++i) out.push_back(keyed[i].second);
 }
 
 void Canvas::describe(nlohmann::json& out) const {

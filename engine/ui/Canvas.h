@@ -36,6 +36,8 @@ public:
     static void syncAll();
     // Enabled canvases, in scene order.
     static std::vector<Canvas*> all();
+    // The same into a list the caller keeps.
+    static void allInto(std::vector<Canvas*>& out);
 
     void onEnable() override;
     void onDisable() override;

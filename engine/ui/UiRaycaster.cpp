@@ -37,7 +37,9 @@ struct Walk {
         size_t maskCount = masks.size();
         if (auto* m = g.getComponent<RectMask>(); m && m->enabled())
             if (auto* rt = g.getComponent<RectTransform>()) masks.push_back(rt);
-        for (Graphic* gr : g.getComponents<Graphic>()) {
+        for (const auto& component : g.components()) {
+            auto* gr = dynamic_cast<Graphic*>(component.get());
+            if (!gr || !component->isAlive()) continue;
             int index = counter++;
             if (!gr->enabled()) continue;
             if (hitTest) {
@@ -55,16 +57,24 @@ struct Walk {
     }
 };
 
-std::vector<Entry> collect(bool hitTest, Vec2 screen) {
-    std::vector<Entry> entries;
-    auto canvases = Canvas::all();
+void collect(bool hitTest, Vec2 screen, std::vector<Entry>& entries) {
+    // The pointer is tested every frame: the lists are kept, so a frame allocates nothing.
+    static std::vector<Canvas*> canvases;
+    static std::vector<RectTransform*> masks;
+    entries.clear();
+    Canvas::allInto(canvases);
     for (size_t i = 0; i < canvases.size(); ++i) {
         Canvas* c = canvases[i];
         if (!c->isRootCanvas()) continue;
         Walk w{hitTest, screen, static_cast<int>(i), 0, &entries};
-        std::vector<RectTransform*> masks;
+        masks.clear();
         w.visit(*c->gameObject(), c, true, masks);
     }
+}
+
+std::vector<Entry> collect(bool hitTest, Vec2 screen) {
+    std::vector<Entry> entries;
+    collect(hitTest, screen, entries);
     return entries;
 }
 }  // namespace
@@ -79,7 +89,8 @@ std::vector<Graphic*> UiRaycaster::raycastAll(Vec2 screen) {
 }
 
 GameObject* UiRaycaster::raycast(Vec2 screen) {
-    auto entries = collect(true, screen);
+    static std::vector<Entry> entries;
+    collect(true, screen, entries);
     const Entry* top = nullptr;
     for (auto& e : entries)
         if (!top || e.key() > top->key()) top = &e;

@@ -106,6 +106,72 @@ TEST_F(Tutorial, harvestingTheWheatInAnyOrderLeadsToTheOrderBoardOnce) {
     EXPECT_TRUE(handAt(h.find("bangorder")));
 }
 
+// The tutorial as a new player plays it, only by taps, drags and waits, stage after stage.
+TEST_F(Tutorial, aNewPlayerIsLedFromTheHarvestToTheShop) {
+    firstRun();
+    greet();
+    // Harvest: the three ripe wheat plots.
+    for (int id : {0, 1, 2}) {
+        h.tapPlot(plot(id));
+        h.sweepPopupTool("btnTool", {plot(id)});
+        h.tick(0.7f);
+    }
+    ASSERT_EQ(step(), 2);
+    // The mentor's order line, then the board and the send button.
+    h.tick(0.6f);
+    ASSERT_TRUE(mentorShown());
+    tapMentor();
+    h.tick(1.5f);
+    EXPECT_TRUE(handAt(h.find("bangorder")));
+    h.tap("bangorder");
+    h.tick(0.7f);
+    ASSERT_TRUE(h.hub().dialog[2]->activeSelf());
+    h.tap("btnSend");
+    h.tick(0.3f);
+    ASSERT_EQ(step(), 3);
+    EXPECT_EQ(h.prefs().getLevel(), 2);
+    ASSERT_TRUE(h.hub().dialog[5]->activeSelf());
+    // Blocked meanwhile: the settings button refuses with one message.
+    h.tap(h.hub().dialog[5]->find("panel/btnClose"));
+    h.tick(0.7f);
+    EXPECT_FALSE(h.hub().dialog[5]->activeSelf());
+    // The mentor congratulates, then planting: the tutorial plot is emptied and pointed at.
+    h.tick(1.2f);
+    ASSERT_TRUE(mentorShown());
+    EXPECT_EQ(mentorSays(), "Congratulations on leveling up, keep on farming");
+    tapMentor();
+    h.tick(0.7f);
+    EXPECT_EQ(plot(2)->ttodat, "null");
+    EXPECT_TRUE(handAt(plot(2)->gameObject()));
+    h.sweepSeed(plot(2), 0, {plot(2)});
+    h.tick(0.7f);
+    EXPECT_EQ(plot(2)->ttodat, "caypt");
+    ASSERT_EQ(step(), 4);
+    // The sign of a new plot.
+    h.tick(0.6f);
+    ASSERT_TRUE(mentorShown());
+    EXPECT_EQ(mentorSays(), "Click on the sign to open a new farming slot");
+    tapMentor();
+    h.tick(1.5f);
+    lark::GameObject* locked = h.hub().odatKhoa.front().get();
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(handAt(locked));
+    h.tap(locked);
+    h.tick(0.2f);
+    ASSERT_TRUE(h.hub().dialog[4]->activeSelf());
+    h.tap(h.hub().dialog[4]->find("panel/btnYes"));
+    h.tick(3.5f);
+    ASSERT_EQ(step(), 5);
+    // The mentor sends the player to the shop; its button gets the interface hand.
+    h.tick(0.6f);
+    ASSERT_TRUE(mentorShown());
+    tapMentor();
+    h.tick(1.2f);
+    EXPECT_TRUE(h.hub().objHandMap[0]->activeSelf());
+    // The balloon of the last stage is on its way.
+    EXPECT_EQ(h.engine().scene().findGameObjectsWithTag("khicau").size(), 1u);
+}
+
 TEST_F(Tutorial, theBackKeyIsRefusedWithAMessage) {
     firstRun();
     greet();

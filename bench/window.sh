@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The first-run farm in its window under Xvfb: CPU of the whole process (all threads, from /proc) while
+# it is left alone, and its peak resident memory.
+#   bench/window.sh [BUILD_DIR] [SECONDS] [-- extra game options]
+# Prints: cpu% of one core over the window, frames drawn, ms of CPU per drawn frame, peak RSS in MB.
+set -euo pipefail
+build=${1:-build}
+seconds=${2:-10}
+shift $(( $# >= 2 ? 2 : $# ))
+[ "${1:-}" = "--" ] && shift
+extra=("$@")
+command -v Xvfb >/dev/null || { echo "Xvfb missing: run scripts/install-deps.sh" >&2; exit 1; }
+tick=$(getconf CLK_TCK)
+data=$(mktemp -d)
+log=$(mktemp)
+display=:$(( 90 + RANDOM % 400 ))
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+cleanup() {
+  [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null || true
+  kill "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$data" "$log"
+}
+trap cleanup EXIT
+sleep 0.5
+DISPLAY=$display "$build/larkmeadow" --dev --data-dir "$data" "${extra[@]}" 2>"$log" &
+gpid=$!
+cpu() { awk '{print $14 + $15}' "/proc/$gpid/stat"; }
+# With --dev the game logs "frames F drawn D" once a second.
+drawn() { { grep -o 'frames [0-9]* drawn [0-9]*' "$log" || true; } | tail -1 | awk '{print $4}'; }
+# Past the start curtain and the first second's settling.
+sleep 3
+c0=$(cpu); t0=$(date +%s.%N); d0=$(drawn)
+sleep "$seconds"
+c1=$(cpu); t1=$(date +%s.%N); d1=$(drawn)
+hwm=$(awk '/VmHWM/ {print $2}' "/proc/$gpid/status")
+frames=""
+[ -n "$d0" ] && [ -n "$d1" ] && frames=$(( d1 - d0 ))
+awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v tick="$tick" -v hwm="$hwm" -v f="${frames:-}" '
+BEGIN {
+  cpu = (c1 - c0) / tick; wall = t1 - t0;
+  printf "cpu %.1f%% of one core over %.1f s", 100 * cpu / wall, wall;
+  if (f != "") printf ", %d frames drawn, %.2f ms CPU per drawn frame", f, (f > 0 ? 1000 * cpu / f : 0);
+  printf ", peak RSS %.1f MB\n", hwm / 1024;
+}'

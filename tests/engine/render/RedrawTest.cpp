@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "engine/render/Camera.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/RenderPath.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlOffscreen.h"
+#include "engine/render/SdlRaster.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/Harness.h"
+
+namespace lark {
+namespace {
+
+constexpr int W = 640, H = 360;
+
+// A small farm-like view: a ground, a hill wider than the view, sprites, and an interface with a counter.
+struct FarmView {
+    FarmView() : harness_(options()), pictures_(log_) {
+        pictures_.loadText(R"({"pictures":{
+            "ground":{"shape":"rect","size":[40,20],"fill":"#6FA84A"},
+            "hill":  {"shape":"ellipse","size":[60,6],"fill":"#8BC34A","outline":"#557A2E","outlineWidth":0.1},
+            "plot":  {"shape":"roundrect","size":[1.6,1],"fill":"#8B5A2B","outline":"#5C3A1A","outlineWidth":0.05,"radius":0.2},
+            "corn":  {"emoji":"🌽","size":[1,1]},
+            "red":   {"shape":"rect","size":[1,1],"fill":"#FF0000"}
+        }})");
+    }
+
+    static Harness::Options options() {
+        Harness::Options o;
+        o.screenWidth = W;
+        o.screenHeight = H;
+        return o;
+    }
+
+    GameObject* sprite(Scene& s, const std::string& picture, Vec3 at) {
+        GameObject* g = s.createObject(picture);
+        g->transform().setPosition(at);
+        g->addComponent<SpriteRenderer>(picture)->size = pictures_.nativeSize(picture);
+        return g;
+    }
+
+    void buildScene() {
+        camera_ = harness_.addCamera({0, 0}, 5);
+        harness_.build([&](Scene& s) {
+            sprite(s, "ground", {0, 0, 5});
+            sprite(s, "hill", {0, 3.5f, 4});
+            plot_ = sprite(s, "plot", {-3, -1, 0});
+            corn_ = sprite(s, "corn", {-3, -0.8f, -1});
+            sprite(s, "red", {4, -2, 0});
+            GameObject* canvas = s.createObject("Canvas");
+            canvas->addComponent<Canvas>(Canvas::RenderMode::ScreenSpace, "UI", 0);
+            RectTransform::of(*canvas);
+            panel_ = s.createObject("Panel", canvas);
+            RectTransform& rt = RectTransform::of(*panel_);
+            rt.setAnchors({0, 0}, {0, 0});
+            rt.pivot = {0, 0};
+            rt.sizeDelta = {400, 120};
+            rt.setAnchoredPosition({40, 40});
+            image_ = panel_->addComponent<Image>();
+            image_->color = {1, 1, 1, 1};
+            group_ = panel_->addComponent<CanvasGroup>();
+            GameObject* label = s.createObject("Label", panel_);
+            RectTransform::of(*label).setAnchors({0, 0}, {1, 1});
+            text_ = label->addComponent<Text>("Vàng 1000", 48);
+            text_->color = {0, 0, 0, 1};
+        });
+        harness_.frame();
+    }
+
+    Harness harness_;
+    std::ostringstream log_;
+    PictureLibrary pictures_;
+    GameObject *camera_ = nullptr, *plot_ = nullptr, *corn_ = nullptr, *panel_ = nullptr;
+    Image* image_ = nullptr;
+    Text* text_ = nullptr;
+    CanvasGroup* group_ = nullptr;
+};
+
+// Every kind of visible change makes the next frame draw; a scene left alone is not drawn again.
+TEST(RedrawTest, AStillSceneIsNotDrawnAgainAndEveryVisibleChangeIs) {
+    struct Case {
+        const char* what;
+        std::function<void(FarmView&)> change;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](FarmView& t) {
+             t.corn_->transform().setPosition({-2.9f, -0.8f, -1});
+         }},
+        {"scaled",
+         [](FarmView& t) {
+             t.corn_->transform().setLocalScale({1.1f, 1.1f, 1});
+         }},
+        {"turned", [](FarmView& t) { t.corn_->transform().setLocalRotation(5); }},
+        {"picture", [](FarmView& t) { t.corn_->getComponent<SpriteRenderer>()->picture = "red"; }},
+        {"tint",
+         [](FarmView& t) {
+             t.corn_->getComponent<SpriteRenderer>()->color = {1, 1, 1, 0.5f};
+         }},
+        {"flipped", [](FarmView& t) { t.corn_->getComponent<SpriteRenderer>()->flipX = true; }},
+        {"sprite disabled", [](FarmView& t) { t.corn_->getComponent<SpriteRenderer>()->setEnabled(false); }},
+        {"hidden", [](FarmView& t) { t.plot_->setActive(false); }},
+        {"depth",
+         [](FarmView& t) {
+             t.corn_->transform().setPosition({-3, -0.8f, 1});
+         }},
+        {"created",
+         [](FarmView& t) {
+             t.sprite(t.harness_.scene(), "corn", {2, 1, 0});
+         }},
+        {"destroyed",
+         [](FarmView& t) {
+             t.harness_.scene().destroy(t.plot_);
+             t.harness_.frame();
+         }},
+        {"camera moved",
+         [](FarmView& t) {
+             t.camera_->transform().setPosition({0.5f, 0, -40});
+         }},
+        {"camera background",
+         [](FarmView& t) {
+             t.camera_->getComponent<Camera>()->background = {0, 0, 0, 1};
+         }},
+        {"text", [](FarmView& t) { t.text_->setText("Vàng 1001"); }},
+        {"text colour",
+         [](FarmView& t) {
+             t.text_->color = {1, 0, 0, 1};
+         }},
+        {"image colour",
+         [](FarmView& t) {
+             t.image_->color = {1, 1, 0, 1};
+         }},
+        {"image fill", [](FarmView& t) { t.image_->setFillAmount(0.5f); }},
+        {"group alpha", [](FarmView& t) { t.group_->alpha = 0.5f; }},
+        {"panel moved",
+         [](FarmView& t) {
+             RectTransform::of(*t.panel_).setAnchoredPosition({50, 40});
+         }},
+        {"tween running",
+         [](FarmView& t) {
+             Tween::move(*t.corn_, {0, 0, -1}, 1.0f);
+             t.harness_.tick(0.1f);
+         }},
+        {"screen resized", [](FarmView&) { Screen::setSize(W + 10, H); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FarmView t;
+        t.buildScene();
+        SdlOffscreen view(W, H, t.pictures_);
+        ASSERT_TRUE(view.ok()) << view.error();
+        EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed)) << "the first frame is drawn";
+        for (int i = 0; i < 3; ++i) {
+            t.harness_.frame();
+            EXPECT_FALSE(view.draw(t.harness_.scene(), Renderer::When::Changed)) << "nothing moved";
+        }
+        c.change(t);
+        t.harness_.frame();
+        EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed));
+        t.harness_.frame();
+        Screen::setSize(W, H);
+    }
+}
+
+// A frame where a little moved, drawn only round what moved, matches the same frame drawn in full.
+TEST(RedrawTest, DrawingOnlyWhatMovedGivesTheSamePixelsAsDrawingItAll) {
+    FarmView t;
+    t.buildScene();
+    SdlOffscreen partial(W, H, t.pictures_);
+    ASSERT_TRUE(partial.ok()) << partial.error();
+    partial.renderer().setPartial(true);
+    partial.draw(t.harness_.scene(), Renderer::When::Changed);
+    for (int step = 1; step <= 12; ++step) {
+        t.corn_->transform().setPosition({-3 + step * 0.37f, -0.8f + step * 0.05f, -1});
+        t.corn_->transform().setLocalScale({1 + 0.03f * step, 1 + 0.03f * step, 1});
+        t.plot_->getComponent<SpriteRenderer>()->color = {1, 1, 1, 1 - 0.05f * step};
+        t.harness_.frame();
+        ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+        const auto& areas = partial.renderer().lastAreas();
+        ASSERT_FALSE(areas.empty());
+        EXPECT_LT(static_cast<long>(areas[0].w) * areas[0].h, static_cast<long>(W) * H / 2)
+            << "only the part round what moved is drawn";
+
+        SdlOffscreen whole(W, H, t.pictures_);
+        whole.draw(t.harness_.scene());
+        SDL_Surface *a = partial.surface(), *b = whole.surface();
+        int differ = 0;
+        for (int y = 0; y < H; ++y) {
+            auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+            auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+            for (int x = 0; x < W; ++x) differ += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
+        }
+        EXPECT_EQ(differ, 0) << "step " << step;
+    }
+}
+
+// Shapes filled row by row, and made in parts, come out exactly as shading every pixel made them.
+TEST(ShapeRasterTest, RowFilledAndTiledShapesMatchPerPixelShading) {
+    PictureLibrary lib;
+    lib.loadText(R"({"pictures":{
+        "rect":    {"shape":"rect","size":[2,1],"fill":"#6FA84A"},
+        "framed":  {"shape":"rect","size":[2,1],"fill":"#6FA84A","outline":"#000000","outlineWidth":0.1},
+        "round":   {"shape":"roundrect","size":[1.6,1],"fill":"#8B5A2B","outline":"#5C3A1A","outlineWidth":0.05,"radius":0.2},
+        "hill":    {"shape":"ellipse","size":[7.5,1],"fill":"#8BC34A"},
+        "ring":    {"shape":"ellipse","size":[1,1],"fill":"#FFFFFF80","outline":"#000000","outlineWidth":0.2},
+        "tall":    {"shape":"ellipse","size":[0.3,2],"fill":"#4FC3F7","outline":"#01579B","outlineWidth":0.02},
+        "hollow":  {"shape":"roundrect","size":[1,1],"fill":"#00000000","outline":"#FF0000","outlineWidth":0.1,"radius":0.3}
+    }})");
+    const struct {
+        const char* name;
+        int w, h;
+    } sizes[] = {{"rect", 37, 18},  {"framed", 64, 33}, {"round", 91, 57}, {"round", 8, 5},
+                 {"hill", 720, 96}, {"hill", 31, 4},    {"ring", 65, 65},  {"ring", 3, 3},
+                 {"tall", 11, 140}, {"hollow", 50, 50}, {"hollow", 51, 49}};
+    auto pixels = [](SDL_Surface* s, int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Picture& pic = lib.get(c.name);
+        RenderPath::legacy = true;
+        SDL_Surface* shaded = SdlRaster::shape(pic, c.w, c.h);
+        RenderPath::legacy = false;
+        SDL_Surface* filled = SdlRaster::shape(pic, c.w, c.h);
+        SDL_Rect part{c.w / 3, c.h / 4, c.w / 2 + 1, c.h / 2 + 1};
+        SDL_Surface* tile = SdlRaster::shapePart(pic, c.w, c.h, part);
+        ASSERT_TRUE(shaded && filled && tile);
+        int differ = 0, tileDiffer = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                differ += pixels(shaded, x, y) != pixels(filled, x, y);
+                if (x >= part.x && y >= part.y && x < part.x + part.w && y < part.y + part.h)
+                    tileDiffer += pixels(shaded, x, y) != pixels(tile, x - part.x, y - part.y);
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(tileDiffer, 0);
+        SDL_FreeSurface(shaded);
+        SDL_FreeSurface(filled);
+        SDL_FreeSurface(tile);
+    }
+}
+
+}  // namespace
+}  // namespace lark
