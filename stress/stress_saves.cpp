@@ -371,7 +371,9 @@ int hostile(const std::string& game, const std::string& dir, int count, unsigned
         const bool copy = anyCopy(run);
         // The farm is lost when it went back to a first run's. A flipped bit inside a value changes that
         // value alone (SQLite keeps no checksums of rows): counted apart.
-        const bool reset = !after.count("coin") || !after.count("TutCompletd");
+        // The farm is lost when the game emptied it: the first run's wallet again. A row the mutation itself
+        // changed, deleted or renamed is not the game's doing.
+        const bool reset = after.count("coin") && after.at("coin") == "1000" && played.at("coin") != "1000";
         t.changed += !reset && after["level"] != played.at("level");
         t.crashes += crashed;
         t.sanitizer += reported;
