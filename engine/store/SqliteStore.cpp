@@ -181,6 +181,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 }  // namespace
 
+const char* const SqliteStore::schemaSql = kCreateTable;
+
 // The file side of the store: the connection, and the thread that writes the frames' batches to it. Up to
 // start() it is used by the opening thread alone; after it, by the writer thread alone, except for the
 // queue, the notices and the figures, which the mutex guards.
@@ -189,6 +191,16 @@ public:
     Disk(std::string path, bool fileExisted) : path_(std::move(path)), fileExisted_(fileExisted) {}
     ~Disk() { stop(); }
 
+    // PRAGMA user_version of the attached file, 0 when it cannot be read.
+    long long userVersion() {
+        sqlite3_stmt* st = nullptr;
+        long long v = 0;
+        if (sqlite3_prepare_v2(db_.get(), "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
     Attempt attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable, std::ostream* log);
     void detach();
     // quickCheck: the integrity check the open left for the writer thread.
@@ -382,6 +394,11 @@ Attempt SqliteStore::Disk::setUp() {
     create.insert(std::string("CREATE TABLE ").size(), "IF NOT EXISTS ");
     if ((rc = sqlite3_exec(raw, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc, "cannot create the prefs table");
+    {
+        const std::string setVersion = "PRAGMA user_version=" + std::to_string(formatVersion);
+        if ((rc = sqlite3_exec(raw, setVersion.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc, "cannot record its format version");
+    }
 
     auto prepare = [&](const char* sql, Statement& out) {
         sqlite3_stmt* st = nullptr;
@@ -758,6 +775,19 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
 
     Attempt first = disk.attach(&store->cache_, &store->unreadable_, &log);
     if (first.outcome == Outcome::Ok) {
+        const long long found = disk.userVersion();
+        if (found > formatVersion) {
+            // A newer game may have changed what the rows mean: read them, but never write the file.
+            store->newerFormat_ =
+                static_cast<int>(std::min<long long>(found, std::numeric_limits<int>::max()));
+            log << "Save store: " << path << " was saved by a newer version of the game (format " << found
+                << ", this one writes " << formatVersion
+                << "); it is read but not written, and this run's changes are not kept.\n";
+            disk.detach();
+            disk.notice(Cause::MemoryOnly, path);
+            disk.start(false, false);
+            return store;
+        }
         disk.start(true, true);
         return store;
     }

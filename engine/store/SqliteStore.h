@@ -47,6 +47,14 @@ public:
     std::vector<StoreNotice> takeNotices() override;
     void keepCopyBeforeChange() override { copyRequested_ = true; }
 
+    // The save format this version writes, kept in SQLite's user_version.
+    static constexpr int formatVersion = 1;
+    // The prefs table exactly as this version creates it.
+    static const char* const schemaSql;
+    // The format version of a file written by a newer game, 0 otherwise. Such a file is read and never
+    // written: the run keeps its changes in memory only.
+    int newerFormat() const { return newerFormat_; }
+
     // Waits until everything committed so far has been written, or has failed to be.
     void flush();
     // False while the store runs in memory only and nothing reaches the disk.
@@ -78,6 +86,7 @@ private:
     bool cleared_ = false;
     bool firstCommit_ = true;
     bool copyRequested_ = false;
+    int newerFormat_ = 0;
     std::unique_ptr<Disk> disk_;
 };
 

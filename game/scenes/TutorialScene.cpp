@@ -79,7 +79,8 @@ void TutorialScene::buildInterfaceHands(GamePlayBuild& b) {
     GameManagerControll* hub = b.hub;
     lark::GameObject* dialog4 = hub->dialogAt(4);
     // 0 the shop button, 1 the placement confirm button, 2 the plot-opening Yes, 3 the factory dialog.
-    lark::GameObject* parents[4] = {hub->btnShop.get(), nullptr, descendant(dialog4, "btnYes"), nullptr};
+    lark::GameObject* parents[4] = {hub->btnShop.get(), descendant(hub->groupBtnMove.get(), "btnTick"),
+                                    descendant(dialog4, "btnYes"), nullptr};
     lark::GameObject* loose = UiBuilder::stretch(s, b.display, "handsMap");
     hub->objHandMap.clear();
     for (int i = 0; i < 4; ++i)
