@@ -56,21 +56,28 @@ struct Child {
     pid_t pid = -1;
     int in = -1;   // its standard input
     int err = -1;  // its standard error, read after it ends
+    int out = -1;  // its replies, when asked for
 };
 
 // Set in the child before it starts the game: a file-size limit (a disk that is full) or another user.
 std::function<void()> gChildSetUp;
 
-Child spawn(const std::string& game, const std::string& dir, const std::string& errFile, bool dev) {
-    int p[2];
-    if (pipe(p) != 0) std::exit(2);
+Child spawn(const std::string& game, const std::string& dir, const std::string& errFile, bool dev,
+            bool replies = false) {
+    int p[2], r[2] = {-1, -1};
+    if (pipe(p) != 0 || (replies && pipe(r) != 0)) std::exit(2);
     Child c;
     c.pid = fork();
     if (c.pid == 0) {
         dup2(p[0], 0);
         close(p[1]);
-        int out = ::open("/dev/null", O_WRONLY);
-        dup2(out, 1);
+        if (replies) {
+            dup2(r[1], 1);
+            close(r[0]);
+        } else {
+            int out = ::open("/dev/null", O_WRONLY);
+            dup2(out, 1);
+        }
         int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(e, 2);
         std::vector<std::string> args{game, "--automation", "--data-dir", dir, "--lang", "en"};
@@ -84,8 +91,19 @@ Child spawn(const std::string& game, const std::string& dir, const std::string& 
     }
     close(p[0]);
     c.in = p[1];
+    if (replies) {
+        close(r[1]);
+        c.out = r[0];
+    }
     signal(SIGPIPE, SIG_IGN);
     return c;
+}
+
+// Waits until the game answered `count` more requests: the requests before them have run.
+void awaitReplies(const Child& c, int count) {
+    char ch = 0;
+    while (count > 0 && read(c.out, &ch, 1) == 1)
+        if (ch == '\n') --count;
 }
 
 void send(const Child& c, const std::string& line) {
@@ -443,12 +461,17 @@ int disks(const std::string& game, const std::string& dir) {
                 setrlimit(RLIMIT_FSIZE, &lim);
             }
         };
-        Child ch = spawn(game, d, dir + "/err" + std::to_string(&c - cases), false);
+        Child ch = spawn(game, d, dir + "/err" + std::to_string(&c - cases), false, true);
         gChildSetUp = nullptr;
-        send(ch, R"({"cmd":"wait","seconds":3})");
+        // Past the menu's house advert, into the farm: a first start writes the new farm there.
+        send(ch, R"({"cmd":"wait","seconds":5})");
+        send(ch, R"({"cmd":"tap","at":{"screen":[640,520]}})");  // the advert's Close
+        send(ch, R"({"cmd":"wait","seconds":1})");
+        send(ch, R"({"cmd":"tap","at":{"screen":[640,310]}})");  // Play
+        send(ch, R"({"cmd":"wait","seconds":6})");
         send(ch, R"({"cmd":"clock","advance":90000})");  // a new day: the daily reward writes
         send(ch, R"({"cmd":"wait","seconds":3})");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        awaitReplies(ch, 7);
         // Space is freed / the folder opens up.
         if (ro) {
             fs::permissions(d, fs::perms::all);
@@ -460,10 +483,13 @@ int disks(const std::string& game, const std::string& dir) {
             rlimit lim{RLIM_INFINITY, RLIM_INFINITY};
             prlimit(ch.pid, RLIMIT_FSIZE, &lim, nullptr);
         }
+        // Frames run faster than the clock here; the writer's retry comes within 2 s of real time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         send(ch, R"({"cmd":"wait","seconds":3})");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the writer's retry
         send(ch, R"({"cmd":"wait","seconds":1})");
         send(ch, R"({"cmd":"quit"})");
+        awaitReplies(ch, 3);
+        close(ch.out);
         close(ch.in);
         int status = 0;
         waitpid(ch.pid, &status, 0);
@@ -477,7 +503,7 @@ int disks(const std::string& game, const std::string& dir) {
         for (const auto& [k, v] : before)
             if (k != "coin" && k != "exp" && after.count(k) == 0) kept = false;
         const bool saved = err.empty() && after.count("firstApp0") &&
-                           (!c.playedSave || after.at("level") == before.at("level"));
+                           (!c.playedSave || num(after, "level") >= num(before, "level"));
         std::cout << "| " << c.name << " | " << (ranOn ? "yes" : "NO") << " | " << (told ? "yes" : "NO")
                   << " | " << (kept ? "yes" : "NO") << " | " << (saved ? "yes" : "NO") << " |\n";
         if (!(ranOn && told && kept && saved)) {

@@ -125,6 +125,29 @@ std::optional<std::string> keepCopy(const std::string& path, std::string& error)
     return target;
 }
 
+// file:<path>?immutable=1, the path's own '%', '?' and '#' escaped.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char ch : path) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(ch));
+            uri += buf;
+        } else {
+            uri += ch;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Reading the database file alone gives the farm as it stands only when no log holds later frames.
+bool fileAloneIsWhole(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path + "-journal", ec)) return false;
+    if (!fs::exists(path + "-wal", ec)) return true;
+    return fs::file_size(path + "-wal", ec) == 0 && !ec;
+}
+
 std::string columnText(sqlite3_stmt* st, int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
@@ -201,7 +224,12 @@ public:
         sqlite3_finalize(st);
         return v;
     }
-    Attempt attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable, std::ostream* log);
+    // immutable: reads the database file alone, with no lock, log or shared-memory index, as a fallback for
+    // a file that cannot be opened the usual way now (that index needs room on the disk).
+    Attempt attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable, std::ostream* log,
+                   bool immutable = false);
+    // The full integrity check on the attached file: "ok" or what it found.
+    std::string integrityVerdict();
     void detach();
     // quickCheck: the integrity check the open left for the writer thread.
     void start(bool quickCheck, bool mayRetry);
@@ -265,12 +293,15 @@ private:
 };
 
 Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable,
-                                  std::ostream* log) {
+                                  std::ostream* log, bool immutable) {
     sqlite3* raw = nullptr;
     // One thread at a time uses the connection (the opener, then the writer), so it needs no mutex of its
     // own.
-    int rc = sqlite3_open_v2(path_.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = immutable
+                 ? sqlite3_open_v2(immutableUri(path_).c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                 : sqlite3_open_v2(path_.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_.reset(raw);
     auto fail = [&](int code, const std::string& what) {
         std::string detail = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
@@ -563,21 +594,21 @@ void SqliteStore::Disk::step(std::deque<Batch>& work, bool last) {
     }
 }
 
+std::string SqliteStore::Disk::integrityVerdict() {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA integrity_check(1)", -1, &st, nullptr);
+    Statement check(st);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) return columnText(st, 0);
+    return sqlite3_errmsg(db_.get());
+}
+
 // The integrity check the open left for later, then the set-up: nothing is written to the file before them.
 void SqliteStore::Disk::finishCheck() {
     setUpPending_ = false;
     if (!db_) return;
     std::string verdict = "ok";
     // The full check, indexes against their tables too: it runs off the frame thread, so it can afford to.
-    if (quickCheck_) {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA integrity_check(1)", -1, &st, nullptr);
-        Statement check(st);
-        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
-            verdict = columnText(st, 0);
-        else
-            verdict = sqlite3_errmsg(db_.get());
-    }
+    if (quickCheck_) verdict = integrityVerdict();
     if (verdict == "ok") {
         Attempt a = setUp();
         if (a.outcome == Outcome::Ok) {
@@ -633,7 +664,11 @@ void SqliteStore::Disk::reattach() {
     }
     persistent_ = true;
     say("Save store: " + path_ + " can be used again.");
-    if (!holding_) notice(StoreNotice::Cause::SavingAgain, path_);
+    // With writes held back, saving works again only once they are on the file.
+    if (holding_)
+        failing_ = true;
+    else
+        notice(StoreNotice::Cause::SavingAgain, path_);
 }
 
 void SqliteStore::Disk::hold(const Batch& b) {
@@ -803,6 +838,26 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
             disk.notice(Cause::CannotSave, path);
             disk.start(false, true);
             return store;
+        }
+        // A full disk leaves no room for the shared-memory index the usual open needs. The file on its own
+        // still holds the farm when no log lies beside it: read that, keep this run's changes, and write
+        // them into the same file once it opens the usual way.
+        if (fileAloneIsWhole(path)) {
+            Attempt alone = disk.attach(&store->cache_, &store->unreadable_, &log, true);
+            const std::string verdict = alone.outcome == Outcome::Ok ? disk.integrityVerdict() : alone.reason;
+            const long long found = alone.outcome == Outcome::Ok ? disk.userVersion() : 0;
+            disk.detach();
+            if (verdict == "ok" && found <= formatVersion) {
+                log << "Save store: " << path << " cannot be written now (" << first.reason
+                    << "); the farm was read from it, and the game keeps its changes and tries again while "
+                       "it runs.\n";
+                disk.notice(Cause::CannotSave, path);
+                disk.start(false, true);
+                return store;
+            }
+            store->cache_.deleteAll();
+            store->unreadable_.clear();
+            disk.hadRows = false;
         }
         // Not the file's fault: leave it where it is, so the next start can read it.
         log << "Save store: " << path << " cannot be used now (" << first.reason

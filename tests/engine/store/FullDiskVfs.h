@@ -12,6 +12,8 @@ namespace lark::test {
 class FullDiskVfs {
 public:
     static inline std::atomic<long> writesLeft{-1};  // -1: no limit
+    // Growing the shared-memory index of a WAL file needs room too: a full disk refuses it.
+    static inline std::atomic<bool> indexNeedsRoom{false};
 
     FullDiskVfs() {
         base_ = sqlite3_vfs_find(nullptr);
@@ -25,6 +27,7 @@ public:
     ~FullDiskVfs() {
         sqlite3_vfs_unregister(&vfs_);
         writesLeft = -1;
+        indexNeedsRoom = false;
     }
     FullDiskVfs(const FullDiskVfs&) = delete;
     FullDiskVfs& operator=(const FullDiskVfs&) = delete;
@@ -86,6 +89,7 @@ private:
             return self(x)->real()->pMethods->xDeviceCharacteristics(self(x)->real());
         };
         methods.xShmMap = [](sqlite3_file* x, int pg, int sz, int ext, void volatile** out) {
+            if (ext && indexNeedsRoom && writesLeft.load() == 0) return SQLITE_IOERR_SHMSIZE;
             return self(x)->real()->pMethods->xShmMap(self(x)->real(), pg, sz, ext, out);
         };
         methods.xShmLock = [](sqlite3_file* x, int off, int n, int fl) {

@@ -628,3 +628,62 @@ TEST(FullDiskAtStart, theFarmIsSavedOnceThereIsRoom) {
 
 }  // namespace
 }  // namespace lark
+
+namespace lark {
+namespace {
+
+// A played farm on a disk so full that even the file's shared-memory index cannot be made: the farm is
+// read from the file alone, the player hears it once, and what the game does meanwhile goes into that same
+// file once there is room.
+TEST(FullDiskUnderAPlayedFarm, theFarmIsReadAndItsChangesReachTheSameFileOnceThereIsRoom) {
+    test::TempDir dir;
+    {
+        std::ostringstream log;
+        auto farm = SqliteStore::open(dir.path(), log);
+        farm->setInt("coin", 5000);
+        farm->setInt("level", 6);
+        farm->setString("name", "Lark");
+    }
+    test::FullDiskVfs disk;
+    test::FullDiskVfs::writesLeft = 0;
+    test::FullDiskVfs::indexNeedsRoom = true;
+    std::ostringstream log;
+    auto store = SqliteStore::open(dir.path(), log);
+    EXPECT_EQ(store->getInt("coin"), 5000) << log.str();
+    EXPECT_EQ(store->getInt("level"), 6);
+    EXPECT_FALSE(store->isPersistent());
+    store->setInt("level", 7);
+    store->commit();
+    store->flush();
+    store->setInt("gem", 3);
+    store->commit();
+    store->flush();
+    std::vector<StoreNotice> told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u) << log.str();
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::CannotSave);
+
+    test::FullDiskVfs::writesLeft = -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));  // the writer's next attempt
+    store->setInt("exp", 40);
+    store->commit();
+    store->flush();
+    EXPECT_TRUE(store->isPersistent()) << log.str();
+    EXPECT_FALSE(store->hasPendingWrites());
+    told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u) << log.str();
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::SavingAgain);
+    store.reset();
+
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
+    std::ostringstream again;
+    auto reopened = SqliteStore::open(dir.path(), again);
+    EXPECT_EQ(reopened->getInt("coin"), 5000) << again.str();
+    EXPECT_EQ(reopened->getString("name"), "Lark");
+    EXPECT_EQ(reopened->getInt("level"), 7);
+    EXPECT_EQ(reopened->getInt("gem"), 3);
+    EXPECT_EQ(reopened->getInt("exp"), 40);
+}
+
+}  // namespace
+}  // namespace lark
