@@ -78,7 +78,8 @@ std::vector<std::uint16_t> solidRuns(SDL_Surface* s) {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts& fonts) : renderer_(renderer), fonts_(fonts) {
     SDL_RendererInfo info;
-    culls_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    culls_ = software_;
 }
 
 SdlPainter::~SdlPainter() {
@@ -345,7 +346,7 @@ void SdlPainter::emit(const Step& s, bool whole) {
         case Step::Kind::Geometry:
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
-            SDL_RenderGeometry(renderer_, tex, vertices_.data() + s.first, s.count,
+            SDL_RenderGeometry(renderer_, tex, vertices_.data() + s.vertexFirst, s.vertexCount,
                                indices_.data() + s.indexFirst, s.indexCount);
             break;
     }
@@ -563,7 +564,7 @@ void SdlPainter::drawTexture(Entry& e, const Placement& at, Color tint, const Fi
     float c = std::cos(at.angle * degToRad), s = std::sin(at.angle * degToRad);
     Step& st = step(Step::Kind::Geometry);
     st.entry = &e;
-    st.first = static_cast<int>(vertices_.size());
+    st.vertexFirst = static_cast<int>(vertices_.size());
     st.indexFirst = static_cast<int>(indices_.size());
     float x0 = at.cx, y0 = at.cy, x1 = at.cx, y1 = at.cy;
     for (SDL_FPoint p : poly) {
@@ -572,8 +573,8 @@ void SdlPainter::drawTexture(Entry& e, const Placement& at, Color tint, const Fi
         vertices_.push_back({v, t, {p.x, p.y}});
         x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
     }
-    st.count = static_cast<int>(poly.size());
-    for (int i = 1; i + 1 < st.count; ++i) {
+    st.vertexCount = static_cast<int>(poly.size());
+    for (int i = 1; i + 1 < st.vertexCount; ++i) {
         indices_.push_back(0);
         indices_.push_back(i);
         indices_.push_back(i + 1);

@@ -87,6 +87,8 @@ public:
     // lay under it), with far less blending. Only on the software renderer, where every blended pixel costs.
     void beginBatch();
     void endBatch();
+    // On by default on the software renderer; off, every step is drawn as it comes (for comparing).
+    void setCulling(bool on) { culls_ = on && software_; }
     struct BatchStats {
         int steps = 0;    // drawing steps listed in the last batch
         int skipped = 0;  // of them, wholly covered and not drawn
@@ -125,8 +127,8 @@ private:
         float angle = 0;
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         Entry* entry = nullptr;
-        int first = 0, count = 0;  // Geometry: its vertices; a step drawn in part: its pieces
-        int indexFirst = 0, indexCount = 0;
+        int first = 0, count = 0;  // a step drawn in part: its pieces
+        int vertexFirst = 0, vertexCount = 0, indexFirst = 0, indexCount = 0;  // Geometry
         bool skip = false;
     };
     struct TextLine {
@@ -164,7 +166,8 @@ private:
     std::size_t budget_ = 128u << 20;
     std::uint64_t frame_ = 1;
 
-    bool culls_ = false;  // the renderer is the software one
+    bool software_ = false;  // the renderer is SDL's software one
+    bool culls_ = false;
     bool batching_ = false;
     bool clipped_ = false, sdlClipped_ = false;  // the clip asked for, and the one SDL has
     SDL_Rect clip_{}, sdlClip_{};
