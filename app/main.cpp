@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreBackup.h"
 #include "game/content/ContentLoader.h"
 #include "game/scenes/GameScenes.h"
 
@@ -70,6 +71,36 @@ int runScreenshot(const AppOptions& options) {
         return 1;
     }
     return 0;
+}
+
+// --export FILE: the farm as one file another computer can import.
+int runExport(const AppOptions& options) {
+    StoreBackup backups(AppRuntime(options, {}).dataDirectory(), std::cerr);
+    std::string why = StoreBackup::checkSave(backups.storePath());
+    if (!why.empty()) {
+        std::cerr << "larkmeadow: there is no farm to export at " << backups.storePath() << " (" << why
+                  << ")\n";
+        return 1;
+    }
+    std::string error;
+    if (!StoreBackup::copy(backups.storePath(), options.exportFile, error)) {
+        std::cerr << "larkmeadow: the farm was not exported: " << error << '\n';
+        return 1;
+    }
+    std::cout << "larkmeadow: the farm is exported to " << options.exportFile << '\n';
+    return 0;
+}
+
+// --import FILE: the farm comes from FILE; the one it replaces is kept in backups/.
+int runImport(const AppOptions& options) {
+    std::string dir = AppRuntime(options, {}).dataDirectory();
+    Clock clock;
+    if (!options.clock.empty()) clock.setIso(options.clock);
+    std::string message;
+    bool ok =
+        StoreBackup::replaceStore(dir, options.importFile, "before-import", clock.unixSeconds(), message);
+    (ok ? std::cout : std::cerr) << "larkmeadow: " << (ok ? "imported; " : "") << message << '\n';
+    return ok ? 0 : 1;
 }
 
 int runDesktop(const AppOptions& options) {
@@ -182,6 +213,8 @@ int main(int argc, char** argv) {
     RenderPath::legacy = options.legacyRender;
     // The program says where the game's data is; the engine never assumes a folder of its own.
     if (options.contentDir.empty()) options.contentDir = lm::defaultContentDir();
+    if (!options.exportFile.empty()) return runExport(options);
+    if (!options.importFile.empty()) return runImport(options);
     if (options.automation) return runAutomation(options);
     if (!options.screenshot.empty()) return runScreenshot(options);
     return runDesktop(options);

@@ -212,13 +212,27 @@ void Animator::applyScale(Running& r, float want) {
     r.appliedScale = want;
 }
 
-void Animator::setAlpha(float a) {
-    if (auto* group = gameObject()->getComponent<CanvasGroup>()) {
-        group->alpha = a;
+void Animator::setAlpha(Running& r, float k) {
+    auto* group = gameObject()->getComponent<CanvasGroup>();
+    if (!r.captured) {
+        r.captured = true;
+        if (group) {
+            r.groupBase = group->alpha;
+        } else {
+            for (auto* sr : gameObject()->getComponentsInChildren<SpriteRenderer>(true))
+                r.sprites.emplace_back(sr, sr->color.a);
+            for (auto* g : gameObject()->getComponentsInChildren<Graphic>(true))
+                r.graphics.emplace_back(g, g->color.a);
+        }
+    }
+    if (group) {
+        group->alpha = r.groupBase * k;
         return;
     }
-    for (auto* sr : gameObject()->getComponentsInChildren<SpriteRenderer>(true)) sr->color.a = a;
-    for (auto* g : gameObject()->getComponentsInChildren<Graphic>(true)) g->color.a = a;
+    for (auto& [sr, base] : r.sprites)
+        if (sr) sr->color.a = base * k;
+    for (auto& [g, base] : r.graphics)
+        if (g) g->color.a = base * k;
 }
 
 void Animator::step(Running& r, float dt) {
@@ -236,7 +250,7 @@ void Animator::step(Running& r, float dt) {
         if (s.effect == Effect::Slide)
             applyOffset(r, s.offset * k);
         else
-            setAlpha(1 + (s.amount - 1) * k);
+            setAlpha(r, 1 + (s.amount - 1) * k);
         return;
     }
     r.t += dt;
@@ -283,7 +297,7 @@ void Animator::clearEffects() {
     for (auto& r : running_) {
         applyOffset(r, {});
         applyScale(r, 1);
-        if (r.spec.effect == Effect::Fade) setAlpha(1);
+        if (r.spec.effect == Effect::Fade) setAlpha(r, 1);
     }
     running_.clear();
 }

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace lark {
+
+class Graphic;
+class SpriteRenderer;
 
 // A small procedural motion an animation parameter can drive.
 enum class Effect {
@@ -79,6 +83,11 @@ private:
         Vec2 appliedOffset;
         float appliedScale = 1;
         bool done = false;
+        // A fade scales each picture's own alpha, so a half-clear dim stays half-clear when it comes back.
+        bool captured = false;
+        float groupBase = 1;
+        std::vector<std::pair<Handle<SpriteRenderer>, float>> sprites;
+        std::vector<std::pair<Handle<Graphic>, float>> graphics;
     };
     struct State {
         float length;
@@ -90,7 +99,7 @@ private:
     void step(Running& r, float dt);
     void applyOffset(Running& r, Vec2 want);
     void applyScale(Running& r, float want);
-    void setAlpha(float a);
+    void setAlpha(Running& r, float k);
     void clearEffects();
 
     std::map<std::string, bool> triggers_, bools_;

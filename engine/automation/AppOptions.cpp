@@ -12,7 +12,8 @@ std::string AppOptions::usage() {
            "DIR]\n"
            "                  [--scene NAME]  (start at this scene instead of the first)\n"
            "                  [--redraw] [--legacy-render]   (measuring: draw every frame; the old "
-           "drawing)\n";
+           "drawing)\n"
+           "       larkmeadow [--data-dir DIR] --export FILE | --import FILE\n";
 }
 
 bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -62,6 +63,13 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
              : arg == "--redraw"     ? o.redraw
              : arg == "--automation" ? o.automation
                                      : o.legacyRender) = true;
+        } else if (arg == "--export" || arg == "--import") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = arg + " needs a file";
+                return false;
+            }
+            (arg == "--export" ? o.exportFile : o.importFile) = value;
         } else if (arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot" ||
                    arg == "--scene") {
             if (!takeValue()) return false;
@@ -109,8 +117,8 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
             return false;
         }
     }
-    if (o.automation && !o.screenshot.empty()) {
-        error = "--automation and --screenshot do not go together";
+    if (!o.exportFile.empty() + !o.importFile.empty() + o.automation + !o.screenshot.empty() > 1) {
+        error = "--export, --import, --automation and --screenshot do not go together";
         return false;
     }
     out = o;

@@ -20,6 +20,8 @@ struct AppOptions {
     bool legacyRender = false;  // the drawing path before it was made cheap (for side-by-side measuring)
     std::string contentDir;     // the game's data folder; the program fills it in when the option is absent
     std::string scene;          // empty: the first scene the game registers
+    std::string exportFile;     // writes the farm to this file and exits
+    std::string importFile;  // replaces the farm with this file (the current one kept in backups/) and exits
 
     // False with a message for bad or unknown arguments; --help gives false with the usage as the message.
     static bool parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);

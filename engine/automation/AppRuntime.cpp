@@ -15,6 +15,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreBackup.h"
 
 namespace lark {
 
@@ -65,7 +66,14 @@ bool AppRuntime::start(std::string& error) {
     e.random().seed(options_.seed ? *options_.seed : std::random_device{}());
 
     std::string dir = dataDirectory();
-    e.setStore(SqliteStore::open(dir, *log_));
+    auto store = SqliteStore::open(dir, *log_);
+    auto* backups = e.addModule(std::make_unique<StoreBackup>(dir, *log_));
+    backups->newerFormat = store->newerFormat();
+    backups->restoredFrom = restoredFrom_;
+    restoredFrom_.clear();
+    // The day's copy of what the last run left on disk; it reads through its own connection, aside.
+    if (store->isPersistent()) backups->startDaily(e.clock().now());
+    e.setStore(std::move(store));
     auto analytics = std::make_unique<Analytics>(dir, *log_);
     analytics->useClock(&e.clock());
     e.setAnalytics(std::move(analytics));
@@ -102,13 +110,32 @@ bool AppRuntime::restart(std::string& error) {
 void AppRuntime::stop() {
     if (!engine_) return;
     offscreen_.reset();
+    LocalDateTime today = engine_->clock().now();
+    bool persistent = false;
+    if (auto* store = dynamic_cast<SqliteStore*>(engine_->store())) persistent = store->isPersistent();
     // The engine commits the store as it goes; the store closes with it.
     engine_.reset();
     Input::reset();
+    // A run that went past midnight leaves the new day's copy as it ends.
+    if (persistent) StoreBackup(dataDirectory(), *log_).dailyAtQuit(today);
 }
 
 void AppRuntime::step(float dt) {
-    if (engine_) engine_->step(dt);
+    if (!engine_) return;
+    engine_->step(dt);
+    auto* backups = engine_->module<StoreBackup>();
+    std::string copy = backups ? backups->takeRestoreRequest() : std::string();
+    if (copy.empty()) return;
+    // A restore starts the game again on the restored file, as a new process would.
+    std::int64_t now = engine_->clock().unixSeconds();
+    carriedClock_ = engine_->clock();
+    stop();
+    std::string message;
+    bool ok = StoreBackup::replaceStore(dataDirectory(), copy, "before-restore", now, message);
+    *log_ << "Backups: " << (ok ? "restored; " : "no restore: ") << message << '\n';
+    if (ok) restoredFrom_ = copy;
+    std::string error;
+    if (!start(error)) *log_ << "Backups: the game did not start again after the restore: " << error << '\n';
 }
 
 bool AppRuntime::screenshot(const std::string& file, std::string& error) {

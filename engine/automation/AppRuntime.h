@@ -41,7 +41,8 @@ public:
     std::string dataDirectory() const;
     std::string contentDirectory() const;
 
-    // One frame of dt seconds.
+    // One frame of dt seconds. A restore the game asked for during it closes the store, puts the copy in
+    // place and starts again.
     void step(float dt);
     // Draws the current frame offscreen at Screen's size into a PNG.
     bool screenshot(const std::string& file, std::string& error);
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<SdlOffscreen> offscreen_;
     std::optional<Clock> carriedClock_;
     int generation_ = 0;
+    std::string restoredFrom_;
 };
 
 }  // namespace lark

@@ -144,9 +144,10 @@ json AutomationSession::fail(const AutomationRequest& r, const std::string& why)
 }
 
 json AutomationSession::wait(const AutomationRequest& r) {
-    Engine& e = runtime_.engine();
     int n = static_cast<int>(std::lround(r.seconds / frameSeconds));
     frames(n);
+    // A restore during these frames starts a new engine.
+    Engine& e = runtime_.engine();
     return {{"ok", true}, {"frames", n}, {"time", e.time()}, {"clock", e.clock().isoUtc()}};
 }
 

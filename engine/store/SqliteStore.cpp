@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -91,6 +92,8 @@ std::string columnText(sqlite3_stmt* st, int col) {
 
 }  // namespace
 
+const char* const SqliteStore::schemaSql = kCreateTable;
+
 struct SqliteStore::Attempt {
     Outcome outcome = Outcome::Ok;
     std::string reason;
@@ -127,7 +130,10 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
     store->path_ = path;
 
     Attempt first = store->attach();
-    if (first.outcome == Outcome::Ok) return store;
+    if (first.outcome == Outcome::Ok) {
+        if (store->newerFormat_) store->detach();
+        return store;
+    }
     store->detach();
     if (first.outcome == Outcome::Unavailable) {
         // Not the file's fault: leave it where it is, so the next start can read it.
@@ -235,6 +241,22 @@ SqliteStore::Attempt SqliteStore::attach() {
     }
 
     {
+        Statement version;
+        if ((rc = prepare("PRAGMA user_version", version)) != SQLITE_OK ||
+            (rc = sqlite3_step(version.get())) != SQLITE_ROW)
+            return fail(rc, "cannot read its format version");
+        sqlite3_int64 found = sqlite3_column_int64(version.get(), 0);
+        if (found > formatVersion) {
+            // A newer game may have changed what the rows mean: read them, but never write the file.
+            newerFormat_ = static_cast<int>(std::min<sqlite3_int64>(found, std::numeric_limits<int>::max()));
+            *log_ << "Save store: " << path_ << " was saved by a newer version of the game (format " << found
+                  << ", this one writes " << formatVersion
+                  << "); it is read but not written, and this run's changes are not kept.\n";
+            return {};
+        }
+    }
+
+    {
         Statement mode;
         if ((rc = prepare("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK ||
             (rc = sqlite3_step(mode.get())) != SQLITE_ROW)
@@ -248,6 +270,11 @@ SqliteStore::Attempt SqliteStore::attach() {
         return fail(rc, "cannot set its sync mode");
     if (!hasTable && (rc = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc, "cannot create the prefs table");
+    {
+        const std::string setVersion = "PRAGMA user_version=" + std::to_string(formatVersion);
+        if ((rc = sqlite3_exec(raw, setVersion.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc, "cannot record its format version");
+    }
 
     if ((rc = prepare("BEGIN IMMEDIATE", begin_)) != SQLITE_OK ||
         (rc = prepare("COMMIT", commitTx_)) != SQLITE_OK ||

@@ -39,6 +39,14 @@ public:
     void commit() override;
     std::vector<StoreEntry> entries() const override;
 
+    // The save format this version writes, kept in SQLite's user_version.
+    static constexpr int formatVersion = 1;
+    // The prefs table exactly as this version creates it.
+    static const char* const schemaSql;
+    // The format version of a file written by a newer game, 0 otherwise. Such a file is read and never
+    // written: the run keeps its changes in memory only.
+    int newerFormat() const { return newerFormat_; }
+
     // False when the store runs in memory only and nothing reaches the disk.
     bool isPersistent() const { return db_ != nullptr; }
     // The database file, empty when there is none.
@@ -69,6 +77,7 @@ private:
     std::set<std::string> dirty_;
     bool cleared_ = false;
     bool failing_ = false;
+    int newerFormat_ = 0;
     // Statements are declared after the connection so they are finalized before it closes.
     std::unique_ptr<sqlite3, DbCloser> db_;
     Statement begin_, commitTx_, rollback_, wipe_, upsert_;

@@ -70,12 +70,8 @@ void UnlockPanel::unlock(const std::string& name, int slot) {
         std::cerr << "no slot " << slot << " on the panel '" << name << "'\n";
         return;
     }
-    if (UnlockPanel* p = instance(name)) {
-        show(at(p->imglock, slot), false);
-        show(at(p->videobtn, slot), false);
-    }
     if (lark::KeyValueStore* s = store()) s->setInt(key, 1);
-    if (UnlockPanel* p = instance(name); p && p->onSlotOpened) p->onSlotOpened(slot);
+    if (UnlockPanel* p = instance(name)) p->refreshSlot(slot);
 }
 
 void UnlockPanel::awake() {
@@ -94,16 +90,19 @@ void UnlockPanel::onDestroy() {
 }
 
 void UnlockPanel::refreshSlots() {
-    bool videos = !hideVideosInTutorial || PlayerPrefsController::tutCompleted();
-    for (int i = 0; i < static_cast<int>(std::max(imglock.size(), videobtn.size())); ++i) {
-        lark::GameObject* lock = at(imglock, i);
-        if (isUnlocked(panel, i)) {
-            show(lock, false);
-            show(at(videobtn, i), false);
-        } else {
-            show(at(videobtn, i), videos && (!lock || lock->activeSelf()));
-        }
+    for (int i = 0; i < static_cast<int>(std::max(imglock.size(), videobtn.size())); ++i) refreshSlot(i);
+}
+
+void UnlockPanel::refreshSlot(int slot) {
+    lark::GameObject* lock = at(imglock, slot);
+    if (isUnlocked(panel, slot)) {
+        show(lock, false);
+        show(at(videobtn, slot), false);
+        if (onSlotOpened) onSlotOpened(slot);
+        return;
     }
+    bool videos = !hideVideosInTutorial || PlayerPrefsController::tutCompleted();
+    show(at(videobtn, slot), videos && (!lock || lock->activeSelf()));
 }
 
 void UnlockPanel::describe(nlohmann::json& out) const {

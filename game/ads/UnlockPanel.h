@@ -32,7 +32,8 @@ public:
     std::vector<lark::Handle<lark::GameObject>> videobtn;
     // The crop panel keeps every video button hidden until the tutorial is confirmed complete.
     bool hideVideosInTutorial = false;
-    // What else a slot shows once it is open (a seed's face); set by the panel's builder.
+    // What else a slot shows while it is open (a seed's face, a recipe that takes taps); set by the panel's
+    // builder, run whenever an open slot is refreshed.
     std::function<void(int slot)> onSlotOpened;
 
     void awake() override;
@@ -41,8 +42,9 @@ public:
     void describe(nlohmann::json& out) const override;
 
     // Hides the lock picture and video button of every opened slot; shows a locked slot's video button
-    // only while its lock picture shows.
+    // only while its lock picture shows. Panels whose locks other behaviours also set refresh after them.
     void refreshSlots();
+    void refreshSlot(int slot);
 
     // The live panel of that name, or null.
     static UnlockPanel* instance(const std::string& name);

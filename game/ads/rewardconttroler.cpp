@@ -23,6 +23,12 @@ constexpr SlotRange farmSlots[] = {{1, 5, "channuoipanel"},    {6, 11, "Nhamaypa
 
 }  // namespace
 
+int rewardconttroler::rewardId(const std::string& panel, int slot) {
+    for (const SlotRange& r : farmSlots)
+        if (panel == r.panel && slot >= 0 && slot <= r.last - r.first) return r.first + slot;
+    return -1;
+}
+
 void rewardconttroler::awake() {
     Instance = this;
 }

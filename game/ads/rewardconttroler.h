@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
@@ -17,6 +19,9 @@ public:
     void describe(nlohmann::json& out) const override;
 
     void OnEndRewardedAds();
+
+    // The reward id that opens slot `slot` of the named panel, or -1 when no video opens it.
+    static int rewardId(const std::string& panel, int slot);
 };
 
 }  // namespace lm

@@ -165,6 +165,7 @@ void loadRecipes(const std::string& dir, GameContent& c) {
         FactoryKind kind;
         kind.tag = r.text(rec, "tag");
         kind.idPanelNhamay = r.integer(rec, "idPanelNhamay");
+        kind.unlockPanel = r.textOr(rec, "unlockPanel", "");
         const Json& recipes = r.array(rec, "recipes");
         for (std::size_t k = 0; k < recipes.size(); ++k) {
             const Json& rr = recipes[k];
@@ -173,6 +174,9 @@ void loadRecipes(const std::string& dir, GameContent& c) {
             Recipe recipe;
             recipe.idsp = r.itemId(rr, "idsp");
             recipe.levelUnlock = r.integer(rr, "levelUnlock");
+            recipe.videoSlot = r.integerOr(rr, "videoSlot", -1, 0);
+            if (recipe.videoSlot >= 0 && kind.unlockPanel.empty())
+                r.fail("field \"videoSlot\" needs the factory's \"unlockPanel\"");
             const Json& need = r.array(rr, "itemNedd");
             if (need.empty() || need.size() > 3)
                 r.fail("field \"itemNedd\" must list one to three materials");

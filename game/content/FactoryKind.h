@@ -10,6 +10,7 @@ namespace lm {
 struct FactoryKind {
     std::string tag;              // the factory's tag
     int idPanelNhamay = 0;        // its panel in the factory dialog
+    std::string unlockPanel;      // the rewarded-unlock panel of its recipes ("Nhamaypanel"); empty if none
     std::vector<Recipe> recipes;  // what it makes
 };
 

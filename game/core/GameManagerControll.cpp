@@ -492,7 +492,6 @@ void GameManagerControll::disbaleHandMap() {
         if (h) h->setActive(false);
 }
 
-void GameManagerControll::loadObjLuoi() {}
 void GameManagerControll::checkthanhtich() {
     if (auto* list = DialogNhachinh::instance.get()) list->loadItemthanhtich();
 }

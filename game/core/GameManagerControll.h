@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/time/Coroutine.h"
+#include "game/building/BuildingHub.h"
 #include "game/content/DataLevel.h"
 #include "game/content/DataNongSan.h"
 #include "game/content/ObjShop.h"
@@ -36,7 +37,8 @@ class GameManagerControll : public lark::Behaviour,
                             public TradeHub,
                             public TutorialHub,
                             public LivestockHub,
-                            public SurroundingsHub {
+                            public SurroundingsHub,
+                            public BuildingHub {
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
@@ -106,6 +108,14 @@ public:
     void loadOdatKhoa(const std::string& nameLodat);
     void btnNoMoodatClick(lark::GameObject* dialogObj);
     // end of field
+
+    // Building: defined in game/building/GameManagerControllBuilding.cpp; its state is BuildingHub.
+    void btnRotationClick();
+    void tatBoxClick(bool check);
+    void setParent(lark::GameObject* obj);
+    void btnTickClick();
+    void btnRemoveClick();
+    // end of building
 
     // Production: defined in game/production/GameManagerControllProduction.cpp; its state is ProductionHub.
     // The dragged product of a recipe, at pos, showing item id and carrying product idsp.
@@ -230,6 +240,7 @@ public:
 
     // Steps that the plots, placement, pets, balloon, tutorial, production and achievements fill in; until
     // those parts exist they leave the farm as it is.
+    // Rebuilds every placed object from the grid records (building).
     void loadObjLuoi();
     void checkthanhtich();
 

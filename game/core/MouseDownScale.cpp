@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/time/Tween.h"
+#include "game/building/ShopController.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/save/PlayerPrefsController.h"
@@ -43,6 +44,7 @@ void MouseDownScale::tapped() {
     if (name == "nhapets" && dialogShop) {
         dialogShop->setActive(true);
         Until::showPanel = true;
+        if (hub && hub->shopController) hub->shopController->btnTabClick(1);
     } else if (name == "mouseDown levelup" && hub && prefs) {
         hub->LevelUp(prefs->getLevel() + 1);
         prefs->addCoin(1000);

@@ -17,8 +17,8 @@ class DialogCaytrong : public lark::Behaviour {
 public:
     static inline lark::Handle<DialogCaytrong> instance;
 
-    std::array<lark::Handle<lark::ScrollRect>, 3> scrollRect;
-    std::array<lark::Handle<lark::GameObject>, 3> tfContent;
+    std::array<lark::Handle<lark::ScrollRect>, 3> scrollRect;  // the three seed bars
+    std::array<lark::Handle<lark::GameObject>, 3> tfContent;   // their contents
 
     void awake() override;
     void onEnable() override;

@@ -17,14 +17,14 @@ namespace lm {
 // growth pills owned, and passes its two buttons on to the hub.
 class DonghoGame : public lark::Behaviour {
 public:
-    lark::Handle<lark::Text> txtTime;
-    lark::Handle<lark::Text> txtKcpt;
-    lark::Handle<lark::Text> txtSpeedTime;
-    lark::Handle<lark::Image> imgLoad;
-    std::int64_t timeCay = 0;
-    std::int64_t time = 0;
-    std::int64_t endStamp = 0;  // the wall-clock stamp at which the time shown runs out
-    bool khoa = false;
+    lark::Handle<lark::Text> txtTime;       // time left
+    lark::Handle<lark::Text> txtKcpt;       // diamond price
+    lark::Handle<lark::Text> txtSpeedTime;  // growth pills held
+    lark::Handle<lark::Image> imgLoad;      // the bar of time run
+    std::int64_t timeCay = 0;               // the full cycle, seconds
+    std::int64_t time = 0;                  // seconds left, as shown
+    std::int64_t endStamp = 0;              // the wall-clock stamp at which the time shown runs out
+    bool khoa = false;                      // a purchase is being handled
 
     void start() override;
     void describe(nlohmann::json& out) const override;

@@ -10,12 +10,12 @@ namespace lm {
 // watering can, shovel, debris tool, feed bag).
 class DragLuoiliem : public lark::Behaviour {
 public:
-    bool sinhLuoiliem = false;
-    bool thucan = false;
-    bool tuoinuoc = false;
-    bool vatpham = false;
-    bool xoacay = false;
-    int idtuita = 0;
+    bool sinhLuoiliem = false;  // drags out the sickle or basket
+    bool thucan = false;        // drags out a feed bag
+    bool tuoinuoc = false;      // drags out the watering can
+    bool vatpham = false;       // drags out a debris tool
+    bool xoacay = false;        // drags out the shovel
+    int idtuita = 0;            // item id of the bag or tool
 
     // The feed bag maker; the pens set it, since the bag belongs to them.
     static inline std::function<void(int idtui, lark::Vec3 at)> sinhTuithucan;

@@ -54,10 +54,7 @@ void HatgiongForllow::release() {
         FieldTutorial::call(FieldTutorial::huongdanmoodat);
     } else if (step == 9) {
         if (PlayerPrefsController* p = PlayerPrefsController::instance.get()) p->setBuocHuongdan(10);
-        if (lark::GameObject* balloon = gameObject()->scene().findWithTag("khicau")) {
-            if (FieldTutorial::sinhHandOn) FieldTutorial::sinhHandOn(0, balloon);
-            if (GameManagerControll* h = hub()) h->_camView(balloon->transform().position());
-        }
+        if (GameManagerControll* h = hub()) h->pointAtTagged("khicau");
     }
     lark::destroy(gameObject());
 }

@@ -10,9 +10,9 @@ class OdatControll;
 // item): it follows the finger, the objects under it react by contact, and lifting the finger removes it.
 class HatgiongForllow : public lark::Behaviour {
 public:
-    int idHatgiong = 0;
-    bool checkItemMake = false;
-    bool checkXoacay = false;
+    int idHatgiong = 0;                     // the seed's or tool's item id
+    bool checkItemMake = false;             // a product dragged onto a factory, not a farm tool
+    bool checkXoacay = false;               // the shovel
     lark::Handle<OdatControll> odatXoacay;  // the shovel's tree: the plot whose popup made it
 
     void start() override;

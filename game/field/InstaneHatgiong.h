@@ -12,13 +12,13 @@ namespace lm {
 // A seed button of the seed bar: sideways drags scroll the bar, pulling it up or down takes the seed out.
 class InstaneHatgiong : public lark::Behaviour {
 public:
-    lark::Vec2 vitricu;
-    int idhatgiong = 0;
-    int levelUnlock = 0;
-    lark::Handle<lark::ScrollRect> scrollRect;
+    lark::Vec2 vitricu;                         // where the press began
+    int idhatgiong = 0;                         // the seed's item id
+    int levelUnlock = 0;                        // level that unlocks the seed
+    lark::Handle<lark::ScrollRect> scrollRect;  // the bar that scrolls under a sideways drag
 
     // Whether the current press turned into a drag; a drag that ends over the button is no tap.
-    bool dragged = false;
+    bool dragged = false;  // this press pulled a seed out
 
     void onPointerDown(lark::PointerEvent& e) override;
     void onBeginDrag(lark::PointerEvent& e) override;

@@ -11,11 +11,11 @@ namespace lm {
 // plot-opening dialog, once the player's level allows it.
 class MouseDownOdatkhoa : public lark::Behaviour {
 public:
-    float mouseTime = 0;
-    lark::Vec2 vitricu;
-    int levelUnlock = 0;
-    std::string nameLodat = "Odat dat";
-    bool click = false;
+    float mouseTime = 0;                 // when the press began (tap rule)
+    lark::Vec2 vitricu;                  // where the press began (tap rule)
+    int levelUnlock = 0;                 // level from which it can be opened
+    std::string nameLodat = "Odat dat";  // its plot group
+    bool click = false;                  // its opening dialog is being shown
 
     void onMouseDown() override;
     void onMouseUp() override;

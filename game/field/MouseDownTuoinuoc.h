@@ -11,10 +11,10 @@ class OdatControll;
 // the withered tree out.
 class MouseDownTuoinuoc : public lark::Behaviour {
 public:
-    lark::Handle<OdatControll> odatControll;
-    bool checkXeng = false;
-    float mouseTime = 0;
-    lark::Vec2 vitricu;
+    lark::Handle<OdatControll> odatControll;  // the tree it belongs to
+    bool checkXeng = false;                   // the shovel bubble, not the water bubble
+    float mouseTime = 0;                      // when the press began (tap rule)
+    lark::Vec2 vitricu;                       // where the press began (tap rule)
 
     void onMouseDown() override;
     void onMouseUp() override;

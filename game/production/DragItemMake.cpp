@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/building/UnlockItem.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/production/ItemMakeBtn.h"
-#include "game/production/UnlockItem.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/ads/UnlockPanel.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/production/DragItemMake.h"
@@ -67,6 +68,10 @@ void LoadDialogNhamay::loadBtnLock() {
             if (k + 1 <= 2) setActive(btnLock[k + 1].get(), true);
         }
     }
+}
+
+void LoadDialogNhamay::loadVideoRecipes() {
+    if (auto* unlock = gameObject()->getComponent<UnlockPanel>()) unlock->refreshSlots();
 }
 
 void LoadDialogNhamay::chayDongho() {

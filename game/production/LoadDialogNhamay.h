@@ -48,6 +48,9 @@ public:
 
     void loadDefault();
     void loadBtnLock();
+    // After the recipes set their level locks: those a rewarded video opened drop theirs, and the others
+    // show their video button while locked.
+    void loadVideoRecipes();
     void chayDongho();
     void demthoigian();
     void themOsx();

@@ -496,6 +496,7 @@ void NhamayControll::openDialog() {
         d->tagNhamay = tagNhamay();
         d->loadDefault();
         d->loadBtnLock();
+        d->loadVideoRecipes();
         d->chayDongho();
     }
     loadListMake();

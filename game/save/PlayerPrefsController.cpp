@@ -92,8 +92,15 @@ bool PlayerPrefsController::validItem(int idvp, const char* operation) {
     return ok;
 }
 
+int PlayerPrefsController::coinIn(const lark::KeyValueStore& save) {
+    return save.getInt("coin");
+}
+int PlayerPrefsController::levelIn(const lark::KeyValueStore& save) {
+    return std::clamp(save.getInt("level"), 0, Until::maxLevel);
+}
+
 int PlayerPrefsController::getCoin() const {
-    return store().getInt("coin");
+    return coinIn(store());
 }
 void PlayerPrefsController::addCoin(int c) {
     store().setInt("coin", saturatingAdd(getCoin(), c));
@@ -156,7 +163,7 @@ void PlayerPrefsController::addExp(int e) {
 }
 
 int PlayerPrefsController::getLevel() const {
-    return std::clamp(store().getInt("level"), 0, Until::maxLevel);
+    return levelIn(store());
 }
 
 void PlayerPrefsController::setLevel(int lv) {

@@ -32,6 +32,9 @@ public:
     void describe(nlohmann::json& out) const override;
 
     static lark::KeyValueStore& store();
+    // Coins and level as another copy of the save holds them (a backup in the list).
+    static int coinIn(const lark::KeyValueStore& save);
+    static int levelIn(const lark::KeyValueStore& save);
 
     // Wallet.
     int getCoin() const;
@@ -110,6 +113,23 @@ public:
     void setCayheo(const std::string& loodat, int idOdat, int value);
     bool getCayheo(const std::string& loodat, int idOdat) const;
     // end field keys
+
+    // placement keys
+    // What stands on each grid cell, which building kinds were bought and where their next copy unlocks.
+    void setObjLuoi(int idluoi, int value);
+    bool getObjLuoi(int idluoi) const;
+    std::string getTagObjLuoi(int idluoi) const;
+    int getIdObjLuoi(int idluoi) const;
+    float getRotationLuoi(int idluoi) const;
+    void saveObjLuoi(const std::string& nameObj, int idobj, float rotation, int idluoi);
+    void removeObjLuoi(int idluoi);
+    void setBuildingObj(const std::string& name, int id, int value);
+    bool getBuildingObj(const std::string& name, int id) const;
+    void setLevelUnlockObj(const std::string& name, int id, int sl);
+    int getLevelUnlockObj(const std::string& name, int id) const;
+    void landauxaychuong(const std::string& objname, int value);
+    bool getLandauxaychuong(const std::string& objname) const;
+    // end placement keys
 
     // livestock keys
     // Animals keyed by the pen's grid cell and their number in the pen; pets by their shop number.

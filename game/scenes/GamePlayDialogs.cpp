@@ -10,6 +10,7 @@
 #include "game/core/LevelUpControll.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/DialogBackups.h"
 #include "game/ui/DialogSetting.h"
 #include "game/ui/MouseDownCloseDialog.h"
 
@@ -118,10 +119,15 @@ void GamePlayScene::buildSettingsDialog(GamePlayBuild& b) {
     setting->sldMusic = UiBuilder::slider(s, panel, "sldMusic", UiBuilder::center, {50, 50}, {340, 26});
     UiBuilder::image(s, panel, "iconSound", "hud.sound", UiBuilder::center, {-210, -40}, {60, 60});
     setting->sldSound = UiBuilder::slider(s, panel, "sldSound", UiBuilder::center, {50, -40}, {340, 26});
+    lark::Button* backups = UiBuilder::button(
+        s, panel, "btnBackups", "", UiBuilder::center, {-140, -135}, {240, 62},
+        [] { DialogBackups::btnBackupsClick(); }, green);
+    UiBuilder::label(s, backups->gameObject(), "label", "Backups", UiBuilder::center, {0, 0}, {240, 62}, 28,
+                     {1, 1, 1, 1}, true);
     lark::Button* exit = UiBuilder::button(
-        s, panel, "btnExit", "", UiBuilder::center, {0, -135}, {260, 62},
+        s, panel, "btnExit", "", UiBuilder::center, {140, -135}, {240, 62},
         [setting] { setting->btnExitClick(); }, red);
-    UiBuilder::label(s, exit->gameObject(), "label", "Exit game", UiBuilder::center, {0, 0}, {260, 62}, 28,
+    UiBuilder::label(s, exit->gameObject(), "label", "Exit game", UiBuilder::center, {0, 0}, {240, 62}, 28,
                      {1, 1, 1, 1}, true);
 }
 

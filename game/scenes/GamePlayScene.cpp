@@ -16,6 +16,8 @@
 #include "game/core/TouchCamera.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/AdsScene.h"
+#include "game/scenes/BackupsScene.h"
+#include "game/scenes/BuildingScene.h"
 #include "game/scenes/FieldScene.h"
 #include "game/scenes/LivestockScene.h"
 #include "game/scenes/ProductionScene.h"
@@ -53,6 +55,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     buildDisplay(b);
     buildTemplates(b);
     FieldScene::build(b);
+    BuildingScene::build(b);
     ProductionScene::build(b);
     LivestockScene::build(b);
     SurroundingsScene::build(b);
@@ -60,6 +63,7 @@ void GamePlayScene::build(lark::Scene& scene, const GameContent& content, const 
     TutorialScene::build(b);
     TradeScene::build(b);
     AdsScene::build(b);
+    BackupsScene::build(b);
     buildDevObjects(b);
 }
 

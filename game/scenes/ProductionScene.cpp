@@ -1,6 +1,8 @@
 #include "game/scenes/ProductionScene.h"
 
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/ads/UnlockPanel.h"
+#include "game/ads/rewardconttroler.h"
 #include "game/building/PlaceableKinds.h"
+#include "game/building/UnlockItem.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
@@ -29,8 +34,8 @@
 #include "game/production/MouseDownObjThuhoachNhamay.h"
 #include "game/production/NhamayControll.h"
 #include "game/production/SPChothuhoach.h"
-#include "game/production/UnlockItem.h"
 #include "game/production/VachamOsx.h"
+#include "game/scenes/AdsScene.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/MouseDownCloseDialog.h"
@@ -157,8 +162,8 @@ GameObject* buildSlot(Scene& s, GameObject* parent, LoadDialogNhamay* d, int k, 
     return slot;
 }
 
-void buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark::ScrollRect* scroll,
-                 const GameContent& c, const Recipe& r, float x) {
+GameObject* buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark::ScrollRect* scroll,
+                        const GameContent& c, const Recipe& r, float x) {
     const NongSan* rec =
         r.idsp >= 0 && r.idsp < static_cast<int>(c.DataNongSan.size()) ? &c.DataNongSan[r.idsp] : nullptr;
     lark::Button* btn = UiBuilder::button(s, content, "recipe" + std::to_string(r.idsp), "",
@@ -186,6 +191,43 @@ void buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark::Scrol
     auto* unlock = g->addComponent<UnlockItem>();
     unlock->checkItemake = true;
     unlock->levelUnlock = r.levelUnlock;
+    return g;
+}
+
+// The kind's unlock panel: slot k is the recipe whose video slot is k, its lock picture the recipe's level
+// lock, and a video button on that lock opens the recipe before its level. A slot that no reward id opens
+// keeps its level lock alone. Added while the panel is inactive, so the panel wakes with its slots filled.
+void buildUnlockPanel(Scene& s, GameObject* panel, const FactoryKind& kind,
+                      const std::vector<GameObject*>& recipes) {
+    if (kind.unlockPanel.empty()) return;
+    const UnlockPanel::Kind* k = UnlockPanel::kind(kind.unlockPanel);
+    if (!k) {
+        std::cerr << "factory \"" << kind.tag << "\": no unlock panel \"" << kind.unlockPanel << "\"\n";
+        return;
+    }
+    auto* unlock = panel->addComponent<UnlockPanel>();
+    unlock->panel = k->name;
+    unlock->imglock.resize(k->slots);
+    unlock->videobtn.resize(k->slots);
+    auto buttons = std::make_shared<std::vector<lark::Handle<lark::Button>>>(k->slots);
+    for (std::size_t i = 0; i < kind.recipes.size() && i < recipes.size(); ++i) {
+        int slot = kind.recipes[i].videoSlot;
+        if (slot < 0 || slot >= k->slots) continue;
+        GameObject* lock = recipes[i]->child(1);
+        unlock->imglock[slot] = lock;
+        (*buttons)[slot] = recipes[i]->getComponent<lark::Button>();
+        int id = rewardconttroler::rewardId(k->name, slot);
+        if (id < 0) continue;
+        GameObject* video =
+            AdsScene::videoButton(s, lock, "videobtn", id, true, UiBuilder::center, {38, 56}, {48, 48});
+        video->setActive(false);
+        unlock->videobtn[slot] = video;
+    }
+    // An open recipe takes taps whatever the level; with its lock hidden it also takes drags.
+    unlock->onSlotOpened = [buttons](int slot) {
+        if (slot >= 0 && slot < static_cast<int>(buttons->size()))
+            if (lark::Button* b = (*buttons)[slot].get()) b->interactable = true;
+    };
 }
 
 GameObject* buildPanel(GamePlayBuild& b, GameObject* panels, const FactoryKind* kind, lark::Prefab infoCard) {
@@ -259,9 +301,11 @@ GameObject* buildPanel(GamePlayBuild& b, GameObject* panels, const FactoryKind* 
     float width = std::max(900.0f, step * static_cast<float>(kind->recipes.size()) + 12);
     GameObject* content = UiBuilder::rect(s, view, "content", {0, 0.5f}, {width / 2, 0}, {width, 190});
     scroll->content = &lark::RectTransform::of(*content);
+    std::vector<GameObject*> recipes;
     for (std::size_t i = 0; i < kind->recipes.size(); ++i)
-        buildRecipe(s, content, d, scroll, c, kind->recipes[i],
-                    -width / 2 + 76 + step * static_cast<float>(i));
+        recipes.push_back(buildRecipe(s, content, d, scroll, c, kind->recipes[i],
+                                      -width / 2 + 76 + step * static_cast<float>(i)));
+    buildUnlockPanel(s, panel, *kind, recipes);
     lark::Button* left = UiBuilder::button(
         s, strip, "btnLeft", "", {0, 0.5f}, {36, 0}, {48, 120}, [d] { d->dragScrollHo(-1); }, woodDark);
     UiBuilder::text(s, left->gameObject(), "txt", "<", UiBuilder::center, {0, 0}, {48, 120}, 36, white, true);

@@ -46,8 +46,11 @@ lark::GameObject* descendant(lark::GameObject* obj, const std::string& name) {
 }
 
 // An interface hand over a button, hidden until the tutorial asks for it.
-lark::GameObject* interfaceHand(lark::Scene& s, lark::GameObject* parent, const std::string& name) {
-    lark::Image* img = UiBuilder::image(s, parent, name, "hud.hand", UiBuilder::center, {18, -46}, {72, 72});
+lark::GameObject* interfaceHand(lark::Scene& s, lark::GameObject* parent, const std::string& name,
+                                bool pointDown = false) {
+    lark::Image* img =
+        UiBuilder::image(s, parent, name, pointDown ? "hud.handDown" : "hud.hand", UiBuilder::center,
+                         pointDown ? lark::Vec2{14, 36} : lark::Vec2{18, -46}, {72, 72});
     auto* anim = img->gameObject()->addComponent<lark::Animator>();
     anim->bind("run", lark::EffectSpec{lark::Effect::Pulse, 0.6f, 0.15f, {}});
     anim->setBool("run", true);
@@ -79,12 +82,15 @@ void TutorialScene::buildInterfaceHands(GamePlayBuild& b) {
     GameManagerControll* hub = b.hub;
     lark::GameObject* dialog4 = hub->dialogAt(4);
     // 0 the shop button, 1 the placement confirm button, 2 the plot-opening Yes, 3 the factory dialog.
-    lark::GameObject* parents[4] = {hub->btnShop.get(), nullptr, descendant(dialog4, "btnYes"), nullptr};
+    // In the feed mill's dialog the hand points down at the chicken feed to pull up onto the mill.
+    lark::GameObject* mill = descendant(hub->dialogAt(3), "panel maythucan");
+    lark::GameObject* parents[4] = {hub->btnShop.get(), descendant(hub->groupBtnMove.get(), "btnTick"),
+                                    descendant(dialog4, "btnYes"), descendant(mill, "recipe19")};
     lark::GameObject* loose = UiBuilder::stretch(s, b.display, "handsMap");
     hub->objHandMap.clear();
     for (int i = 0; i < 4; ++i)
         hub->objHandMap.push_back(
-            interfaceHand(s, parents[i] ? parents[i] : loose, "handMap" + std::to_string(i)));
+            interfaceHand(s, parents[i] ? parents[i] : loose, "handMap" + std::to_string(i), i == 3));
 }
 
 void TutorialScene::buildMentor(GamePlayBuild& b) {

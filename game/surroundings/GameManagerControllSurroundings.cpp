@@ -51,6 +51,9 @@ void GameManagerControll::sinhKhicau() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     int n = static_cast<int>(tfKhicau.size());
     if (!p || !objKhicau || n < 1) return;
+    // One balloon at a time: the tutorial asks for it both when the plot opens and when the mentor speaks.
+    for (lark::GameObject* b : lark::Engine::instance()->scene().findGameObjectsWithTag("khicau"))
+        if (!b->destroying()) return;
     p->setTimeStartKhicau(Until::timeNow());
     rdvt = n >= 3 ? lark::Engine::instance()->random().range(1, n - 1) : 0;
     lark::instantiate(objKhicau, tfKhicau[rdvt]);

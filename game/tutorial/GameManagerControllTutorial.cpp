@@ -115,11 +115,14 @@ void GameManagerControll::pointAtTagged(const std::string& tag) {
     lark::GameObject* obj = taggedObject(tag);
     if (!obj) return;
     lark::Vec3 at = obj->transform().position();
-    // The balloon flies: its hand rides along with it.
-    if (tag == "khicau")
+    if (tag == "khicau") {
+        // The balloon flies in from beyond the farm: its hand rides along with it, and the camera waits
+        // where it will hover.
         sinhHand(0, at, obj);
-    else
-        sinhHand(0, at);
+        _camView(tfKhicau.empty() ? at : tfKhicau.front());
+        return;
+    }
+    sinhHand(0, at);
     _camView(at);
 }
 

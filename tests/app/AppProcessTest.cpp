@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/ProgramRun.h"
 #include "engine/store/TempDir.h"
 
 namespace lark {
@@ -16,29 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The desktop program built next to the test binary.
-fs::path program() {
-    return fs::read_symlink("/proc/self/exe").parent_path() / "larkmeadow";
-}
-
-struct ProcessResult {
-    int status = -1;
-    std::string out, err;
-};
-
-ProcessResult run(const std::string& args, const std::string& input, const test::TempDir& dir) {
-    std::ofstream(dir.file("in.txt"), std::ios::binary) << input;
-    // No display and no sound device: the modes under test must not need them.
-    std::string cmd = "env -u DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null " +
-                      program().string() + " " + args + " < " + dir.file("in.txt") + " > " +
-                      dir.file("out.txt") + " 2> " + dir.file("err.txt");
-    ProcessResult r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = test::readBytes(dir.file("out.txt"));
-    r.err = test::readBytes(dir.file("err.txt"));
-    return r;
-}
+using test::ProcessResult;
+using test::program;
+using test::run;
 
 class AppProcessTest : public ::testing::Test {
 protected:

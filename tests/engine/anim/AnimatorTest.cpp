@@ -139,6 +139,18 @@ TEST(AnimatorTest, aBoolSlideHoldsUntilCleared) {
     EXPECT_NEAR(w.obj->transform().localPosition().y, 2, 1e-4f) << "only the effect's own offset is undone";
 }
 
+// A fade scales each picture's own alpha: a half-clear shade comes back half-clear, not opaque.
+TEST(AnimatorTest, aFadeBringsEachPictureBackToItsOwnAlpha) {
+    AnimWorld w;
+    w.obj->getComponent<SpriteRenderer>()->color.a = 0.35f;
+    w.anim->bind("hiden", EffectSpec{Effect::Fade, 0.2f, 0, {}});
+    w.anim->setTrigger("hiden");
+    w.h.tick(0.2f);
+    EXPECT_NEAR(w.obj->getComponent<SpriteRenderer>()->color.a, 0, 0.02f);
+    w.h.tick(0.4f);
+    EXPECT_NEAR(w.obj->getComponent<SpriteRenderer>()->color.a, 0.35f, 1e-4f);
+}
+
 TEST(AnimatorTest, disablingMidEffectRestores) {
     AnimWorld w;
     w.anim->bind("thuhoach", Effect::Bounce);

@@ -49,6 +49,9 @@ TEST(AppOptionsTest, RefusesBadArgumentsWithAMessageAndKeepsTheOldValue) {
         {{"--fly"}, "unknown option"},
         {{"game.sav"}, "unknown option"},
         {{"--automation", "--screenshot", "x.png"}, "do not go together"},
+        {{"--export", "a.sqlite", "--import", "b.sqlite"}, "do not go together"},
+        {{"--import"}, "needs a value"},
+        {{"--export="}, "needs a file"},
     };
     for (const Case& c : cases) {
         AppOptions o;

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "game/ads/UnlockPanel.h"
+
 namespace lm::testing {
 
 namespace {
@@ -299,7 +301,32 @@ private:
                 fail("pens.json", "pen \"" + pen.obj + "\"", "no pen in objNha has this name");
     }
 
+    // A recipe that a rewarded video opens early sits on its own slot of a known panel and is locked when
+    // its factory unlocks; otherwise its video button could never show.
+    void checkVideoSlots(const FactoryKind& f, const ShopEntry& e, std::set<std::string>& unlockPanels) {
+        const std::string rec = "factory \"" + f.tag + "\"";
+        if (f.unlockPanel.empty()) return;
+        const UnlockPanel::Kind* k = UnlockPanel::kind(f.unlockPanel);
+        if (!k) return fail("recipes.json", rec, "no unlock panel \"" + f.unlockPanel + "\"");
+        if (!unlockPanels.insert(f.unlockPanel).second)
+            fail("recipes.json", rec, "two kinds share the unlock panel \"" + f.unlockPanel + "\"");
+        std::set<int> slots;
+        for (std::size_t i = 0; i < f.recipes.size(); ++i) {
+            const Recipe& r = f.recipes[i];
+            if (r.videoSlot < 0) continue;
+            const std::string rr = rec + " recipe " + std::to_string(i) + " (" + itemName(c_, r.idsp) + ")";
+            if (r.videoSlot >= k->slots)
+                fail("recipes.json", rr,
+                     "\"" + f.unlockPanel + "\" has " + std::to_string(k->slots) + " slots");
+            if (!slots.insert(r.videoSlot).second)
+                fail("recipes.json", rr, "another recipe has this video slot");
+            if (r.levelUnlock <= e.levelUnlock)
+                fail("recipes.json", rr, "a recipe open when its factory unlocks needs no video slot");
+        }
+    }
+
     void checkFactories() {
+        std::set<std::string> unlockPanels;
         std::set<int> panels;
         std::set<int> produced;
         for (const auto& f : c_.factories) {
@@ -340,6 +367,7 @@ private:
                     fail("recipes.json", rr, "the product is worth no more than its materials");
             }
             if (!usableAtOnce) fail("recipes.json", rec, "no recipe is open when the factory unlocks");
+            checkVideoSlots(f, *e, unlockPanels);
         }
         for (const auto& t : kFactoryTags)
             if (!c_.factory(t)) fail("recipes.json", "", "no recipes for \"" + t + "\"");
@@ -769,13 +797,33 @@ private:
             {"-25% time", "-25% thời gian"},
             {"Day 1", "Ngày 1"},
             {"Thank You!", "Cám ơn bạn!"}};
+        // The backups list, its confirmation and the save notice.
+        static const std::vector<std::string> backupKeys{
+            "Backups",
+            "Restore",
+            "Restore farm",
+            "Level",
+            "Daily copy",
+            "Before a restore",
+            "Before an import",
+            "Before a new farm",
+            "Damaged file",
+            "Cannot be read",
+            "Notice",
+            "No backups yet. A copy is made each day you play.",
+            "Restore the farm from this copy? Your current farm is kept as a backup first.",
+            "This farm was saved by a newer version of Larkmeadow. It is only shown: nothing you do now will "
+            "be "
+            "saved.",
+            "The farm was restored from the backup. The farm it replaced is in the backups list."};
         std::set<std::string> want(keys.begin(), keys.end()), have;
+        want.insert(backupKeys.begin(), backupKeys.end());
         for (const auto& l : c_.labels) {
             have.insert(l.en);
             if (!want.count(l.en))
                 fail("labels.json", "label \"" + l.en + "\"", "is not one of the 92 panel labels");
         }
-        for (const auto& k : keys)
+        for (const auto& k : want)
             if (!have.count(k)) fail("labels.json", "", "the label \"" + k + "\" has no translation");
         for (const auto& [en, vi] : fixed)
             if (have.count(en) && c_.translate(en) != vi)

@@ -136,6 +136,31 @@ const BrokenRule kRules[] = {
          c.edit("recipes.json", [](json& d) { d["factories"][1]["recipes"][0]["idsp"] = 0; });
      },
      "a factory makes items 1 to 76"},
+    {"two bakery recipes on one video slot",
+     [](ContentCopy& c) {
+         c.edit("recipes.json", [](json& d) { d["factories"][2]["recipes"][2]["videoSlot"] = 0; });
+     },
+     "factory \"lonuong\" recipe 2 (item 41 \"Cookie\"): another recipe has this video slot"},
+    {"a video slot beyond the sewing panel's three",
+     [](ContentCopy& c) {
+         c.edit("recipes.json", [](json& d) { d["factories"][5]["recipes"][4]["videoSlot"] = 3; });
+     },
+     "\"NhamayThomay\" has 3 slots"},
+    {"a video slot on the recipe that is open when the factory unlocks",
+     [](ContentCopy& c) {
+         c.edit("recipes.json", [](json& d) { d["factories"][1]["recipes"][0]["videoSlot"] = 6; });
+     },
+     "a recipe open when its factory unlocks needs no video slot"},
+    {"two factory kinds on one unlock panel",
+     [](ContentCopy& c) {
+         c.edit("recipes.json", [](json& d) { d["factories"][4]["unlockPanel"] = "Nhamaypanel"; });
+     },
+     "two kinds share the unlock panel \"Nhamaypanel\""},
+    {"an unlock panel the game does not have",
+     [](ContentCopy& c) {
+         c.edit("recipes.json", [](json& d) { d["factories"][6]["unlockPanel"] = "NhamayNuong"; });
+     },
+     "factory \"nuongthit\": no unlock panel \"NhamayNuong\""},
     {"a good sold for less than its materials",
      [](ContentCopy& c) { c.edit("catalogue.json", [](json& d) { d["items"][39]["giaban"] = 20; }); },
      "item 39 \"Bread\")"},

@@ -1,0 +1,426 @@
+#include "engine/store/StoreBackup.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <ostream>
+
+#include "engine/store/SqliteStore.h"
+
+namespace lark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStoreFile = "prefs.sqlite";
+constexpr const char* kPartSuffix = ".part";
+constexpr int kPagesPerStep = 64;
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+struct Db {
+    sqlite3* db = nullptr;
+    Db() = default;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db() { sqlite3_close_v2(db); }
+};
+
+// Opens read-only without creating anything; a missing file is an error rather than a new database.
+int openReadOnly(const std::string& path, Db& out) {
+    return sqlite3_open_v2(path.c_str(), &out.db, SQLITE_OPEN_READONLY, nullptr);
+}
+
+std::string errorOf(sqlite3* db, int rc) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// The first column of the first row of `sql`, as text; false when the statement fails.
+bool scalar(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    bool ok = sqlite3_step(st) == SQLITE_ROW;
+    if (ok) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        out = p ? p : "";
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
+std::string quickCheck(sqlite3* db) {
+    std::string verdict;
+    if (!scalar(db, "PRAGMA quick_check", verdict))
+        return std::string("cannot be read: ") + sqlite3_errmsg(db);
+    return verdict == "ok" ? "" : "it fails its integrity check (" + verdict + ")";
+}
+
+void removeWithCompanions(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    for (const char* s : kCompanions) fs::remove(path + s, ec);
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool allDigits(const std::string& s, std::size_t from, std::size_t count) {
+    if (from + count > s.size()) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// prefs-YYYY-MM-DD.sqlite or prefs-YYYYMMDDTHHMMSSZ-<reason>.sqlite; false for anything else.
+bool parseName(const std::string& name, BackupCopy& out) {
+    const std::string prefix = "prefs-", suffix = ".sqlite";
+    if (!startsWith(name, prefix) || name.size() <= prefix.size() + suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    std::string stem = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (stem.size() == 10 && allDigits(stem, 0, 4) && stem[4] == '-' && allDigits(stem, 5, 2) &&
+        stem[7] == '-' && allDigits(stem, 8, 2)) {
+        out.daily = true;
+        out.date = stem;
+        return true;
+    }
+    if (stem.size() > 17 && allDigits(stem, 0, 8) && stem[8] == 'T' && allDigits(stem, 9, 6) &&
+        stem[15] == 'Z' && stem[16] == '-') {
+        out.daily = false;
+        out.date = stem.substr(0, 4) + "-" + stem.substr(4, 2) + "-" + stem.substr(6, 2);
+        out.time = stem.substr(9, 2) + ":" + stem.substr(11, 2);
+        out.reason = stem.substr(17);
+        return true;
+    }
+    return false;
+}
+
+std::string uniquePath(const std::string& dir, const std::string& name) {
+    std::string base = (fs::path(dir) / name).string();
+    std::error_code ec;
+    if (!fs::exists(base, ec)) return base;
+    std::string stem = base.substr(0, base.size() - 7);  // without ".sqlite"
+    for (int n = 2;; ++n) {
+        std::string candidate = stem + "-" + std::to_string(n) + ".sqlite";
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
+}
+
+}  // namespace
+
+StoreBackup::StoreBackup(std::string dataDirectory, std::ostream& log)
+    : dataDir_(std::move(dataDirectory)), log_(&log) {}
+
+StoreBackup::~StoreBackup() {
+    waitIdle();
+}
+
+std::string StoreBackup::storePath() const {
+    return (fs::path(dataDir_) / kStoreFile).string();
+}
+
+std::string StoreBackup::backupsDirectory() const {
+    return (fs::path(dataDir_) / folderName).string();
+}
+
+std::string StoreBackup::dailyName(const LocalDateTime& d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "prefs-%04d-%02d-%02d.sqlite", d.year, d.month, d.day);
+    return buf;
+}
+
+std::string StoreBackup::reasonName(std::int64_t unixSeconds, const std::string& reason) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return std::string("prefs-") + buf + "-" + reason + ".sqlite";
+}
+
+std::string StoreBackup::dailyPath(const LocalDateTime& day) const {
+    return (fs::path(backupsDirectory()) / dailyName(day)).string();
+}
+
+std::vector<BackupCopy> StoreBackup::list() const {
+    std::vector<BackupCopy> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(backupsDirectory(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        BackupCopy c;
+        c.fileName = it->path().filename().string();
+        if (!parseName(c.fileName, c)) continue;
+        c.path = it->path().string();
+        auto written = fs::last_write_time(it->path(), ec);
+        if (!ec)
+            c.modified = std::chrono::duration_cast<std::chrono::seconds>(
+                             (written - fs::file_time_type::clock::now() + std::chrono::system_clock::now())
+                                 .time_since_epoch())
+                             .count();
+        out.push_back(std::move(c));
+    }
+    std::sort(out.begin(), out.end(), [](const BackupCopy& a, const BackupCopy& b) {
+        if (a.date != b.date) return a.date > b.date;
+        if (a.modified != b.modified) return a.modified > b.modified;
+        return a.fileName > b.fileName;
+    });
+    return out;
+}
+
+void StoreBackup::waitIdle() {
+    if (worker_.joinable()) worker_.join();
+    running_ = false;
+}
+
+void StoreBackup::startDaily(const LocalDateTime& today) {
+    waitIdle();
+    std::string target = dailyPath(today);
+    std::error_code ec;
+    if (fs::exists(target, ec) || !fs::exists(storePath(), ec)) return;
+    running_ = true;
+    worker_ = std::thread([this, target] {
+        makeDaily(target);
+        running_ = false;
+    });
+}
+
+void StoreBackup::dailyAtQuit(const LocalDateTime& today) {
+    waitIdle();
+    std::string todays = dailyName(today).substr(6, 10);
+    for (const BackupCopy& c : list())
+        if (c.daily) {
+            if (c.date >= todays) return;
+            break;
+        }
+    std::error_code ec;
+    if (!fs::exists(storePath(), ec)) return;
+    makeDaily(dailyPath(today));
+}
+
+void StoreBackup::makeDaily(const std::string& target) {
+    // A save with no rows has nothing to lose; its copies would only push real ones out.
+    {
+        Db db;
+        std::string rows;
+        if (openReadOnly(storePath(), db) != SQLITE_OK ||
+            !scalar(db.db, "SELECT count(*) FROM prefs", rows) || rows == "0")
+            return;
+    }
+    std::error_code ec;
+    fs::create_directories(backupsDirectory(), ec);
+    std::string error;
+    writing_ = target;
+    bool ok = copy(storePath(), target, error, stepHook);
+    writing_.clear();
+    std::lock_guard<std::mutex> lock(logMutex_);
+    if (!ok) {
+        *log_ << "Backups: the daily copy " << target << " was not made (" << error << ").\n";
+        return;
+    }
+    prune();
+}
+
+void StoreBackup::prune() {
+    int kept = 0;
+    for (const BackupCopy& c : list())
+        if (c.daily && ++kept > dailyKept) removeWithCompanions(c.path);
+    // What an interrupted copy left behind; the copy being written now is not among them.
+    std::vector<std::string> remains;
+    std::error_code ec;
+    for (fs::directory_iterator it(backupsDirectory(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string path = it->path().string();
+        std::size_t at = path.rfind(kPartSuffix);
+        if (at != std::string::npos && (writing_.empty() || path.rfind(writing_ + kPartSuffix, 0) != 0))
+            remains.push_back(path);
+    }
+    for (const std::string& path : remains) fs::remove(path, ec);
+}
+
+bool StoreBackup::copy(const std::string& from, const std::string& to, std::string& error,
+                       const std::function<void()>& step) {
+    Db src;
+    int rc = openReadOnly(from, src);
+    if (rc != SQLITE_OK) {
+        error = "cannot open " + from + ": " + errorOf(src.db, rc);
+        return false;
+    }
+    const std::string part = to + kPartSuffix;
+    removeWithCompanions(part);
+    {
+        Db dst;
+        rc = sqlite3_open_v2(part.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            error = "cannot create " + part + ": " + errorOf(dst.db, rc);
+            removeWithCompanions(part);
+            return false;
+        }
+        sqlite3_backup* b = sqlite3_backup_init(dst.db, "main", src.db, "main");
+        if (!b) {
+            error = std::string("cannot start the copy: ") + sqlite3_errmsg(dst.db);
+            removeWithCompanions(part);
+            return false;
+        }
+        // Small steps: the save's own writer waits at most one step for a lock.
+        while ((rc = sqlite3_backup_step(b, kPagesPerStep)) == SQLITE_OK || rc == SQLITE_BUSY ||
+               rc == SQLITE_LOCKED) {
+            if (rc != SQLITE_OK) sqlite3_sleep(5);
+            if (step) step();
+        }
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE) {
+            error = std::string("the copy failed: ") + sqlite3_errstr(rc);
+            sqlite3_close_v2(dst.db);
+            dst.db = nullptr;
+            removeWithCompanions(part);
+            return false;
+        }
+        // A copy is kept only when it proves sound.
+        std::string bad = quickCheck(dst.db);
+        if (!bad.empty()) {
+            error = "the copy " + bad;
+            sqlite3_close_v2(dst.db);
+            dst.db = nullptr;
+            removeWithCompanions(part);
+            return false;
+        }
+        sqlite3_exec(dst.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+    std::error_code ec;
+    fs::rename(part, to, ec);
+    if (ec) {
+        error = "cannot put the copy in place: " + ec.message();
+        removeWithCompanions(part);
+        return false;
+    }
+    return true;
+}
+
+std::string StoreBackup::checkSave(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return "there is no file " + path;
+    if (fs::file_size(path, ec) == 0) return "the file is empty";
+    Db db;
+    int rc = openReadOnly(path, db);
+    if (rc != SQLITE_OK) return "it cannot be opened (" + errorOf(db.db, rc) + ")";
+    std::string bad = quickCheck(db.db);
+    if (!bad.empty()) return "it is not a farm save: " + bad;
+
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.db, "SELECT type, name, coalesce(sql, '') FROM sqlite_master", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return std::string("it is not a farm save: ") + sqlite3_errmsg(db.db);
+    bool hasTable = false;
+    std::string stranger;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        if (type == "table" && name == "prefs" && sql == SqliteStore::schemaSql)
+            hasTable = true;
+        else if (!(type == "index" && name == "sqlite_autoindex_prefs_1") && stranger.empty())
+            stranger = type + " '" + name + "'";
+    }
+    sqlite3_finalize(st);
+    if (!stranger.empty())
+        return "it is not a farm save: it holds the " + stranger + ", which a farm save never has";
+    if (!hasTable) return "it is not a farm save: it has no prefs table of the farm's layout";
+
+    std::string version;
+    if (!scalar(db.db, "PRAGMA user_version", version)) return "its format version cannot be read";
+    if (std::stoll(version) > SqliteStore::formatVersion)
+        return "it was saved by a newer version of the game (format " + version + "; this one reads up to " +
+               std::to_string(SqliteStore::formatVersion) + ")";
+    return "";
+}
+
+std::unique_ptr<MemoryStore> StoreBackup::readCopy(const std::string& path, std::string& error) {
+    error = checkSave(path);
+    if (!error.empty()) return nullptr;
+    Db db;
+    int rc = openReadOnly(path, db);
+    if (rc != SQLITE_OK) {
+        error = errorOf(db.db, rc);
+        return nullptr;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db.db);
+        return nullptr;
+    }
+    auto out = std::make_unique<MemoryStore>();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string type = sqlite3_column_type(st, 1) == SQLITE_TEXT
+                               ? reinterpret_cast<const char*>(sqlite3_column_text(st, 1))
+                               : "";
+        int vt = sqlite3_column_type(st, 2);
+        if (type == "int" && vt == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            if (v >= INT32_MIN && v <= INT32_MAX) out->setInt(key, static_cast<int>(v));
+        } else if (type == "float" && (vt == SQLITE_FLOAT || vt == SQLITE_INTEGER)) {
+            out->setFloat(key, static_cast<float>(sqlite3_column_double(st, 2)));
+        } else if (type == "text" && vt == SQLITE_TEXT) {
+            out->setString(key, reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        }
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+bool StoreBackup::replaceStore(const std::string& dataDirectory, const std::string& source,
+                               const std::string& reason, std::int64_t unixNow, std::string& message) {
+    std::string why = checkSave(source);
+    if (!why.empty()) {
+        message = source + " was not used: " + why + ". The farm is unchanged.";
+        return false;
+    }
+    const std::string store = (fs::path(dataDirectory) / kStoreFile).string();
+    const std::string backups = (fs::path(dataDirectory) / folderName).string();
+    std::error_code ec;
+    fs::create_directories(backups, ec);
+
+    // The farm being replaced goes aside first, so the change can be undone from the list.
+    std::string aside;
+    if (fs::exists(store, ec)) {
+        aside = uniquePath(backups, reasonName(unixNow, reason));
+        std::string error;
+        if (!copy(store, aside, error)) {
+            // A save the backup API cannot read still keeps its bytes: move the files themselves.
+            fs::rename(store, aside, ec);
+            if (ec) {
+                message = "the current farm could not be copied aside (" + error + "); nothing was changed.";
+                return false;
+            }
+            for (const char* s : kCompanions)
+                if (fs::exists(store + s, ec)) fs::rename(store + s, aside + s, ec);
+        }
+    }
+    std::string error;
+    const std::string incoming = store + ".incoming";
+    if (!copy(source, incoming, error)) {
+        removeWithCompanions(incoming);
+        message = source + " could not be copied (" + error + ")" +
+                  (aside.empty() ? "" : "; the farm is unchanged and also kept as " + aside) + ".";
+        return false;
+    }
+    // A journal left beside the old file would be replayed into the new one.
+    for (const char* s : kCompanions) fs::remove(store + s, ec);
+    fs::rename(incoming, store, ec);
+    if (ec) {
+        removeWithCompanions(incoming);
+        message = "the copy could not be put in place (" + ec.message() + ")" +
+                  (aside.empty() ? "" : "; the farm is kept as " + aside) + ".";
+        return false;
+    }
+    message = "the farm now comes from " + source +
+              (aside.empty() ? "" : "; the farm it replaced is kept as " + aside) + ".";
+    return true;
+}
+
+}  // namespace lark

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace lm {
+
+class MoveObj;
+class ShopController;
+
+// The building part of the hub's state: the world groups placed objects live under, the object the move
+// buttons act on and the shop. The hub inherits it, so call sites read `gm->moveObj`.
+struct BuildingHub {
+    lark::Handle<lark::GameObject> tfTrangtri;    // decorations
+    lark::Handle<lark::GameObject> tfNhamay;      // factories and the well
+    lark::Handle<lark::GameObject> tfChuong;      // pens
+    lark::Handle<lark::GameObject> tfHangrao;     // fence and road pieces
+    lark::Handle<lark::GameObject> tfHouse;       // the fixed buildings
+    lark::Handle<lark::GameObject> tfLuoi;        // the placement grid "Grounds"
+    lark::Handle<lark::GameObject> groupBtnMove;  // remove, rotate and confirm buttons
+    lark::Handle<MoveObj> moveObj;                // the object the move buttons act on
+    lark::Handle<lark::GameObject> objInstance;   // the object the remove button destroys
+    lark::Handle<ShopController> shopController;  // the shop dialog's controller
+};
+
+}  // namespace lm

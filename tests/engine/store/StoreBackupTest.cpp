@@ -1,0 +1,275 @@
+#include "engine/store/StoreBackup.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/store/SqliteStore.h"
+#include "engine/store/TempDir.h"
+
+namespace lark {
+namespace {
+
+namespace fs = std::filesystem;
+
+void exec(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+        << sql << ": " << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+int userVersion(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+
+std::string describe(const std::vector<StoreEntry>& entries) {
+    std::ostringstream out;
+    for (const StoreEntry& e : entries)
+        out << e.key << ':' << valueKindName(e.kind) << '=' << e.intValue << '/' << e.floatValue << '/'
+            << e.textValue << '\n';
+    return out.str();
+}
+
+class StoreBackupTest : public ::testing::Test {
+protected:
+    // A farm on disk, written through the store as the game writes it.
+    void writeFarm(int level, int coin, int extraRows = 0) {
+        auto store = SqliteStore::open(dir_.path(), log_);
+        store->setInt("level", level);
+        store->setInt("coin", coin);
+        store->setFloat("volumemusic", 0.25f);
+        store->setString("name", "Lark farm");
+        for (int i = 0; i < extraRows; ++i)
+            store->setString("row" + std::to_string(i), std::string(200, 'x'));
+        store->commit();
+    }
+    std::string store() const { return dir_.file("prefs.sqlite"); }
+    std::vector<StoreEntry> rowsOf(const std::string& file) {
+        std::string error;
+        auto copy = StoreBackup::readCopy(file, error);
+        EXPECT_TRUE(copy) << error;
+        return copy ? copy->entries() : std::vector<StoreEntry>{};
+    }
+
+    test::TempDir dir_;
+    std::ostringstream log_;
+};
+
+TEST_F(StoreBackupTest, AWeekOfDailyCopiesKeepsTheNewestSeven) {
+    writeFarm(4, 120);
+    StoreBackup backups(dir_.path(), log_);
+    for (int day = 1; day <= 8; ++day) {
+        backups.startDaily({2026, 12, day, 9, 0, 0});
+        backups.waitIdle();
+        // A second start on the same day makes no second copy.
+        backups.startDaily({2026, 12, day, 18, 0, 0});
+        backups.waitIdle();
+    }
+    std::vector<std::string> names;
+    for (const BackupCopy& c : backups.list()) names.push_back(c.fileName);
+    std::vector<std::string> want;
+    for (int day = 8; day >= 2; --day) want.push_back(StoreBackup::dailyName({2026, 12, day, 0, 0, 0}));
+    EXPECT_EQ(names, want);
+    for (const BackupCopy& c : backups.list()) EXPECT_EQ(StoreBackup::checkSave(c.path), "") << c.fileName;
+    EXPECT_EQ(describe(rowsOf(backups.list().front().path)), describe(rowsOf(store())));
+}
+
+TEST_F(StoreBackupTest, CopiesMadeForAReasonAreListedAndNeverPruned) {
+    writeFarm(4, 120);
+    StoreBackup backups(dir_.path(), log_);
+    std::string message;
+    fs::create_directories(backups.backupsDirectory());
+    ASSERT_TRUE(StoreBackup::copy(
+        store(), backups.backupsDirectory() + "/" + StoreBackup::reasonName(1798020000, "damaged"), message));
+    for (int day = 1; day <= 9; ++day) {
+        backups.startDaily({2026, 11, day, 9, 0, 0});
+        backups.waitIdle();
+    }
+    std::vector<BackupCopy> all = backups.list();
+    ASSERT_EQ(all.size(), 8u);
+    int daily = 0;
+    for (const BackupCopy& c : all) daily += c.daily;
+    EXPECT_EQ(daily, 7);
+    auto damaged = std::find_if(all.begin(), all.end(), [](const BackupCopy& c) { return !c.daily; });
+    ASSERT_NE(damaged, all.end());
+    EXPECT_EQ(damaged->reason, "damaged");
+    EXPECT_EQ(damaged->date, "2026-12-23");
+}
+
+TEST_F(StoreBackupTest, AnEmptyFarmMakesNoCopy) {
+    SqliteStore::open(dir_.path(), log_);
+    StoreBackup backups(dir_.path(), log_);
+    backups.startDaily({2026, 12, 23, 9, 0, 0});
+    backups.waitIdle();
+    EXPECT_TRUE(backups.list().empty());
+}
+
+// The backup's process dies between two steps: the farm and the earlier copies keep their bytes, no
+// half-written copy is listed, and the next backup clears the remains.
+TEST_F(StoreBackupTest, AKillDuringABackupLeavesTheFarmAndEarlierCopiesIntact) {
+    writeFarm(12, 5000, 3000);
+    StoreBackup backups(dir_.path(), log_);
+    backups.startDaily({2026, 12, 22, 9, 0, 0});
+    backups.waitIdle();
+    ASSERT_EQ(backups.list().size(), 1u);
+    const std::string earlier = backups.list().front().path;
+    const std::string earlierBytes = test::readBytes(earlier);
+    const std::string farmBytes = test::readBytes(store());
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream quiet;
+        StoreBackup inChild(dir_.path(), quiet);
+        int steps = 0;
+        inChild.stepHook = [&] {
+            if (++steps == 2) raise(SIGKILL);
+        };
+        inChild.startDaily({2026, 12, 23, 9, 0, 0});
+        inChild.waitIdle();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before the kill";
+
+    EXPECT_EQ(test::readBytes(store()), farmBytes);
+    EXPECT_EQ(test::readBytes(earlier), earlierBytes);
+    ASSERT_EQ(backups.list().size(), 1u);
+    EXPECT_EQ(backups.list().front().path, earlier);
+    EXPECT_TRUE(fs::exists(backups.backupsDirectory() + "/" +
+                           StoreBackup::dailyName({2026, 12, 23, 0, 0, 0}) + ".part"));
+
+    // The next copy is of another day: it still clears what the killed one left.
+    backups.startDaily({2026, 12, 24, 9, 5, 0});
+    backups.waitIdle();
+    ASSERT_EQ(backups.list().size(), 2u);
+    EXPECT_EQ(StoreBackup::checkSave(backups.list().front().path), "");
+    for (const auto& entry : fs::directory_iterator(backups.backupsDirectory()))
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(StoreBackupTest, ACopyThatFailsItsCheckNeverReplacesAGoodOne) {
+    writeFarm(3, 90, 2000);
+    const std::string target = dir_.file("good-copy.sqlite");
+    std::string error;
+    ASSERT_TRUE(StoreBackup::copy(store(), target, error)) << error;
+    const std::string goodBytes = test::readBytes(target);
+
+    // Damage a page in the middle of the source: the copy goes through, its check fails.
+    std::string bytes = test::readBytes(store());
+    ASSERT_GT(bytes.size(), 4096u * 8);
+    for (std::size_t i = 4096 * 4; i < 4096 * 4 + 600; ++i) bytes[i] = static_cast<char>(0x5a);
+    const std::string damaged = dir_.file("damaged.sqlite");
+    test::writeBytes(damaged, bytes);
+
+    EXPECT_FALSE(StoreBackup::copy(damaged, target, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(test::readBytes(target), goodBytes);
+    EXPECT_FALSE(fs::exists(target + ".part"));
+}
+
+TEST_F(StoreBackupTest, ReplacingTheStoreBringsBackTheCopyExactlyAndKeepsTheFarmItReplaced) {
+    writeFarm(6, 700);
+    const std::string copy = dir_.file("copy.sqlite");
+    std::string message;
+    ASSERT_TRUE(StoreBackup::copy(store(), copy, message));
+    const std::string copied = describe(rowsOf(copy));
+    writeFarm(9, 99999);
+    const std::string replaced = describe(rowsOf(store()));
+
+    ASSERT_TRUE(StoreBackup::replaceStore(dir_.path(), copy, "before-restore", 1798020000, message))
+        << message;
+    EXPECT_EQ(describe(rowsOf(store())), copied);
+    StoreBackup backups(dir_.path(), log_);
+    ASSERT_EQ(backups.list().size(), 1u);
+    const BackupCopy aside = backups.list().front();
+    EXPECT_EQ(aside.reason, "before-restore");
+    EXPECT_EQ(describe(rowsOf(aside.path)), replaced);
+    EXPECT_NE(message.find(aside.path), std::string::npos) << message;
+
+    // The store opens the restored file as its own.
+    auto reopened = SqliteStore::open(dir_.path(), log_);
+    EXPECT_EQ(describe(reopened->entries()), copied);
+}
+
+// Files that are not a farm save are refused with their reason, and nothing in the data folder changes.
+TEST_F(StoreBackupTest, ReplacingWithAFileThatIsNotAFarmSaveChangesNothing) {
+    writeFarm(5, 300);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [](const std::string& f) { test::writeBytes(f, std::string(5000, '\x7f') + "not a farm"); },
+         "cannot"},
+        {"empty", [](const std::string& f) { test::writeBytes(f, ""); }, "empty"},
+        {"unknown table",
+         [](const std::string& f) {
+             exec(f, std::string(SqliteStore::schemaSql) + "; CREATE TABLE cheats(x); PRAGMA user_version=1");
+         },
+         "cheats"},
+        {"other layout", [](const std::string& f) { exec(f, "CREATE TABLE prefs(key, value)"); }, "layout"},
+        {"newer version",
+         [](const std::string& f) {
+             exec(f, std::string(SqliteStore::schemaSql) + "; PRAGMA user_version=7");
+         },
+         "newer version"},
+        {"missing", [](const std::string&) {}, "no file"},
+    };
+    const std::string farmBytes = test::readBytes(store());
+    for (const Case& c : cases) {
+        const std::string file = dir_.file(std::string("incoming-") + c.name + ".sqlite");
+        c.make(file);
+        std::string message;
+        EXPECT_FALSE(StoreBackup::replaceStore(dir_.path(), file, "before-import", 1798020000, message))
+            << c.name;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find("unchanged"), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(test::readBytes(store()), farmBytes) << c.name;
+        EXPECT_FALSE(fs::exists(dir_.file("backups"))) << c.name;
+    }
+}
+
+TEST_F(StoreBackupTest, ASaveFromANewerVersionIsReadButNeverWritten) {
+    writeFarm(7, 450);
+    EXPECT_EQ(userVersion(store()), SqliteStore::formatVersion);
+    exec(store(), "PRAGMA user_version=" + std::to_string(SqliteStore::formatVersion + 1));
+    const std::string bytes = test::readBytes(store());
+    {
+        auto s = SqliteStore::open(dir_.path(), log_);
+        EXPECT_EQ(s->newerFormat(), SqliteStore::formatVersion + 1);
+        EXPECT_EQ(s->getInt("level"), 7);
+        EXPECT_EQ(s->getInt("coin"), 450);
+        s->setInt("coin", 1);
+        s->deleteAll();
+        s->commit();
+        EXPECT_EQ(s->getInt("level"), 0);
+    }
+    EXPECT_EQ(test::readBytes(store()), bytes);
+    EXPECT_FALSE(fs::exists(store() + "-wal") && fs::file_size(store() + "-wal") > 0);
+    EXPECT_NE(log_.str().find("newer version"), std::string::npos) << log_.str();
+    auto again = SqliteStore::open(dir_.path(), log_);
+    EXPECT_EQ(again->getInt("coin"), 450);
+}
+
+}  // namespace
+}  // namespace lark
