@@ -436,8 +436,6 @@ TEST_F(SqliteStoreTest, CommitWritesOnlyTheKeysThatChanged) {
         store->setInt("b", 1);
     }
     auto store = open();
-    // The writer's check and set-up hold the file for a moment: over before the other program writes.
-    store->flush();
     RawDb(file()).exec("UPDATE prefs SET value = 42 WHERE key = 'b'");
     store->setInt("a", 2);
     store->setInt("b", 1);  // the value it already holds: nothing to write
