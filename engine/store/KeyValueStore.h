@@ -27,6 +27,19 @@ struct StoreEntry {
     std::string textValue;
 };
 
+// Something about the save the player should hear of, reported once per cause until it clears.
+struct StoreNotice {
+    enum class Cause {
+        MovedAside,  // the file could not be used as ours; it was moved aside and the store began anew
+        CopyKept,    // rows could not be read or everything was cleared: a copy of the file was kept first
+        CannotSave,  // writing fails for now (a full disk, a read-only folder); retried as the game runs
+        MemoryOnly,  // no file at all: nothing of this run reaches the disk
+        SavingAgain  // saving works again after CannotSave or MemoryOnly
+    };
+    Cause cause;
+    std::string file;  // the file kept aside, or the save file concerned
+};
+
 // Persistent key/value state; a key holds one kind, reading it as another kind gives the default.
 class KeyValueStore {
 public:
@@ -44,6 +57,13 @@ public:
     virtual void commit() = 0;
     // Sorted by key (byte order), for the automation mode.
     virtual std::vector<StoreEntry> entries() const = 0;
+    // A row that exists but could not be read: it reads as unset, yet it is there.
+    virtual bool isUnreadable(const std::string& /*key*/) const { return false; }
+    // The next change keeps a copy of the save as it stands first (once per run), and the player hears of it:
+    // for a repair of rows that exist but could not be used.
+    virtual void keepCopyBeforeChange() {}
+    // What happened since the last call, oldest first.
+    virtual std::vector<StoreNotice> takeNotices() { return {}; }
 };
 
 }  // namespace lark

@@ -27,6 +27,8 @@ public:
     void commit() override {}
     std::vector<StoreEntry> entries() const override;
 
+    // Adds an entry known to be new and to sort after every key held: loading a file's sorted rows.
+    void appendLoaded(StoreEntry&& e) { values_.emplace_hint(values_.end(), e.key, std::move(e)); }
     // The entry stored under key, or null.
     const StoreEntry* find(const std::string& key) const;
     std::size_t size() const { return values_.size(); }

@@ -3,13 +3,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
+#include <sstream>
+#include <thread>
+#include <utility>
 
 namespace lark {
 
@@ -19,22 +26,33 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 100;
 constexpr int kMaxSkipMessages = 10;
+// A store that cannot reach its file tries again this often, on the writer thread.
+constexpr auto kRetryInterval = std::chrono::seconds(2);
 
+// The one table a save of ours holds, written exactly so; anything else in the file is not ours.
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
     " type TEXT NOT NULL CHECK(type IN ('int','float','text')),"
     " value NOT NULL)";
+constexpr const char* kTableIndex = "sqlite_autoindex_prefs_1";
 
 enum class Outcome { Ok, Damaged, Unavailable };
 
-// Failures that say something about the file itself, as opposed to the moment (a lock, a full disk).
+// Failures that say something about the file itself, as opposed to the moment (a lock, a full disk, a
+// folder it may not write to). Reading a file may need to write its shared-memory index, so an I/O error
+// counts as damage only when it came from reading the file's own bytes.
 bool isDamage(int rc) {
+    switch (rc) {
+        case SQLITE_IOERR_READ:
+        case SQLITE_IOERR_SHORT_READ:
+            return true;
+        default:
+            break;
+    }
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
             return true;
         default:
             return false;
@@ -60,12 +78,17 @@ bool anyExists(const std::string& base) {
     return false;
 }
 
+std::string freeName(const std::string& path, const char* kind) {
+    std::string base = path + kind + utcStamp();
+    std::string target = base;
+    for (int n = 2; anyExists(target); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
+
 // Renames the file and its companions to <path>.damaged-<stamp>, never overwriting an earlier one.
 // A leftover -wal or -journal beside a fresh file would be replayed into it, so those must move too.
 std::optional<std::string> moveAside(const std::string& path, std::string& error) {
-    std::string base = path + ".damaged-" + utcStamp();
-    std::string target = base;
-    for (int n = 2; anyExists(target); ++n) target = base + "-" + std::to_string(n);
+    std::string target = freeName(path, ".damaged-");
     std::error_code ec;
     if (fs::exists(path, ec)) {
         fs::rename(path, target, ec);
@@ -85,87 +108,169 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
     return target;
 }
 
+// Copies the file and its log to <path>.kept-<stamp>; the copy opens as the store stood.
+std::optional<std::string> keepCopy(const std::string& path, std::string& error) {
+    std::string target = freeName(path, ".kept-");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal"}) {
+        if (!fs::exists(path + suffix, ec)) continue;
+        fs::copy_file(path + suffix, target + suffix, ec);
+        if (ec) {
+            error = ec.message();
+            fs::remove(target, ec);
+            fs::remove(target + "-wal", ec);
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
 std::string columnText(sqlite3_stmt* st, int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
 }
 
-}  // namespace
-
-const char* const SqliteStore::schemaSql = kCreateTable;
-
-struct SqliteStore::Attempt {
+struct Attempt {
     Outcome outcome = Outcome::Ok;
     std::string reason;
 };
 
-void SqliteStore::DbCloser::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
-void SqliteStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
-    sqlite3_finalize(stmt);
-}
+struct Change {
+    StoreEntry entry;
+    bool erase = false;  // drop the row (one that could not be read) instead of writing it
+};
 
-SqliteStore::SqliteStore(std::ostream& log) : log_(&log), cache_(log) {}
+// One frame's writes; a snapshot carries the whole cache for a new file.
+struct Batch {
+    bool cleared = false;
+    bool snapshot = false;
+    bool keepCopy = false;
+    bool tellCopy = false;  // the copy is for rows that could not be read, which the player hears of
+    std::vector<Change> changes;
+};
 
-SqliteStore::~SqliteStore() {
-    commit();
-    detach();
-}
+// Frames waiting for the writer, written together in one transaction: the file still only ever holds the
+// state after a whole frame, and a disk that falls behind does not pile up a queue.
+constexpr std::size_t kMaxQueuedFrames = 4;
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std::ostream& log) {
-    std::unique_ptr<SqliteStore> store(new SqliteStore(log));
-    if (directory.empty()) {
-        log << "Save store: no data directory given; this run keeps its save in memory only.\n";
-        return store;
+Batch coalesce(std::deque<Batch>& work) {
+    Batch out;
+    std::map<std::string, Change> changes;
+    for (Batch& b : work) {
+        if (b.cleared) {
+            changes.clear();
+            out.cleared = true;
+        }
+        out.snapshot = out.snapshot || b.snapshot;
+        out.keepCopy = out.keepCopy || b.keepCopy;
+        out.tellCopy = out.tellCopy || b.tellCopy;
+        for (Change& c : b.changes) changes[c.entry.key] = std::move(c);
     }
-    std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (!fs::is_directory(directory, ec)) {
-        log << "Save store: cannot create the data directory " << directory
-            << "; this run keeps its save in memory only.\n";
-        return store;
-    }
-    const std::string path = (fs::path(directory) / "prefs.sqlite").string();
-    store->path_ = path;
-
-    Attempt first = store->attach();
-    if (first.outcome == Outcome::Ok) {
-        if (store->newerFormat_) store->detach();
-        return store;
-    }
-    store->detach();
-    if (first.outcome == Outcome::Unavailable) {
-        // Not the file's fault: leave it where it is, so the next start can read it.
-        log << "Save store: " << path << " cannot be used now (" << first.reason
-            << "); the file is left as it is and this run keeps its save in memory only.\n";
-        return store;
-    }
-
-    store->cache_.deleteAll();
-    std::string moveError;
-    std::optional<std::string> moved = moveAside(path, moveError);
-    if (!moved) {
-        log << "Save store: " << path << " could not be read (" << first.reason << ") nor moved aside ("
-            << moveError << "); this run keeps its save in memory only.\n";
-        return store;
-    }
-    log << "Save store: " << path << " could not be read (" << first.reason << "); moved it to " << *moved
-        << " and started with an empty store.\n";
-
-    Attempt second = store->attach();
-    if (second.outcome != Outcome::Ok) {
-        store->detach();
-        store->cache_.deleteAll();
-        log << "Save store: cannot create a new " << path << " (" << second.reason
-            << "); this run keeps its save in memory only.\n";
-    }
-    return store;
+    out.changes.reserve(changes.size());
+    for (auto& [key, c] : changes) out.changes.push_back(std::move(c));
+    return out;
 }
 
-SqliteStore::Attempt SqliteStore::attach() {
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+}  // namespace
+
+const char* const SqliteStore::schemaSql = kCreateTable;
+
+// The file side of the store: the connection, and the thread that writes the frames' batches to it. Up to
+// start() it is used by the opening thread alone; after it, by the writer thread alone, except for the
+// queue, the notices and the figures, which the mutex guards.
+class SqliteStore::Disk {
+public:
+    Disk(std::string path, bool fileExisted) : path_(std::move(path)), fileExisted_(fileExisted) {}
+    ~Disk() { stop(); }
+
+    // PRAGMA user_version of the attached file, 0 when it cannot be read.
+    long long userVersion() {
+        sqlite3_stmt* st = nullptr;
+        long long v = 0;
+        if (sqlite3_prepare_v2(db_.get(), "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+    Attempt attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable, std::ostream* log);
+    void detach();
+    // quickCheck: the integrity check the open left for the writer thread.
+    void start(bool quickCheck, bool mayRetry);
+    void stop();
+
+    void push(Batch b);
+    void waitIdle();
+    bool busy();
+    bool takeSnapshotRequest();
+    bool persistent() const { return persistent_.load(); }
+    std::vector<StoreNotice> takeNotices();
+    void drainLog(std::ostream& out);
+    Stats stats();
+    void notice(StoreNotice::Cause cause, const std::string& file);
+    void say(const std::string& line);
+
+    bool hadRows = false;
+    bool persistentAtOpen = false;
+
+private:
+    void run();
+    void step(std::deque<Batch>& work, bool last);
+    void finishCheck();
+    Attempt setUp();
+    void reattach();
+    bool write(const Batch& b);
+    void hold(const Batch& b);
+    Batch heldBatch() const;
+
+    std::string path_;
+    bool fileExisted_;
+    std::unique_ptr<sqlite3, DbCloser> db_;
+    Statement begin_, commitTx_, rollback_, wipe_, upsert_, erase_;
+
+    // Writer thread only.
+    bool setUpPending_ = false;
+    bool quickCheck_ = false;
+    bool mayRetry_ = false;
+    bool failing_ = false;
+    bool copyKept_ = false;
+    bool holding_ = false;  // writes a failure holds back, merged in order
+    bool heldCleared_ = false, heldKeepCopy_ = false, heldTellCopy_ = false;
+    std::map<std::string, Change> held_;
+    std::chrono::steady_clock::time_point nextAttach_{};
+
+    std::mutex m_;
+    std::condition_variable cv_, idleCv_;
+    std::deque<Batch> queue_;
+    bool stop_ = false;
+    bool working_ = false;
+    bool settled_ = false;  // the writer's first round (check and set-up) is done
+    bool heldVisible_ = false;
+    bool snapshotWanted_ = false;  // the file was replaced: the next batch must carry everything
+    bool dropping_ = false;        // batches older than the snapshot are dropped
+    std::vector<StoreNotice> notices_;
+    std::set<StoreNotice::Cause> told_;
+    std::vector<std::string> log_;
+    Stats stats_;
+    std::atomic<bool> persistent_{false};
+    std::thread thread_;
+};
+
+Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable,
+                                  std::ostream* log) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread at a time uses the connection (the opener, then the writer), so it needs no mutex of its
+    // own.
+    int rc = sqlite3_open_v2(path_.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_.reset(raw);
     auto fail = [&](int code, const std::string& what) {
         std::string detail = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
@@ -177,98 +282,117 @@ SqliteStore::Attempt SqliteStore::attach() {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
-    auto prepare = [&](const char* sql, Statement& out) {
-        sqlite3_stmt* st = nullptr;
-        int code = sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        out.reset(st);
-        return code;
-    };
-
-    // Everything up to the rows is read-only, so a file judged damaged is moved aside untouched.
-    {
-        Statement check;
-        if ((rc = prepare("PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc, "cannot read it");
-        rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return fail(rc, "cannot read it");
-        std::string verdict = columnText(check.get(), 0);
-        if (verdict != "ok") return {Outcome::Damaged, "integrity check: " + verdict};
-    }
-
+    // Everything here is read-only, so a file judged damaged is moved aside untouched.
     bool hasTable = false;
     {
-        Statement master;
-        if ((rc = prepare(
-                 "SELECT count(*), coalesce(sum(type = 'table' AND name = 'prefs'), 0) FROM sqlite_master",
-                 master)) != SQLITE_OK ||
-            (rc = sqlite3_step(master.get())) != SQLITE_ROW)
-            return fail(rc, "cannot read its schema");
-        hasTable = sqlite3_column_int(master.get(), 1) > 0;
-        if (!hasTable && sqlite3_column_int(master.get(), 0) > 0)
-            return {Outcome::Damaged, "it is a database without a prefs table"};
-    }
-
-    if (hasTable) {
-        struct Column {
-            const char* name;
-            const char* type;
-            bool primaryKey;
-        };
-        static constexpr Column kExpected[] = {
-            {"key", "TEXT", true}, {"type", "TEXT", false}, {"value", "", false}};
-        Statement info;
-        if ((rc = prepare("PRAGMA table_info(prefs)", info)) != SQLITE_OK)
-            return fail(rc, "cannot read its schema");
-        std::size_t n = 0;
-        bool matches = true;
-        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-            if (n >= std::size(kExpected)) {
-                matches = false;
-                ++n;
-                continue;
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(raw, "SELECT type, name, sql FROM sqlite_master", -1, &st, nullptr);
+        Statement master(st);
+        if (rc != SQLITE_OK) return fail(rc, "cannot read its schema");
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::string type = columnText(st, 0), name = columnText(st, 1);
+            if (type == "table" && name == "prefs") {
+                if (columnText(st, 2) != kCreateTable)
+                    return {Outcome::Damaged, "its prefs table has another layout"};
+                hasTable = true;
+            } else if (!(type == "index" && name == kTableIndex)) {
+                // Triggers and views would run SQL of their own at every commit.
+                return {Outcome::Damaged, "it holds the " + type + " \"" + name + "\", which is not ours"};
             }
-            const Column& want = kExpected[n++];
-            matches = matches && columnText(info.get(), 1) == want.name &&
-                      sqlite3_stricmp(columnText(info.get(), 2).c_str(), want.type) == 0 &&
-                      sqlite3_column_int(info.get(), 3) == 1 &&
-                      (sqlite3_column_int(info.get(), 5) > 0) == want.primaryKey;
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read its schema");
-        if (!matches || n != std::size(kExpected))
-            return {Outcome::Damaged, "its prefs table has another layout"};
-
-        Attempt rows = loadRows();
-        if (rows.outcome != Outcome::Ok) return rows;
     }
-
-    {
-        Statement version;
-        if ((rc = prepare("PRAGMA user_version", version)) != SQLITE_OK ||
-            (rc = sqlite3_step(version.get())) != SQLITE_ROW)
-            return fail(rc, "cannot read its format version");
-        sqlite3_int64 found = sqlite3_column_int64(version.get(), 0);
-        if (found > formatVersion) {
-            // A newer game may have changed what the rows mean: read them, but never write the file.
-            newerFormat_ = static_cast<int>(std::min<sqlite3_int64>(found, std::numeric_limits<int>::max()));
-            *log_ << "Save store: " << path_ << " was saved by a newer version of the game (format " << found
-                  << ", this one writes " << formatVersion
-                  << "); it is read but not written, and this run's changes are not kept.\n";
-            return {};
+    if (hasTable && loadInto) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+        Statement rows(st);
+        if (rc != SQLITE_OK) return fail(rc, "cannot read it");
+        int skipped = 0;
+        auto skip = [&](const std::string& key, const std::string& why) {
+            unreadable->insert(key);
+            if (++skipped <= kMaxSkipMessages)
+                *log << "Save store: skipped the stored row \"" << key << "\" of " << path_ << ": " << why
+                     << "; it reads as unset.\n";
+        };
+        // Gathered, sorted, then each added at the end of the cache: cheaper than a search per row.
+        std::vector<StoreEntry> loaded;
+        auto load = [&](std::string&& key, ValueKind kind) -> StoreEntry& {
+            StoreEntry& e = loaded.emplace_back();
+            e.key = std::move(key);
+            e.kind = kind;
+            return e;
+        };
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            hadRows = true;
+            // Types first: reading a column as text converts it in place.
+            const bool textKey = sqlite3_column_type(st, 0) == SQLITE_TEXT;
+            const bool textType = sqlite3_column_type(st, 1) == SQLITE_TEXT;
+            const int valueType = sqlite3_column_type(st, 2);
+            std::string key = columnText(st, 0);
+            if (!textKey) {
+                skip(key, "its key is not text");
+                continue;
+            }
+            std::string type = textType ? columnText(st, 1) : std::string("?");
+            if (type == "int") {
+                sqlite3_int64 v = sqlite3_column_int64(st, 2);
+                if (valueType != SQLITE_INTEGER)
+                    skip(key, "an int row whose value is not an integer");
+                else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                    skip(key, "an int row whose value does not fit 32 bits");
+                else
+                    load(std::move(key), ValueKind::Int).intValue = static_cast<int>(v);
+            } else if (type == "float") {
+                double v = sqlite3_column_double(st, 2);
+                if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER)
+                    skip(key, "a float row whose value is not a number");
+                else if (std::isfinite(v) && std::fabs(v) > FLT_MAX)
+                    skip(key, "a float row whose value does not fit 32 bits");
+                else
+                    load(std::move(key), ValueKind::Float).floatValue = static_cast<float>(v);
+            } else if (type == "text") {
+                if (valueType != SQLITE_TEXT)
+                    skip(key, "a text row whose value is not text");
+                else
+                    load(std::move(key), ValueKind::Text).textValue = columnText(st, 2);
+            } else {
+                skip(key, "a row of the unknown type '" + type + "'");
+            }
         }
+        if (rc != SQLITE_DONE) return fail(rc, "cannot read it");
+        std::sort(loaded.begin(), loaded.end(),
+                  [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+        for (StoreEntry& e : loaded) loadInto->appendLoaded(std::move(e));
+        if (skipped > kMaxSkipMessages)
+            *log << "Save store: skipped " << skipped << " stored rows of " << path_ << " in all.\n";
     }
+    return {};
+}
 
+// The writes that change the file; run on the writer thread once the file proved sound.
+Attempt SqliteStore::Disk::setUp() {
+    sqlite3* raw = db_.get();
+    auto fail = [&](int code, const std::string& what) {
+        return Attempt{Outcome::Unavailable,
+                       what + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code))};
+    };
+    int rc;
     {
-        Statement mode;
-        if ((rc = prepare("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK ||
-            (rc = sqlite3_step(mode.get())) != SQLITE_ROW)
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(raw, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+        Statement mode(st);
+        if (rc != SQLITE_OK || (rc = sqlite3_step(st)) != SQLITE_ROW)
             return fail(rc, "cannot switch it to WAL mode");
-        std::string journal = columnText(mode.get(), 0);
+        std::string journal = columnText(st, 0);
         if (journal != "wal")
-            *log_ << "Save store: " << path_ << " stays in journal mode '" << journal
-                  << "' (WAL is not available here); commits remain atomic.\n";
+            say("Save store: " + path_ + " stays in journal mode '" + journal +
+                "' (WAL is not available here); commits remain atomic.");
     }
     if ((rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc, "cannot set its sync mode");
-    if (!hasTable && (rc = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    std::string create = std::string(kCreateTable);
+    create.insert(std::string("CREATE TABLE ").size(), "IF NOT EXISTS ");
+    if ((rc = sqlite3_exec(raw, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc, "cannot create the prefs table");
     {
         const std::string setVersion = "PRAGMA user_version=" + std::to_string(formatVersion);
@@ -276,83 +400,443 @@ SqliteStore::Attempt SqliteStore::attach() {
             return fail(rc, "cannot record its format version");
     }
 
+    auto prepare = [&](const char* sql, Statement& out) {
+        sqlite3_stmt* st = nullptr;
+        int code = sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        out.reset(st);
+        return code;
+    };
     if ((rc = prepare("BEGIN IMMEDIATE", begin_)) != SQLITE_OK ||
         (rc = prepare("COMMIT", commitTx_)) != SQLITE_OK ||
         (rc = prepare("ROLLBACK", rollback_)) != SQLITE_OK ||
         (rc = prepare("DELETE FROM prefs", wipe_)) != SQLITE_OK ||
         (rc = prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", upsert_)) !=
-            SQLITE_OK)
+            SQLITE_OK ||
+        (rc =
+             prepare("DELETE FROM prefs WHERE key = ?1 OR (typeof(key) != 'text' AND CAST(key AS TEXT) = ?1)",
+                     erase_)) != SQLITE_OK)
         return fail(rc, "cannot prepare its statements");
-
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
 }
 
-SqliteStore::Attempt SqliteStore::loadRows() {
-    sqlite3* db = db_.get();
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
-    Statement st(raw);
-    if (rc != SQLITE_OK)
-        return {isDamage(rc) ? Outcome::Damaged : Outcome::Unavailable,
-                std::string("cannot read it: ") + sqlite3_errmsg(db)};
-
-    int skipped = 0;
-    auto skip = [&](const std::string& key, const char* why) {
-        if (++skipped <= kMaxSkipMessages)
-            *log_ << "Save store: skipped the stored row \"" << key << "\" of " << path_ << ": " << why
-                  << "; it reads as unset.\n";
-    };
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        // Types first: reading a column as text converts it in place.
-        const bool textKey = sqlite3_column_type(raw, 0) == SQLITE_TEXT;
-        std::string key = columnText(raw, 0);
-        if (!textKey) {
-            skip(key, "its key is not text");
-            continue;
-        }
-        std::string type = sqlite3_column_type(raw, 1) == SQLITE_TEXT ? columnText(raw, 1) : std::string("?");
-        int valueType = sqlite3_column_type(raw, 2);
-        if (type == "int") {
-            sqlite3_int64 v = sqlite3_column_int64(raw, 2);
-            if (valueType != SQLITE_INTEGER)
-                skip(key, "an int row whose value is not an integer");
-            else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                skip(key, "an int row whose value does not fit 32 bits");
-            else
-                cache_.setInt(key, static_cast<int>(v));
-        } else if (type == "float") {
-            double v = sqlite3_column_double(raw, 2);
-            if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER)
-                skip(key, "a float row whose value is not a number");
-            else if (std::isfinite(v) && std::fabs(v) > FLT_MAX)
-                skip(key, "a float row whose value does not fit 32 bits");
-            else
-                cache_.setFloat(key, static_cast<float>(v));
-        } else if (type == "text") {
-            if (valueType != SQLITE_TEXT)
-                skip(key, "a text row whose value is not text");
-            else
-                cache_.setString(key, columnText(raw, 2));
-        } else {
-            return {Outcome::Damaged, "the row \"" + key + "\" has the unknown type '" + type + "'"};
-        }
-    }
-    if (rc != SQLITE_DONE)
-        return {isDamage(rc) ? Outcome::Damaged : Outcome::Unavailable,
-                std::string("cannot read it: ") + sqlite3_errmsg(db)};
-    if (skipped > kMaxSkipMessages)
-        *log_ << "Save store: skipped " << skipped << " stored rows of " << path_ << " in all.\n";
-    return {};
-}
-
-void SqliteStore::detach() {
+void SqliteStore::Disk::detach() {
     begin_.reset();
     commitTx_.reset();
     rollback_.reset();
     wipe_.reset();
     upsert_.reset();
+    erase_.reset();
     db_.reset();
+    persistent_ = false;
+}
+
+void SqliteStore::Disk::say(const std::string& line) {
+    std::lock_guard lk(m_);
+    log_.push_back(line);
+}
+
+void SqliteStore::Disk::notice(StoreNotice::Cause cause, const std::string& file) {
+    std::lock_guard lk(m_);
+    if (cause == StoreNotice::Cause::SavingAgain) {
+        // Only worth telling after the player heard that saving stopped; then those may be told again.
+        if (!told_.erase(StoreNotice::Cause::CannotSave) && !told_.erase(StoreNotice::Cause::MemoryOnly))
+            return;
+    } else if (cause != StoreNotice::Cause::MovedAside && cause != StoreNotice::Cause::CopyKept) {
+        if (!told_.insert(cause).second) return;
+    }
+    notices_.push_back({cause, file});
+}
+
+std::vector<StoreNotice> SqliteStore::Disk::takeNotices() {
+    std::lock_guard lk(m_);
+    return std::exchange(notices_, {});
+}
+
+void SqliteStore::Disk::drainLog(std::ostream& out) {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lk(m_);
+        lines.swap(log_);
+    }
+    for (const auto& l : lines) out << l << "\n";
+}
+
+SqliteStore::Stats SqliteStore::Disk::stats() {
+    std::lock_guard lk(m_);
+    return stats_;
+}
+
+void SqliteStore::Disk::start(bool quickCheck, bool mayRetry) {
+    setUpPending_ = db_ != nullptr;
+    quickCheck_ = quickCheck;
+    mayRetry_ = mayRetry;
+    persistent_ = db_ != nullptr;
+    persistentAtOpen = persistent_;
+    thread_ = std::thread([this] { run(); });
+}
+
+void SqliteStore::Disk::stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lk(m_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+}
+
+void SqliteStore::Disk::push(Batch b) {
+    {
+        std::lock_guard lk(m_);
+        queue_.push_back(std::move(b));
+    }
+    cv_.notify_one();
+}
+
+void SqliteStore::Disk::waitIdle() {
+    std::unique_lock lk(m_);
+    idleCv_.wait(lk, [&] { return (settled_ && queue_.empty() && !working_) || !thread_.joinable(); });
+}
+
+bool SqliteStore::Disk::busy() {
+    std::lock_guard lk(m_);
+    return !queue_.empty() || working_ || heldVisible_ || snapshotWanted_;
+}
+
+bool SqliteStore::Disk::takeSnapshotRequest() {
+    std::lock_guard lk(m_);
+    return std::exchange(snapshotWanted_, false);
+}
+
+void SqliteStore::Disk::run() {
+    std::unique_lock lk(m_);
+    for (;;) {
+        auto ready = [&] { return stop_ || !queue_.empty(); };
+        if (setUpPending_ || !settled_) {
+            // the first round (check and set-up) goes first, before the first frame's batch arrives
+        } else if (holding_ || (!db_ && mayRetry_)) {
+            cv_.wait_for(lk, kRetryInterval / 4, ready);
+        } else {
+            cv_.wait(lk, ready);
+        }
+        std::deque<Batch> work;
+        work.swap(queue_);
+        const bool last = stop_;
+        working_ = true;
+        lk.unlock();
+        step(work, last);
+        lk.lock();
+        working_ = false;
+        settled_ = true;
+        heldVisible_ = holding_;
+        idleCv_.notify_all();
+        if (last && queue_.empty()) break;
+    }
+}
+
+void SqliteStore::Disk::step(std::deque<Batch>& work, bool last) {
+    if (setUpPending_) finishCheck();
+    if (!db_ && mayRetry_ && (last || std::chrono::steady_clock::now() >= nextAttach_)) reattach();
+    bool failedNow = false;
+    if (work.size() > kMaxQueuedFrames && !dropping_) {
+        Batch all = coalesce(work);
+        work.clear();
+        work.push_back(std::move(all));
+    }
+    for (Batch& b : work) {
+        if (dropping_) {
+            if (!b.snapshot) continue;  // the snapshot holds everything these had
+            dropping_ = false;
+        }
+        if (!db_ && !mayRetry_) continue;  // memory only for good
+        if (holding_ || !db_) {
+            hold(b);
+        } else if (!write(b)) {
+            hold(b);
+            failedNow = true;
+        }
+    }
+    if (holding_ && db_ && !dropping_ && !failedNow && write(heldBatch())) {
+        holding_ = false;
+        held_.clear();
+    }
+}
+
+// The integrity check the open left for later, then the set-up: nothing is written to the file before them.
+void SqliteStore::Disk::finishCheck() {
+    setUpPending_ = false;
+    if (!db_) return;
+    std::string verdict = "ok";
+    // The full check, indexes against their tables too: it runs off the frame thread, so it can afford to.
+    if (quickCheck_) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA integrity_check(1)", -1, &st, nullptr);
+        Statement check(st);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+            verdict = columnText(st, 0);
+        else
+            verdict = sqlite3_errmsg(db_.get());
+    }
+    if (verdict == "ok") {
+        Attempt a = setUp();
+        if (a.outcome == Outcome::Ok) {
+            persistent_ = true;
+            return;
+        }
+        detach();
+        say("Save store: " + path_ + " cannot be written now (" + a.reason +
+            "); the game keeps its changes and tries again while it runs.");
+        notice(StoreNotice::Cause::CannotSave, path_);
+        nextAttach_ = std::chrono::steady_clock::now() + kRetryInterval;
+        return;
+    }
+    detach();
+    std::string error;
+    std::optional<std::string> moved = moveAside(path_, error);
+    if (!moved) {
+        say("Save store: " + path_ + " failed its integrity check (" + verdict +
+            ") and could not be moved aside (" + error + "); this run keeps its save in memory only.");
+        mayRetry_ = false;
+        notice(StoreNotice::Cause::MemoryOnly, path_);
+        return;
+    }
+    say("Save store: " + path_ + " failed its integrity check (" + verdict + "); moved it to " + *moved +
+        " and wrote what could be read into a new file.");
+    notice(StoreNotice::Cause::MovedAside, *moved);
+    {
+        std::lock_guard lk(m_);
+        snapshotWanted_ = true;
+    }
+    dropping_ = true;
+    holding_ = false;
+    held_.clear();
+    if (attach(nullptr, nullptr, nullptr).outcome != Outcome::Ok || setUp().outcome != Outcome::Ok) {
+        detach();
+        notice(StoreNotice::Cause::CannotSave, path_);
+        nextAttach_ = std::chrono::steady_clock::now() + kRetryInterval;
+    } else {
+        persistent_ = true;
+    }
+}
+
+void SqliteStore::Disk::reattach() {
+    nextAttach_ = std::chrono::steady_clock::now() + kRetryInterval;
+    fs::path dir = fs::path(path_).parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    Attempt a = attach(nullptr, nullptr, nullptr);
+    if (a.outcome == Outcome::Ok) a = setUp();
+    if (a.outcome != Outcome::Ok) {
+        detach();
+        return;
+    }
+    persistent_ = true;
+    say("Save store: " + path_ + " can be used again.");
+    if (!holding_) notice(StoreNotice::Cause::SavingAgain, path_);
+}
+
+void SqliteStore::Disk::hold(const Batch& b) {
+    if (!holding_) {
+        held_.clear();
+        heldCleared_ = heldKeepCopy_ = heldTellCopy_ = false;
+        holding_ = true;
+    }
+    if (b.cleared) {
+        held_.clear();
+        heldCleared_ = true;
+    }
+    heldKeepCopy_ = heldKeepCopy_ || b.keepCopy;
+    heldTellCopy_ = heldTellCopy_ || b.tellCopy;
+    for (const Change& c : b.changes) held_[c.entry.key] = c;
+}
+
+Batch SqliteStore::Disk::heldBatch() const {
+    Batch b;
+    b.cleared = heldCleared_;
+    b.keepCopy = heldKeepCopy_;
+    b.tellCopy = heldTellCopy_;
+    b.changes.reserve(held_.size());
+    for (const auto& [key, c] : held_) b.changes.push_back(c);
+    return b;
+}
+
+bool SqliteStore::Disk::write(const Batch& b) {
+    sqlite3* db = db_.get();
+    if (b.keepCopy && !copyKept_) {
+        std::string error;
+        std::optional<std::string> copy = keepCopy(path_, error);
+        if (!copy) {
+            // Without the copy the change would be the only version left: hold it back.
+            if (!failing_) {
+                say("Save store: could not keep a copy of " + path_ + " (" + error +
+                    ") before changing rows it could not read; the changes wait until it can.");
+                notice(StoreNotice::Cause::CannotSave, path_);
+            }
+            failing_ = true;
+            return false;
+        }
+        copyKept_ = true;
+        say("Save store: kept a copy of " + path_ + " as " + *copy + " before changing it.");
+        if (b.tellCopy) notice(StoreNotice::Cause::CopyKept, *copy);
+    }
+    std::string error;
+    auto run = [&](sqlite3_stmt* st) {
+        int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && error.empty()) error = sqlite3_errmsg(db);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    bool ok = run(begin_.get());
+    if (ok && b.cleared) ok = run(wipe_.get());
+    sqlite3_stmt* up = upsert_.get();
+    for (auto it = b.changes.begin(); ok && it != b.changes.end(); ++it) {
+        const StoreEntry& e = it->entry;
+        if (it->erase) {
+            sqlite3_bind_text(erase_.get(), 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+            ok = run(erase_.get());
+            sqlite3_clear_bindings(erase_.get());
+            continue;
+        }
+        sqlite3_bind_text(up, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(up, 2, valueKindName(e.kind), -1, SQLITE_STATIC);
+        switch (e.kind) {
+            case ValueKind::Int:
+                sqlite3_bind_int(up, 3, e.intValue);
+                break;
+            case ValueKind::Float:
+                sqlite3_bind_double(up, 3, static_cast<double>(e.floatValue));
+                break;
+            case ValueKind::Text:
+                sqlite3_bind_text(up, 3, e.textValue.data(), static_cast<int>(e.textValue.size()),
+                                  SQLITE_STATIC);
+                break;
+        }
+        ok = run(up);
+        sqlite3_clear_bindings(up);
+    }
+    if (ok) ok = run(commitTx_.get());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!ok) {
+        // A failure between BEGIN and COMMIT leaves nothing half-written: the whole frame goes back.
+        if (!sqlite3_get_autocommit(db)) run(rollback_.get());
+        // One message per run of failures: the retry comes with every frame.
+        if (!failing_) {
+            say("Save store: could not save to " + path_ + " (" + error +
+                "); the changes are kept and saved at the next commit that succeeds.");
+            notice(StoreNotice::Cause::CannotSave, path_);
+        }
+        failing_ = true;
+        return false;
+    }
+    {
+        std::lock_guard lk(m_);
+        ++stats_.transactions;
+        stats_.totalSeconds += seconds;
+        stats_.maxSeconds = std::max(stats_.maxSeconds, seconds);
+    }
+    if (failing_) {
+        say("Save store: saving to " + path_ + " works again.");
+        notice(StoreNotice::Cause::SavingAgain, path_);
+    }
+    failing_ = false;
+    return true;
+}
+
+SqliteStore::SqliteStore(std::ostream& log) : log_(&log), cache_(log) {}
+
+SqliteStore::~SqliteStore() {
+    flush();
+    disk_->stop();
+    disk_->drainLog(*log_);
+    disk_->detach();
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std::ostream& log) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(log));
+    using Cause = StoreNotice::Cause;
+    auto memoryOnly = [&](const std::string& why) {
+        store->disk_ = std::make_unique<Disk>(std::string(), false);
+        log << "Save store: " << why << "; this run keeps its save in memory only.\n";
+        store->disk_->notice(Cause::MemoryOnly, std::string());
+        store->disk_->start(false, false);
+        return std::move(store);
+    };
+    if (directory.empty()) return memoryOnly("no data directory given");
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    if (!fs::is_directory(directory, ec)) return memoryOnly("cannot create the data directory " + directory);
+    const std::string path = (fs::path(directory) / "prefs.sqlite").string();
+    store->path_ = path;
+    const bool existed = anyExists(path);
+    store->disk_ = std::make_unique<Disk>(path, existed);
+    Disk& disk = *store->disk_;
+
+    Attempt first = disk.attach(&store->cache_, &store->unreadable_, &log);
+    if (first.outcome == Outcome::Ok) {
+        const long long found = disk.userVersion();
+        if (found > formatVersion) {
+            // A newer game may have changed what the rows mean: read them, but never write the file.
+            store->newerFormat_ =
+                static_cast<int>(std::min<long long>(found, std::numeric_limits<int>::max()));
+            log << "Save store: " << path << " was saved by a newer version of the game (format " << found
+                << ", this one writes " << formatVersion
+                << "); it is read but not written, and this run's changes are not kept.\n";
+            disk.detach();
+            disk.notice(Cause::MemoryOnly, path);
+            disk.start(false, false);
+            return store;
+        }
+        disk.start(true, true);
+        return store;
+    }
+    disk.detach();
+    store->cache_.deleteAll();
+    store->unreadable_.clear();
+    disk.hadRows = false;
+    if (first.outcome == Outcome::Unavailable || !existed) {
+        if (!existed) {
+            // Nothing to lose: the file is created as soon as it can be.
+            log << "Save store: cannot create " << path << " (" << first.reason
+                << "); the game keeps its changes and tries again while it runs.\n";
+            disk.notice(Cause::CannotSave, path);
+            disk.start(false, true);
+            return store;
+        }
+        // Not the file's fault: leave it where it is, so the next start can read it.
+        log << "Save store: " << path << " cannot be used now (" << first.reason
+            << "); the file is left as it is and this run keeps its save in memory only.\n";
+        disk.notice(Cause::MemoryOnly, path);
+        disk.start(false, false);
+        return store;
+    }
+
+    std::string moveError;
+    std::optional<std::string> moved = moveAside(path, moveError);
+    if (!moved) {
+        log << "Save store: " << path << " could not be read (" << first.reason << ") nor moved aside ("
+            << moveError << "); this run keeps its save in memory only.\n";
+        disk.notice(Cause::MemoryOnly, path);
+        disk.start(false, false);
+        return store;
+    }
+    log << "Save store: " << path << " could not be read (" << first.reason << "); moved it to " << *moved
+        << " and started with an empty store.\n";
+    disk.notice(Cause::MovedAside, *moved);
+
+    Attempt second = disk.attach(&store->cache_, &store->unreadable_, &log);
+    if (second.outcome != Outcome::Ok) {
+        disk.detach();
+        store->cache_.deleteAll();
+        log << "Save store: cannot create a new " << path << " (" << second.reason
+            << "); the game keeps its changes and tries again while it runs.\n";
+        disk.notice(Cause::CannotSave, path);
+        disk.start(false, true);
+        return store;
+    }
+    disk.start(false, true);
+    return store;
 }
 
 int SqliteStore::getInt(const std::string& key, int def) const {
@@ -367,21 +851,27 @@ std::string SqliteStore::getString(const std::string& key, const std::string& de
 bool SqliteStore::hasKey(const std::string& key) const {
     return cache_.hasKey(key);
 }
+bool SqliteStore::isUnreadable(const std::string& key) const {
+    return !cache_.hasKey(key) && unreadable_.count(key) > 0;
+}
 std::vector<StoreEntry> SqliteStore::entries() const {
     return cache_.entries();
 }
 
-void SqliteStore::markDirty(const std::string& key) {
-    dirty_.insert(key);
-}
-
 // Writing back the value a key already holds costs nothing at the commit: the game sets some keys every
 // frame.
+// A key written as another kind than it holds was unreadable to whoever read it: the file as it stood is
+// copied aside before the first such change.
+void SqliteStore::noteKindChange(const StoreEntry* e, ValueKind kind) {
+    if (e && e->kind != kind) copyRequested_ = true;
+}
+
 void SqliteStore::setInt(const std::string& key, int value) {
     const StoreEntry* e = cache_.find(key);
     if (e && e->kind == ValueKind::Int && e->intValue == value) return;
+    noteKindChange(e, ValueKind::Int);
     cache_.setInt(key, value);
-    markDirty(key);
+    dirty_.insert(key);
 }
 
 void SqliteStore::setFloat(const std::string& key, float value) {
@@ -393,15 +883,17 @@ void SqliteStore::setFloat(const std::string& key, float value) {
     if (e && e->kind == ValueKind::Float && e->floatValue == value &&
         std::signbit(e->floatValue) == std::signbit(value))
         return;
+    noteKindChange(e, ValueKind::Float);
     cache_.setFloat(key, value);
-    markDirty(key);
+    dirty_.insert(key);
 }
 
 void SqliteStore::setString(const std::string& key, const std::string& value) {
     const StoreEntry* e = cache_.find(key);
     if (e && e->kind == ValueKind::Text && e->textValue == value) return;
+    noteKindChange(e, ValueKind::Text);
     cache_.setString(key, value);
-    markDirty(key);
+    dirty_.insert(key);
 }
 
 void SqliteStore::deleteAll() {
@@ -411,62 +903,66 @@ void SqliteStore::deleteAll() {
 }
 
 void SqliteStore::commit() {
-    if (!hasPendingWrites()) return;
-    if (!db_) {
-        dirty_.clear();
-        cleared_ = false;
-        return;
+    disk_->drainLog(*log_);
+    const bool snapshot = disk_->takeSnapshotRequest();
+    if (!snapshot && !cleared_ && dirty_.empty() && !(firstCommit_ && !unreadable_.empty())) return;
+    Batch b;
+    b.cleared = cleared_ || snapshot;
+    b.snapshot = snapshot;
+    if (snapshot) {
+        for (StoreEntry& e : cache_.entries()) b.changes.push_back({std::move(e), false});
+    } else {
+        b.changes.reserve(dirty_.size());
+        for (const std::string& key : dirty_)
+            if (const StoreEntry* e = cache_.find(key)) b.changes.push_back({*e, false});
     }
-    if (!writePending()) return;
-    if (failing_) *log_ << "Save store: saving to " << path_ << " works again.\n";
-    failing_ = false;
+    // The first change to a file with rows it could not read, or one that empties it, comes after a copy.
+    if (firstCommit_) {
+        b.tellCopy = !unreadable_.empty();
+        b.keepCopy = b.tellCopy;
+        if (!b.cleared)
+            for (const std::string& key : unreadable_)
+                if (!cache_.hasKey(key)) {
+                    StoreEntry e;
+                    e.key = key;
+                    e.kind = ValueKind::Int;
+                    b.changes.push_back({std::move(e), true});
+                }
+        firstCommit_ = false;
+    }
+    if (copyRequested_) b.keepCopy = b.tellCopy = true;
+    if (cleared_ && disk_->hadRows) b.keepCopy = true;  // emptying what the file held
+    copyRequested_ = false;
     dirty_.clear();
     cleared_ = false;
+    disk_->push(std::move(b));
 }
 
-bool SqliteStore::writePending() {
-    sqlite3* db = db_.get();
-    std::string error;
-    auto run = [&](sqlite3_stmt* st) {
-        int rc = sqlite3_step(st);
-        if (rc != SQLITE_DONE && error.empty()) error = sqlite3_errmsg(db);
-        sqlite3_reset(st);
-        return rc == SQLITE_DONE;
-    };
+void SqliteStore::flush() {
+    // A file replaced on the writer thread asks for the whole cache once more.
+    for (int round = 0; round < 3; ++round) {
+        commit();
+        disk_->waitIdle();
+        if (!disk_->busy() || round == 2) break;
+    }
+    disk_->drainLog(*log_);
+}
 
-    bool ok = run(begin_.get());
-    if (ok && cleared_) ok = run(wipe_.get());
-    sqlite3_stmt* up = upsert_.get();
-    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-        const StoreEntry* e = cache_.find(*it);
-        if (!e) continue;
-        sqlite3_bind_text(up, 1, e->key.data(), static_cast<int>(e->key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(up, 2, valueKindName(e->kind), -1, SQLITE_STATIC);
-        switch (e->kind) {
-            case ValueKind::Int:
-                sqlite3_bind_int(up, 3, e->intValue);
-                break;
-            case ValueKind::Float:
-                sqlite3_bind_double(up, 3, static_cast<double>(e->floatValue));
-                break;
-            case ValueKind::Text:
-                sqlite3_bind_text(up, 3, e->textValue.data(), static_cast<int>(e->textValue.size()),
-                                  SQLITE_STATIC);
-                break;
-        }
-        ok = run(up);
-        sqlite3_clear_bindings(up);
-    }
-    if (ok) ok = run(commitTx_.get());
-    if (!ok) {
-        if (!sqlite3_get_autocommit(db)) run(rollback_.get());
-        // One message per run of failures: the retry happens every frame.
-        if (!failing_)
-            *log_ << "Save store: could not save to " << path_ << " (" << error
-                  << "); the changes are kept and saved at the next commit that succeeds.\n";
-        failing_ = true;
-    }
-    return ok;
+bool SqliteStore::isPersistent() const {
+    return disk_->persistent();
+}
+
+bool SqliteStore::hasPendingWrites() const {
+    return cleared_ || !dirty_.empty() || disk_->busy();
+}
+
+SqliteStore::Stats SqliteStore::stats() const {
+    return disk_->stats();
+}
+
+std::vector<StoreNotice> SqliteStore::takeNotices() {
+    disk_->drainLog(*log_);
+    return disk_->takeNotices();
 }
 
 }  // namespace lark

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
@@ -10,17 +11,20 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace lark {
 
 // The desktop save: every value cached in memory, each frame's writes committed to prefs.sqlite together.
+// The commits run on a writer thread of their own, one transaction per frame and in order, so the frame
+// never waits for the disk; a crash loses only the frames still on their way (a commit takes well under a
+// millisecond, so in practice the last frame or two).
 class SqliteStore : public KeyValueStore {
 public:
     // Opens directory/prefs.sqlite, creating the directory and the file as needed. Never returns null:
-    // a damaged file is moved aside and the store starts empty; a file that can't be used at all
-    // (held by another program, disk full) leaves the store running in memory only. Both are logged.
+    // a damaged file, or one holding anything but our table, is moved aside and the store starts empty; a
+    // file that can't be used now (held by another program, a read-only folder, a full disk) leaves the
+    // store in memory, retrying the file while the game runs when that cannot overwrite a farm it never
+    // read. Each of these is logged and reported once through takeNotices().
+    // The full integrity check runs on the writer thread after the open, before anything is written.
     static std::unique_ptr<SqliteStore> open(const std::string& directory, std::ostream& log = std::cerr);
 
     ~SqliteStore() override;
@@ -35,9 +39,13 @@ public:
     void setString(const std::string& key, const std::string& value) override;
     bool hasKey(const std::string& key) const override;
     void deleteAll() override;
-    // A failed commit keeps the pending writes and tries them again at the next commit.
+    // Hands this frame's writes to the writer thread. A transaction that fails is rolled back and its
+    // writes go out with the next one that succeeds.
     void commit() override;
     std::vector<StoreEntry> entries() const override;
+    bool isUnreadable(const std::string& key) const override;
+    std::vector<StoreNotice> takeNotices() override;
+    void keepCopyBeforeChange() override { copyRequested_ = true; }
 
     // The save format this version writes, kept in SQLite's user_version.
     static constexpr int formatVersion = 1;
@@ -47,40 +55,39 @@ public:
     // written: the run keeps its changes in memory only.
     int newerFormat() const { return newerFormat_; }
 
-    // False when the store runs in memory only and nothing reaches the disk.
-    bool isPersistent() const { return db_ != nullptr; }
+    // Waits until everything committed so far has been written, or has failed to be.
+    void flush();
+    // False while the store runs in memory only and nothing reaches the disk.
+    bool isPersistent() const;
     // The database file, empty when there is none.
     const std::string& path() const { return path_; }
-    // Writes waiting for the next commit.
-    bool hasPendingWrites() const { return cleared_ || !dirty_.empty(); }
+    // Writes not yet on the file: this frame's, queued ones, and ones a failure holds back.
+    bool hasPendingWrites() const;
+
+    // The writer's own figures, for the benchmarks.
+    struct Stats {
+        long transactions = 0;
+        double totalSeconds = 0;  // inside BEGIN..COMMIT, checkpoints included
+        double maxSeconds = 0;
+    };
+    Stats stats() const;
+
+    class Disk;
 
 private:
-    struct DbCloser {
-        void operator()(sqlite3* db) const;
-    };
-    struct StmtFinalizer {
-        void operator()(sqlite3_stmt* stmt) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-    struct Attempt;
-
     explicit SqliteStore(std::ostream& log);
-    Attempt attach();
-    Attempt loadRows();
-    void detach();
-    bool writePending();
-    void markDirty(const std::string& key);
+    void noteKindChange(const StoreEntry* e, ValueKind kind);
 
     std::ostream* log_;
     std::string path_;
     MemoryStore cache_;
     std::set<std::string> dirty_;
+    std::set<std::string, std::less<>> unreadable_;
     bool cleared_ = false;
-    bool failing_ = false;
+    bool firstCommit_ = true;
+    bool copyRequested_ = false;
     int newerFormat_ = 0;
-    // Statements are declared after the connection so they are finalized before it closes.
-    std::unique_ptr<sqlite3, DbCloser> db_;
-    Statement begin_, commitTx_, rollback_, wipe_, upsert_;
+    std::unique_ptr<Disk> disk_;
 };
 
 }  // namespace lark

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
-#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -13,10 +12,10 @@
 namespace lm {
 
 std::int32_t Until::stampOf(std::int64_t unixSeconds) {
-    std::int64_t s = unixSeconds - stampEpochUnix;
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(s < lo ? lo : (s > hi ? hi : s));
+    // Unsigned arithmetic wraps without overflow for any input, the clock's extremes included; the
+    // conversion back to 32 bits is modular.
+    std::uint64_t s = static_cast<std::uint64_t>(unixSeconds) - static_cast<std::uint64_t>(stampEpochUnix);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(s));
 }
 
 std::int32_t Until::timeNow() {

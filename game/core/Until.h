@@ -39,8 +39,15 @@ public:
     // Seconds since 2020-01-01 00:00 UTC: continuous across month ends, years, time zones and daylight
     // saving.
     static std::int32_t timeNow();
-    // The same stamp for a moment given as seconds since 1970 (UTC); clamped to the 32-bit range.
+    // The same stamp for a moment given as seconds since 1970 (UTC). Outside 1951-12-13 .. 2088-01-19 it
+    // wraps around the 32-bit range rather than sticking at its end, so timers go on measuring there: one
+    // that spans the wrap has a start later than now, and a start later than now counts as finished.
+    // Differences of stamps are taken in 64 bits (elapsedSince).
     static std::int32_t stampOf(std::int64_t unixSeconds);
+    // now - start without overflow, for any two stamps.
+    static std::int64_t elapsedSince(std::int32_t start, std::int32_t now) {
+        return static_cast<std::int64_t>(now) - static_cast<std::int64_t>(start);
+    }
     static constexpr std::int64_t stampEpochUnix = 1577836800;  // 2020-01-01T00:00:00Z
     // Seconds left, from 0 to `duration`, of a countdown of `duration` seconds that started at `stamp`, read
     // from the wall clock now; every countdown recomputes it each step, so sleep and clock jumps are seen at

@@ -54,8 +54,64 @@ PlayerPrefsController::PlayerPrefsController()
 
 void PlayerPrefsController::awake() {
     instance = this;
+    // A marker whose row is there but does not hold a plain 0 counts as set: wiping the farm or granting
+    // the first-run gifts again over a row that is merely unreadable would lose or inflate a farm. It is
+    // written back as 1, after the store kept a copy of the file as it was.
+    const bool tutorialDone = keepMarker("TutCompletd");
+    keepMarker("firstApp0");
     // Until the end of the tutorial has been confirmed, every start of the farm is a first run.
-    if (store().getInt("TutCompletd", 0) == 0) store().deleteAll();
+    if (!tutorialDone) store().deleteAll();
+}
+
+bool PlayerPrefsController::markerPresent(const std::string& name) {
+    lark::KeyValueStore& s = store();
+    if (s.isUnreadable(name)) return true;
+    if (!s.hasKey(name)) return false;
+    return s.getInt(name, 1) != 0;
+}
+
+bool PlayerPrefsController::keepMarker(const std::string& name) {
+    if (!markerPresent(name)) return false;
+    if (store().getInt(name, 0) != 1) {
+        std::cerr << "Save: the marker \"" << name << "\" could not be read as 1; it counts as set.\n";
+        store().keepCopyBeforeChange();
+        store().setInt(name, 1);
+    }
+    return true;
+}
+
+void PlayerPrefsController::update() {
+    auto* hub = GameManagerControll::instance.get();
+    if (!hub) return;  // the notices wait for a screen to show them on
+    for (const lark::StoreNotice& n : store().takeNotices()) {
+        std::string text = noticeText(n.cause);
+        if (text.empty()) continue;
+        ++noticesShown;
+        lastNotice = text;
+        hub->showObjText(Until::centerCamera(), text, true);
+    }
+}
+
+std::string PlayerPrefsController::noticeText(lark::StoreNotice::Cause cause) {
+    using C = lark::StoreNotice::Cause;
+    switch (cause) {
+        case C::MovedAside:
+            return Until::text("Không đọc được trọn bản lưu; tệp cũ đã được cất riêng.",
+                               "The save could not be read whole; the old file was kept aside.");
+        case C::CopyKept:
+            return Until::text("Một phần bản lưu không đọc được; đã giữ lại một bản sao.",
+                               "Part of the save could not be read; a copy was kept aside.");
+        case C::CannotSave:
+            return Until::text(
+                "Chưa lưu được (ổ đĩa đầy hoặc chỉ đọc); nông trại sẽ được lưu ngay khi có thể.",
+                "Cannot save now (the disk is full or read-only); the farm is saved as soon as it can be.");
+        case C::MemoryOnly:
+            return Until::text("Không lưu được trò chơi: những gì bạn làm lúc này sẽ mất khi thoát.",
+                               "This game cannot be saved: what you do now is lost when you quit.");
+        case C::SavingAgain:
+            return Until::text("Đã lưu lại được như thường.", "Saving works again.");
+    }
+    return {};
 }
 
 void PlayerPrefsController::onDestroy() {
@@ -231,7 +287,7 @@ void PlayerPrefsController::setFirstApp() {
     store().setInt("firstApp0", 1);
 }
 bool PlayerPrefsController::getFirstApp() const {
-    return store().getInt("firstApp0") != 1;
+    return !markerPresent("firstApp0");
 }
 void PlayerPrefsController::setHuongdan(int v) {
     store().setInt("huongdan", v);
@@ -258,7 +314,7 @@ int PlayerPrefsController::getChat() const {
     return store().getInt("chat");
 }
 bool PlayerPrefsController::tutCompleted() {
-    return store().getInt("TutCompletd", 0) == 1;
+    return markerPresent("TutCompletd");
 }
 
 void PlayerPrefsController::setVolume(const std::string& name, float vl) {

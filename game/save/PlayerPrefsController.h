@@ -30,6 +30,11 @@ public:
     void awake() override;
     void onDestroy() override;
     void describe(nlohmann::json& out) const override;
+    // Tells the player, once per cause, what the save store reported.
+    void update() override;
+    int noticesShown = 0;
+    std::string lastNotice;
+    static std::string noticeText(lark::StoreNotice::Cause cause);
 
     static lark::KeyValueStore& store();
     // Coins and level as another copy of the save holds them (a backup in the list).
@@ -76,6 +81,8 @@ public:
     void setChat(int v);
     int getChat() const;
     static bool tutCompleted();
+    // A marker row that exists and is not a plain 0, readable or not.
+    static bool markerPresent(const std::string& name);
 
     // Settings: name is "music" or "sound".
     void setVolume(const std::string& name, float vl);
@@ -204,6 +211,8 @@ public:
 
 private:
     void scheduleCheck();
+    // Counts a present marker as set and writes it back as 1; false when it is unset.
+    static bool keepMarker(const std::string& name);
     static void refreshDisplay();
     // The catalogue's first special item, or -1 while no hub holds a catalogue.
     static int idCuaOfHub();

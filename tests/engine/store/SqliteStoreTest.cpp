@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/store/FullDiskVfs.h"
 #include "engine/store/TempDir.h"
 
 namespace lark {
@@ -109,6 +110,7 @@ TEST_F(SqliteStoreTest, CleanDestructionCommitsAndACrashLosesOnlyTheUncommittedF
         store->setInt("coin", 1200);
         store->setInt("gem", 30);
         store->commit();
+        store->flush();  // the writer thread has it on the file
         store->setInt("coin", 5);
         store->setString("pet", "eat");
         store->deleteAll();  // not committed either: everything above survives
@@ -133,6 +135,7 @@ TEST_F(SqliteStoreTest, CommittedDeleteAllSurvivesACrash) {
         store->deleteAll();
         store->setInt("level", 1);
         store->commit();
+        store->flush();
         crash();
     });
     auto store = open();
@@ -154,6 +157,7 @@ TEST_F(SqliteStoreTest, CommittedDeleteAllSurvivesACrash) {
         store->setFloat("f", static_cast<float>(frame) / 4.0f);
         store->commit();
         if (!signalled) {
+            store->flush();
             char c = 1;
             if (write(readyFd, &c, 1) != 1) _exit(98);
             signalled = true;
@@ -245,6 +249,45 @@ const DamageCase kDamage[] = {
          db.exec("INSERT INTO prefs VALUES('coin','int',5), ('flag','bool',1)");
      }},
     {"Truncated", makeTruncated},
+    // SQL of its own that would run at every commit, or things that are not ours beside our table.
+    {"AbortingTrigger",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("INSERT INTO prefs VALUES('coin','int',5)");
+         db.exec("CREATE TRIGGER stop BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END");
+     }},
+    {"DeletingTrigger",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("CREATE TRIGGER wipe AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END");
+     }},
+    {"View",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("CREATE VIEW rich AS SELECT * FROM prefs WHERE key = 'coin'");
+     }},
+    {"ExtraTable",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("CREATE TABLE notes(x)");
+     }},
+    {"ExtraIndex",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec(kSchema);
+         db.exec("CREATE INDEX byvalue ON prefs(value)");
+     }},
+    {"TableWithACheckThatRefusesEveryRow",
+     [](const std::string& f) {
+         RawDb(f).exec(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+             " type TEXT NOT NULL CHECK(type IN ('int','float','text')),"
+             " value NOT NULL CHECK(0))");
+     }},
 };
 
 class DamagedFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -281,6 +324,49 @@ TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndTheStoreStartsEmptyAndWritable) 
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Damage only the full check sees: the key index of one file put into another of the same shape. The open
+// reads the rows and the first frame goes ahead; the check after it moves the file aside before anything is
+// written to it, and what was read goes into a new file with the frames since.
+TEST_F(SqliteStoreTest, DamageFoundAfterTheOpenMovesTheFileAsideAndKeepsWhatWasRead) {
+    const std::string other = dir_.file("other.sqlite");
+    for (const std::string& f : {file(), other}) {
+        RawDb db(f);
+        db.exec("PRAGMA journal_mode=DELETE");
+        db.exec(kSchema);
+        db.exec(f == other ? "INSERT INTO prefs VALUES('coin','int',1), ('gem','int',2), ('zz','int',3)"
+                           : "INSERT INTO prefs VALUES('coin','int',1), ('gem','int',2), ('level','int',3)");
+    }
+    int root = std::stoi(
+        RawDb(file()).text("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'"));
+    std::string bytes = test::readBytes(file());
+    const std::string donor = test::readBytes(other);
+    const std::size_t page = 4096, at = static_cast<std::size_t>(root - 1) * page;
+    ASSERT_GE(donor.size(), at + page);
+    bytes.replace(at, page, donor.substr(at, page));
+    test::writeBytes(file(), bytes);
+    ASSERT_EQ(RawDb(file()).text("PRAGMA quick_check"), "ok");
+    ASSERT_NE(RawDb(file()).text("PRAGMA integrity_check"), "ok");
+    const std::string original = test::readBytes(file());
+
+    auto store = open();
+    EXPECT_EQ(store->getInt("level"), 3);
+    store->setInt("exp", 9);
+    store->commit();
+    store->flush();
+    std::vector<StoreNotice> told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u) << log_.str();
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::MovedAside);
+    ASSERT_EQ(damagedFiles().size(), 1u);
+    EXPECT_EQ(test::readBytes(dir_.file(damagedFiles()[0])), original) << "moved aside untouched";
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(again->getInt("coin"), 1);
+    EXPECT_EQ(again->getInt("level"), 3);
+    EXPECT_EQ(again->getInt("exp"), 9);
+    again->flush();
+    EXPECT_EQ(damagedFiles().size(), 1u) << "the new file is sound";
+}
 
 TEST_F(SqliteStoreTest, TwoDamagedFilesInOneSecondKeepBoth) {
     test::writeBytes(file(), "first garbage");
@@ -362,12 +448,14 @@ TEST_F(SqliteStoreTest, FailedCommitKeepsTheFrameAndRetries) {
     auto store = open();
     store->setInt("coin", 1);
     store->commit();
+    store->flush();
 
     RawDb other(file());
     other.exec("BEGIN IMMEDIATE");  // holds the write lock
     store->setInt("coin", 2);
     store->setInt("gem", 3);
     store->commit();
+    store->flush();
     EXPECT_TRUE(store->hasPendingWrites());
     EXPECT_NE(log_.str().find("could not save"), std::string::npos) << log_.str();
     EXPECT_EQ(store->getInt("coin"), 2);
@@ -375,6 +463,7 @@ TEST_F(SqliteStoreTest, FailedCommitKeepsTheFrameAndRetries) {
 
     store->setInt("exp", 4);
     store->commit();
+    store->flush();
     EXPECT_FALSE(store->hasPendingWrites());
     EXPECT_NE(log_.str().find("works again"), std::string::npos);
     store.reset();
@@ -382,6 +471,78 @@ TEST_F(SqliteStoreTest, FailedCommitKeepsTheFrameAndRetries) {
     EXPECT_EQ(again->getInt("coin"), 2);
     EXPECT_EQ(again->getInt("gem"), 3);
     EXPECT_EQ(again->getInt("exp"), 4);
+}
+
+// The disk fills in the middle of a frame's transaction: some of its pages reached the log, the rest did not.
+TEST_F(SqliteStoreTest, DiskFullInsideATransactionRollsBackAndTheNextCommitHoldsEverythingSince) {
+    test::FullDiskVfs disk;
+    auto store = open();
+    store->setInt("coin", 1);
+    store->commit();
+    store->flush();
+    ASSERT_TRUE(store->takeNotices().empty());
+
+    test::FullDiskVfs::writesLeft = 1;  // one page goes out, then the disk is full
+    for (int i = 0; i < 300; ++i)
+        store->setString("note" + std::to_string(i), std::string(500, 'a' + i % 26));
+    store->setInt("coin", 2);
+    store->commit();
+    store->flush();
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_NE(log_.str().find("could not save"), std::string::npos) << log_.str();
+    std::vector<StoreNotice> told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::CannotSave);
+    {
+        RawDb other(file());  // the file holds the last whole frame, sound
+        EXPECT_EQ(other.text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'coin'"), "1");
+        EXPECT_EQ(other.text("SELECT count(*) FROM prefs"), "1");
+    }
+    store->setInt("gem", 3);  // still full: held with the rest, told only once
+    store->commit();
+    store->flush();
+    EXPECT_TRUE(store->takeNotices().empty());
+
+    test::FullDiskVfs::writesLeft = -1;  // space is free again
+    store->setInt("exp", 4);
+    store->commit();
+    store->flush();
+    EXPECT_FALSE(store->hasPendingWrites());
+    told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::SavingAgain);
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(again->getInt("coin"), 2);
+    EXPECT_EQ(again->getInt("gem"), 3);
+    EXPECT_EQ(again->getInt("exp"), 4);
+    EXPECT_EQ(again->getString("note299"), std::string(500, 'a' + 299 % 26));
+    EXPECT_EQ(again->entries().size(), 303u);
+}
+
+// A folder the game may not write to: the farm goes on in memory and is saved once the folder opens up.
+TEST_F(SqliteStoreTest, ReadOnlyFolderRunsInMemoryTellsOnceAndSavesWhenItCan) {
+    const std::string sub = dir_.file("ro");
+    fs::create_directories(sub);
+    fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
+    if (test::writable(sub)) GTEST_SKIP() << "this user writes into read-only folders (root)";
+    std::ostringstream log;
+    auto store = SqliteStore::open(sub, log);
+    EXPECT_FALSE(store->isPersistent());
+    store->setInt("coin", 10);
+    store->commit();
+    store->flush();
+    auto told = store->takeNotices();
+    ASSERT_EQ(told.size(), 1u) << log.str();
+    EXPECT_EQ(told[0].cause, StoreNotice::Cause::CannotSave);
+    fs::permissions(sub, fs::perms::owner_all);
+    store->setInt("gem", 5);
+    store.reset();  // the last attempt at the end finds the folder writable
+    std::ostringstream again;
+    auto reopened = SqliteStore::open(sub, again);
+    EXPECT_EQ(reopened->getInt("coin"), 10);
+    EXPECT_EQ(reopened->getInt("gem"), 5);
 }
 
 TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsLeftInPlace) {
@@ -429,6 +590,40 @@ TEST_F(SqliteStoreTest, UnusableDirectoryRunsInMemoryAndSaysSo) {
     store->commit();
     EXPECT_EQ(store->getInt("coin"), 3);
     EXPECT_EQ(test::readBytes(dir_.file("plainfile")), "x");
+}
+
+}  // namespace
+}  // namespace lark
+
+namespace lark {
+namespace {
+
+// A disk already full when the game starts: the farm goes on in memory and reaches the file once there is
+// room, with everything done meanwhile.
+TEST(FullDiskAtStart, theFarmIsSavedOnceThereIsRoom) {
+    test::TempDir dir;
+    test::FullDiskVfs disk;
+    test::FullDiskVfs::writesLeft = 0;
+    std::ostringstream log;
+    auto store = SqliteStore::open(dir.path(), log);
+    store->deleteAll();
+    store->setInt("coin", 1000);
+    store->commit();
+    store->flush();
+    store->setInt("gem", 30);
+    store->commit();
+    store->flush();
+    test::FullDiskVfs::writesLeft = -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));  // the writer's next attempt
+    store->setInt("level", 1);
+    store->commit();
+    store->flush();
+    store.reset();
+    std::ostringstream again;
+    auto reopened = SqliteStore::open(dir.path(), again);
+    EXPECT_EQ(reopened->getInt("coin"), 1000) << log.str();
+    EXPECT_EQ(reopened->getInt("gem"), 30);
+    EXPECT_EQ(reopened->getInt("level"), 1);
 }
 
 }  // namespace

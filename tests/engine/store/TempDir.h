@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,16 @@
 #include <string>
 
 namespace lark::test {
+
+// Whether files can be created in dir (root can even in read-only folders).
+inline bool writable(const std::string& dir) {
+    std::string probe = dir + "/.probe";
+    FILE* f = fopen(probe.c_str(), "w");
+    if (!f) return false;
+    fclose(f);
+    std::remove(probe.c_str());
+    return true;
+}
 
 // A fresh folder under the system temp folder, removed with its contents at the end of the test.
 class TempDir {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -68,10 +69,37 @@ TEST(TimeNowClock, countsFromTheStartOf2020InUtcWhateverTheZone) {
     }
 }
 
-TEST(TimeNowClock, staysWithinThirtyTwoBits) {
-    EXPECT_EQ(Until::stampOf(Until::stampEpochUnix + 5), 5);
-    EXPECT_EQ(Until::stampOf(Until::stampEpochUnix + (std::int64_t{1} << 40)), 2147483647);
-    EXPECT_EQ(Until::stampOf(-(std::int64_t{1} << 40)), -2147483647 - 1);
+// Past either end of the 32-bit range the stamp wraps instead of sticking, so a crop planted there still
+// sees time pass; one planted just before the wrap has a start later than now, which counts as finished.
+TEST(TimeNowClock, wrapsAroundThirtyTwoBitsSoTimersGoOnMeasuring) {
+    constexpr std::int64_t e = Until::stampEpochUnix;
+    constexpr std::int64_t top = 2147483647, bottom = -top - 1;
+    struct Case {
+        std::int64_t unix;
+        std::int64_t stamp;
+    };
+    const Case cases[] = {{e + 5, 5},
+                          {e - 5, -5},
+                          {e + top, top},                   // 2088-01-19T03:14:07Z
+                          {e + top + 1, bottom},            // one second later
+                          {e + top + 3601, bottom + 3600},  // an hour after the wrap
+                          {e + bottom, bottom},             // 1951-12-13
+                          {e + bottom - 1, top}};
+    for (const Case& c : cases) EXPECT_EQ(Until::stampOf(c.unix), c.stamp) << c.unix;
+    // The clock's own extremes give some stamp, without overflow (the sanitizer build checks).
+    (void)Until::stampOf(std::numeric_limits<std::int64_t>::max());
+    (void)Until::stampOf(std::numeric_limits<std::int64_t>::min());
+    // A crop planted an hour before the wrap, looked at an hour after: its start is later than now.
+    const std::int32_t planted = Until::stampOf(e + top - 3600);
+    const std::int32_t later = Until::stampOf(e + top + 3600);
+    EXPECT_LT(Until::elapsedSince(planted, later), 0);
+    // Planted after the wrap, growth is measured as anywhere else.
+    EXPECT_EQ(Until::elapsedSince(Until::stampOf(e + top + 100), Until::stampOf(e + top + 1900)), 1800);
+    // The extreme stored stamps never overflow.
+    EXPECT_EQ(Until::elapsedSince(static_cast<std::int32_t>(bottom), static_cast<std::int32_t>(top)),
+              4294967295LL);
+    EXPECT_EQ(Until::elapsedSince(static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom)),
+              -4294967295LL);
 }
 
 TEST(GetSize, followsTheZoomWithItsBorders) {

@@ -1,0 +1,181 @@
+// The farm started from a save file whose rows were damaged or edited by hand.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "engine/store/SqliteStore.h"
+#include "engine/store/TempDir.h"
+#include "game/core/FarmHarness.h"
+
+namespace lm {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK(type IN ('int','float','text')),"
+    " value NOT NULL)";
+
+void exec(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+        << sql << ": " << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> filesStarting(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            out.push_back(e.path().string());
+    }
+    return out;
+}
+
+// The writer thread has done its work and a frame has shown what it reported.
+void settle(test::FarmHarness& h) {
+    static_cast<lark::SqliteStore&>(PlayerPrefsController::store()).flush();
+    h.frame();
+}
+
+// A farm in progress: level 7, 4,321 coins, 55 gems, the tutorial confirmed and the first run done.
+std::string farmRows(const std::string& tut, const std::string& first) {
+    return "INSERT INTO prefs VALUES ('level','int',7), ('coin','int',4321), ('gem','int',55), "
+           "('exp','int',40),"
+           " ('huongdan','int',1), ('volumemusic','float',1.0), ('volumesound','float',1.0), " +
+           tut + ", " + first;
+}
+
+struct MarkerCase {
+    const char* name;
+    const char* tutRow;
+    const char* firstRow;
+};
+
+// Each row is there but cannot be read as the int 1 the game wrote.
+const MarkerCase kMarkers[] = {
+    {"TutAsText", "('TutCompletd','text','1')", "('firstApp0','int',1)"},
+    {"TutAsFloat", "('TutCompletd','float',1.0)", "('firstApp0','int',1)"},
+    {"TutIntHoldingText", "('TutCompletd','int','yes')", "('firstApp0','int',1)"},
+    {"TutTooBig", "('TutCompletd','int',5000000000)", "('firstApp0','int',1)"},
+    {"FirstAsText", "('TutCompletd','int',1)", "('firstApp0','text','1')"},
+    {"FirstAsBlobKey", "('TutCompletd','int',1)", "(CAST('firstApp0' AS BLOB),'int',1)"},
+    {"BothUnreadable", "('TutCompletd','float',0.5)", "('firstApp0','int',2.5)"},
+};
+
+class UnreadableMarker : public ::testing::TestWithParam<MarkerCase> {
+protected:
+    lark::test::TempDir dir_;
+    std::ostringstream log_;
+};
+
+TEST_P(UnreadableMarker, neitherWipesTheFarmNorGrantsAgainAndACopyIsKept) {
+    const std::string file = dir_.file("prefs.sqlite");
+    exec(file, kSchema);
+    exec(file, farmRows(GetParam().tutRow, GetParam().firstRow));
+    {
+        test::FarmHarness h;
+        h.engine().setStore(lark::SqliteStore::open(dir_.path(), log_));
+        h.startFarm();
+        h.tick(1);
+        lark::KeyValueStore& s = PlayerPrefsController::store();
+        settle(h);
+        EXPECT_EQ(s.getInt("coin"), 4321);
+        EXPECT_EQ(s.getInt("gem"), 55);
+        EXPECT_EQ(s.getInt("level"), 7);
+        EXPECT_EQ(s.getInt("TutCompletd"), 1) << "written back as set";
+        EXPECT_EQ(s.getInt("firstApp0"), 1);
+        EXPECT_TRUE(PlayerPrefsController::tutCompleted());
+        EXPECT_NE(h.prefs().lastNotice.find("could not be read"), std::string::npos) << h.prefs().lastNotice;
+        EXPECT_EQ(h.prefs().noticesShown, 1);
+        h.tick(1);
+        EXPECT_EQ(h.prefs().noticesShown, 1) << "once";
+    }
+    // The copy holds the rows as they were; the save itself now reads plainly.
+    auto kept = filesStarting(dir_.path(), "prefs.sqlite.kept-");
+    ASSERT_EQ(kept.size(), 1u);
+    std::ostringstream quiet;
+    {
+        auto copy = lark::SqliteStore::open(fs::path(kept[0]).parent_path().string() + "/copy", quiet);
+        (void)copy;
+    }
+    fs::copy_file(kept[0], dir_.file("copy/prefs.sqlite"), fs::copy_options::overwrite_existing);
+    if (fs::exists(kept[0] + "-wal")) fs::copy_file(kept[0] + "-wal", dir_.file("copy/prefs.sqlite-wal"));
+    fs::remove(dir_.file("copy/prefs.sqlite-shm"));
+    auto copy = lark::SqliteStore::open(dir_.file("copy"), quiet);
+    EXPECT_EQ(copy->getInt("coin"), 4321);
+    EXPECT_TRUE(copy->getInt("TutCompletd") != 1 || copy->getInt("firstApp0") != 1) << "as it was";
+
+    auto again = lark::SqliteStore::open(dir_.path(), log_);
+    EXPECT_EQ(again->getInt("TutCompletd"), 1);
+    EXPECT_EQ(again->getInt("firstApp0"), 1);
+    EXPECT_EQ(again->getInt("coin"), 4321);
+    EXPECT_FALSE(again->isUnreadable("TutCompletd"));
+    EXPECT_FALSE(again->isUnreadable("firstApp0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, UnreadableMarker, ::testing::ValuesIn(kMarkers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The wipe stays for a tutorial never confirmed, but the farm it empties is copied first.
+TEST(UnconfirmedTutorial, wipesAfterKeepingACopy) {
+    lark::test::TempDir dir;
+    const std::string file = dir.file("prefs.sqlite");
+    exec(file, kSchema);
+    exec(file, "INSERT INTO prefs VALUES ('level','int',9), ('coin','int',777), ('firstApp0','int',1)");
+    std::ostringstream log;
+    {
+        test::FarmHarness h;
+        h.engine().setStore(lark::SqliteStore::open(dir.path(), log));
+        h.startFarm();
+        h.tick(1);
+        EXPECT_EQ(PlayerPrefsController::store().getInt("coin"), 1000) << "the first run's wallet";
+    }
+    auto kept = filesStarting(dir.path(), "prefs.sqlite.kept-");
+    ASSERT_EQ(kept.size(), 1u) << log.str();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(kept[0].c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'coin'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 777);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// A save with a trigger of its own is not ours: the player is told, and the farm starts in a new file.
+TEST(ForeignSave, isMovedAsideAndThePlayerIsToldOnceInTheirLanguage) {
+    for (const char* lang : {"en", "vi"}) {
+        lark::test::TempDir dir;
+        const std::string file = dir.file("prefs.sqlite");
+        exec(file, kSchema);
+        exec(file, farmRows("('TutCompletd','int',1)", "('firstApp0','int',1)"));
+        exec(file, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+        std::ostringstream log;
+        test::FarmHarness h;
+        h.engine().clock().setLanguageOverride(lang);
+        h.engine().setStore(lark::SqliteStore::open(dir.path(), log));
+        h.startFarm();
+        h.tick(2);
+        settle(h);
+        EXPECT_EQ(filesStarting(dir.path(), "prefs.sqlite.damaged-").size(), 1u) << log.str();
+        EXPECT_EQ(h.prefs().noticesShown, 1);
+        EXPECT_EQ(h.prefs().lastNotice,
+                  std::string(lang) == "vi"
+                      ? "Không đọc được trọn bản lưu; tệp cũ đã được cất riêng."
+                      : "The save could not be read whole; the old file was kept aside.");
+    }
+}
+
+}  // namespace
+}  // namespace lm
