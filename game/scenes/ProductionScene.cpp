@@ -178,8 +178,9 @@ GameObject* buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark
         false;
     GameObject* lock =
         UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, 0}, {128, 160}, lockShade)->gameObject();
-    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -44}, {124, 60}, 18, white, true);
-    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 14}, {52, 52});
+    // Between the padlock and the name, so the name stays readable under the shade.
+    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -14}, {124, 48}, 18, white, true);
+    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 38}, {48, 48});
     lock->setActive(false);
     auto* drag = g->addComponent<DragItemMake>();
     drag->loadDialogNhamay = d;
