@@ -14,6 +14,7 @@
 #include "game/content/ContentLoader.h"
 #include "game/field/OdatControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
 
 // Every allocation of the bench process is counted, so a frame's allocations can be read off.
@@ -63,6 +64,8 @@ void farmLogicFrame(benchmark::State& state) {
     options.dataDir = dir.string();
     options.clock = "2026-06-10T09:00:00";
     options.contentDir = lm::defaultContentDir();
+    // Straight onto the farm: the game itself opens on its loading scene and menu.
+    options.scene = lm::GamePlayScene::name;
     std::ostringstream log;
     {
         AppRuntime runtime(
@@ -99,8 +102,8 @@ void farmLogicFrame(benchmark::State& state) {
         });
         for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
         if (std::getenv("LARK_TRACE_ALLOC")) {
-            traceNext = 6;
-            for (int i = 0; i < 60 && traceNext > 0; ++i) runtime.step(1.0f / 60);
+            traceNext = 40;
+            for (int i = 0; i < 1200 && traceNext > 0; ++i) runtime.step(1.0f / 60);
             traceNext = 0;
         }
         long before = allocations.load();

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -93,9 +94,20 @@ void drawFarmFrame(benchmark::State& state) {
         view.draw(farm.engine.scene());
         benchmark::DoNotOptimize(view.surface()->pixels);
     }
+    // LARK_BENCH_PNG=DIR keeps the frame as DIR/drawFarmFrame-legacyN.png, to compare the paths' pixels.
+    if (const char* dir = std::getenv("LARK_BENCH_PNG")) {
+        std::string error;
+        view.savePng(std::string(dir) + "/drawFarmFrame-legacy" + std::to_string(state.range(0)) + ".png",
+                     error);
+    }
     state.counters["sprites"] = view.renderer().stats().sprites;
     state.counters["graphics"] = view.renderer().stats().graphics;
     state.counters["textures"] = static_cast<double>(view.painter().cachedTextures());
+    // What the last frame drew: its steps, those wholly hidden under opaque ones, and the pieces drawn of
+    // those partly hidden.
+    state.counters["steps"] = view.painter().batchStats().steps;
+    state.counters["hidden"] = view.painter().batchStats().skipped;
+    state.counters["pieces"] = view.painter().batchStats().pieces;
 }
 BENCHMARK(drawFarmFrame)->ArgName("legacy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

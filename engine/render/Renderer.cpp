@@ -303,6 +303,8 @@ void Renderer::record(Scene& scene) {
 }
 
 void Renderer::replay(const SDL_Rect* area) {
+    // Listed first and drawn at the end, so what lies wholly under opaque pictures is not blended at all.
+    painter_.beginBatch();
     if (area) painter_.setClip(area);
     for (std::size_t i = 0; i < used_; ++i) {
         const Command& c = frame_[i];
@@ -338,6 +340,7 @@ void Renderer::replay(const SDL_Rect* area) {
                 break;
         }
     }
+    painter_.endBatch();
     if (area) painter_.setClip(nullptr);
 }
 

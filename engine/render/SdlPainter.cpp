@@ -28,9 +28,59 @@ int pixels(float v) {
     return std::max(1, static_cast<int>(std::lround(std::abs(v))));
 }
 
+// A box of whole pixels round a box of fractional ones, with a pixel to spare for smoothed edges.
+SDL_Rect around(float x0, float y0, float x1, float y1) {
+    SDL_Rect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x;
+    r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
+    return r;
+}
+
+bool whole(float v) {
+    return v == std::floor(v) && std::abs(v) < 1e8f;
+}
+
+// Per row, the longest run of fully opaque pixels (there the picture hides whatever lies under it), then
+// the first and one past the last pixel that is not wholly transparent (blending the others changes nothing).
+std::vector<std::uint16_t> solidRuns(SDL_Surface* s) {
+    std::vector<std::uint16_t> out;
+    if (!s || !s->format->Amask || SDL_HasColorKey(s) || s->w > 65535) return out;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return out;
+    if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+    out.resize(static_cast<std::size_t>(argb->h) * 4);
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        int best0 = 0, best1 = 0, start = -1, ink0 = argb->w, ink1 = 0;
+        for (int x = 0; x <= argb->w; ++x) {
+            if (x < argb->w && (row[x] >> 24) != 0) ink0 = std::min(ink0, x), ink1 = x + 1;
+            bool solid = x < argb->w && (row[x] >> 24) == 255;
+            if (solid && start < 0) start = x;
+            if (!solid && start >= 0) {
+                if (x - start > best1 - best0) best0 = start, best1 = x;
+                start = -1;
+            }
+        }
+        out[4 * y] = static_cast<std::uint16_t>(best0);
+        out[4 * y + 1] = static_cast<std::uint16_t>(best1);
+        out[4 * y + 2] = static_cast<std::uint16_t>(std::min(ink0, ink1));
+        out[4 * y + 3] = static_cast<std::uint16_t>(ink1);
+    }
+    if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    if (argb != s) SDL_FreeSurface(argb);
+    return out;
+}
+
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts& fonts) : renderer_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    culls_ = software_;
+}
 
 SdlPainter::~SdlPainter() {
     clearCache();
@@ -45,13 +95,261 @@ void SdlPainter::clearCache() {
 }
 
 void SdlPainter::clear(Color c) {
-    SDL_Color s = toSdl(c);
-    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
-    SDL_RenderClear(renderer_);
+    Step& s = step(Step::Kind::Clear);
+    s.color = toSdl(c);
+    s.color.a = 255;
+    SDL_GetRendererOutputSize(renderer_, &s.dst.w, &s.dst.h);
+    submit(s);
 }
 
 void SdlPainter::setClip(const SDL_Rect* rect) {
-    SDL_RenderSetClipRect(renderer_, rect);
+    clipped_ = rect != nullptr;
+    if (rect) clip_ = *rect;
+    if (!batching_) useClip(clipped_, clip_);
+}
+
+void SdlPainter::useClip(bool clipped, const SDL_Rect& clip) {
+    if (clipped == sdlClipped_ && (!clipped || SDL_RectEquals(&clip, &sdlClip_))) return;
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    sdlClipped_ = clipped;
+    sdlClip_ = clip;
+}
+
+SdlPainter::Step& SdlPainter::step(Step::Kind kind) {
+    Step& s = steps_.emplace_back();
+    s.kind = kind;
+    s.clipped = clipped_;
+    s.clip = clip_;
+    return s;
+}
+
+void SdlPainter::submit(Step& s) {
+    if (batching_) return;
+    emit(s, true);
+    steps_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlPainter::copy(Entry& e, const SDL_Rect& dst, SDL_Color mods) {
+    Step& s = step(Step::Kind::Copy);
+    s.entry = &e;
+    s.dst = dst;
+    s.color = mods;
+    submit(s);
+}
+
+void SdlPainter::beginBatch() {
+    if (!culls_ || RenderPath::legacy) return;
+    steps_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batching_ = true;
+}
+
+void SdlPainter::endBatch() {
+    if (!batching_) return;
+    batching_ = false;
+    batchStats_ = {};
+    batchStats_.steps = static_cast<int>(steps_.size());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    // Cells are worked out in the target's pixels; a scaled or shifted view is drawn as listed.
+    if (sx == 1 && sy == 1 && viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h) {
+        plan(w, h);
+    } else {
+        pieces_.clear();
+        for (Step& s : steps_) s.skip = false, s.count = 0;
+    }
+    // A step with no pieces is drawn whole.
+    for (const Step& s : steps_)
+        if (!s.skip) emit(s, s.count == 0);
+    useClip(clipped_, clip_);
+    steps_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+bool SdlPainter::opaque(const Step& s) const {
+    switch (s.kind) {
+        case Step::Kind::Clear:
+            return true;
+        case Step::Kind::Fill:
+            return s.color.a == 255 || s.blend == SDL_BLENDMODE_NONE;
+        case Step::Kind::Copy:
+            // Blending a pixel of full alpha gives that pixel, whatever the colour it is tinted with.
+            return s.color.a == 255 && !s.entry->solid.empty() && s.entry->w == s.dst.w &&
+                   s.entry->h == s.dst.h;
+        default:
+            return false;
+    }
+}
+
+void SdlPainter::plan(int viewW, int viewH) {
+    const int C = cellSize;
+    cellsX_ = (viewW + C - 1) / C;
+    cellsY_ = (viewH + C - 1) / C;
+    covered_.assign(static_cast<std::size_t>(cellsX_) * cellsY_, 0);
+    pieces_.clear();
+    const SDL_Rect view{0, 0, viewW, viewH};
+    // Front to back: what is left of each step once everything opaque above it is taken away.
+    for (std::size_t i = steps_.size(); i-- > 0;) {
+        Step& s = steps_[i];
+        s.skip = true;
+        s.count = 0;
+        SDL_Rect box = s.dst;
+        bool inside = (s.kind == Step::Kind::Clear || !s.clipped || SDL_IntersectRect(&box, &s.clip, &box)) &&
+                      SDL_IntersectRect(&box, &view, &box);
+        bool cuttable = s.kind == Step::Kind::Clear || s.kind == Step::Kind::Fill ||
+                        (s.kind == Step::Kind::Copy && s.entry->w == s.dst.w && s.entry->h == s.dst.h);
+        if (inside && cuttable && s.kind == Step::Kind::Copy) inside = trimToInk(s, box);
+        if (!inside) {
+            ++batchStats_.skipped;
+            continue;
+        }
+        int cx0 = box.x / C, cy0 = box.y / C, cx1 = (box.x + box.w - 1) / C, cy1 = (box.y + box.h - 1) / C;
+        bool any = false, all = true;
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            const std::uint8_t* row = &covered_[static_cast<std::size_t>(cy) * cellsX_];
+            for (int cx = cx0; cx <= cx1; ++cx) (row[cx] ? all : any) = !row[cx];
+        }
+        if (!any) {
+            ++batchStats_.skipped;
+            continue;
+        }
+        s.skip = false;
+        // A box trimmed to the ink is drawn as one piece even when nothing covers it.
+        if (!all || !SDL_RectEquals(&box, &s.dst)) {
+            if (cuttable) cutIntoPieces(s, box);
+        }
+        if (opaque(s)) cover(s, box);
+    }
+}
+
+bool SdlPainter::trimToInk(const Step& s, SDL_Rect& box) const {
+    const std::vector<std::uint16_t>& rows = s.entry->solid;
+    if (rows.empty()) return true;
+    int y0 = box.y + box.h, y1 = box.y, x0 = box.x + box.w, x1 = box.x;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        std::size_t ty = static_cast<std::size_t>(y - s.dst.y);
+        int a = std::max(box.x, s.dst.x + rows[4 * ty + 2]),
+            b = std::min(box.x + box.w, s.dst.x + rows[4 * ty + 3]);
+        if (a >= b) continue;
+        y0 = std::min(y0, y), y1 = y + 1, x0 = std::min(x0, a), x1 = std::max(x1, b);
+    }
+    if (y0 >= y1) return false;
+    box = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void SdlPainter::cutIntoPieces(Step& s, const SDL_Rect& box) {
+    const int C = cellSize;
+    int cx0 = box.x / C, cy0 = box.y / C, cx1 = (box.x + box.w - 1) / C, cy1 = (box.y + box.h - 1) / C;
+    s.first = static_cast<int>(pieces_.size());
+    open_.clear();
+    // Runs of uncovered cells, row by row; a run under one of the same width above it makes that one taller.
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        int y0 = std::max(box.y, cy * C), y1 = std::min(box.y + box.h, (cy + 1) * C);
+        const std::uint8_t* row = &covered_[static_cast<std::size_t>(cy) * cellsX_];
+        opened_.clear();
+        std::size_t k = 0;
+        for (int cx = cx0; cx <= cx1;) {
+            if (row[cx]) {
+                ++cx;
+                continue;
+            }
+            int start = cx;
+            while (cx <= cx1 && !row[cx]) ++cx;
+            int x0 = std::max(box.x, start * C), x1 = std::min(box.x + box.w, cx * C);
+            while (k < open_.size() && pieces_[open_[k]].x < x0) ++k;
+            if (k < open_.size() && pieces_[open_[k]].x == x0 && pieces_[open_[k]].w == x1 - x0) {
+                pieces_[open_[k]].h += y1 - y0;
+                opened_.push_back(open_[k++]);
+            } else {
+                pieces_.push_back({x0, y0, x1 - x0, y1 - y0});
+                opened_.push_back(static_cast<int>(pieces_.size()) - 1);
+            }
+        }
+        std::swap(open_, opened_);
+    }
+    s.count = static_cast<int>(pieces_.size()) - s.first;
+    batchStats_.pieces += s.count;
+}
+
+void SdlPainter::cover(const Step& s, const SDL_Rect& box) {
+    const int C = cellSize;
+    // Only cells wholly inside the box and wholly opaque.
+    for (int cy = (box.y + C - 1) / C; (cy + 1) * C <= box.y + box.h; ++cy) {
+        int left = box.x, right = box.x + box.w;
+        if (s.kind == Step::Kind::Copy) {
+            const std::vector<std::uint16_t>& solid = s.entry->solid;
+            for (int y = cy * C; y < (cy + 1) * C && left < right; ++y) {
+                std::size_t ty = static_cast<std::size_t>(y - s.dst.y);
+                left = std::max(left, s.dst.x + solid[4 * ty]);
+                right = std::min(right, s.dst.x + solid[4 * ty + 1]);
+            }
+        }
+        std::uint8_t* row = &covered_[static_cast<std::size_t>(cy) * cellsX_];
+        for (int cx = (left + C - 1) / C; (cx + 1) * C <= right; ++cx) row[cx] = 1;
+    }
+}
+
+void SdlPainter::emit(const Step& s, bool whole) {
+    if (s.kind != Step::Kind::Clear) useClip(s.clipped, s.clip);
+    SDL_Texture* tex = s.entry ? s.entry->texture : nullptr;
+    const SDL_Rect* pieces = pieces_.data() + s.first;
+    switch (s.kind) {
+        case Step::Kind::Clear:
+            SDL_SetRenderDrawColor(renderer_, s.color.r, s.color.g, s.color.b, 255);
+            if (whole) {
+                SDL_RenderClear(renderer_);
+                break;
+            }
+            // A clear ignores the clip, and so do its pieces.
+            useClip(false, s.clip);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRects(renderer_, pieces, s.count);
+            break;
+        case Step::Kind::Fill:
+        case Step::Kind::FillF:
+            SDL_SetRenderDrawBlendMode(renderer_, s.blend);
+            SDL_SetRenderDrawColor(renderer_, s.color.r, s.color.g, s.color.b, s.color.a);
+            if (s.kind == Step::Kind::FillF)
+                SDL_RenderFillRectF(renderer_, &s.fdst);
+            else if (whole)
+                SDL_RenderFillRect(renderer_, &s.dst);
+            else
+                SDL_RenderFillRects(renderer_, pieces, s.count);
+            break;
+        case Step::Kind::Copy:
+            SDL_SetTextureColorMod(tex, s.color.r, s.color.g, s.color.b);
+            SDL_SetTextureAlphaMod(tex, s.color.a);
+            if (whole) {
+                SDL_RenderCopy(renderer_, tex, nullptr, &s.dst);
+                break;
+            }
+            for (int i = 0; i < s.count; ++i) {
+                const SDL_Rect& p = pieces[i];
+                SDL_Rect src{p.x - s.dst.x, p.y - s.dst.y, p.w, p.h};
+                SDL_RenderCopy(renderer_, tex, &src, &p);
+            }
+            break;
+        case Step::Kind::CopyEx:
+            SDL_SetTextureColorMod(tex, s.color.r, s.color.g, s.color.b);
+            SDL_SetTextureAlphaMod(tex, s.color.a);
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &s.fdst, s.angle, nullptr, s.flip);
+            break;
+        case Step::Kind::Geometry:
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            SDL_RenderGeometry(renderer_, tex, vertices_.data() + s.vertexFirst, s.vertexCount,
+                               indices_.data() + s.indexFirst, s.indexCount);
+            break;
+    }
 }
 
 SdlPainter::Entry* SdlPainter::lookup(const std::string& key) {
@@ -69,16 +367,17 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
         e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         e.w = surface->w;
         e.h = surface->h;
-        SDL_FreeSurface(surface);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        if (culls_) e.solid = solidRuns(surface);
+        SDL_FreeSurface(surface);
     }
     // A failed texture is remembered too, so it is not retried every frame.
-    e.bytes = static_cast<std::size_t>(e.w) * e.h * 4 + 64;
+    e.bytes = static_cast<std::size_t>(e.w) * e.h * 4 + 64 + e.solid.size() * sizeof(std::uint16_t);
     e.lastUsed = frame_;
     lru_.push_front(key);
     e.lru = lru_.begin();
     bytes_ += e.bytes;
-    auto [it, inserted] = cache_.emplace(key, e);
+    auto [it, inserted] = cache_.emplace(key, std::move(e));
     return &it->second;
 }
 
@@ -169,9 +468,11 @@ void SdlPainter::drawLeaf(const Picture& pic, const Placement& at, Color tint, c
         if (pic.shape == ShapeKind::Rect && pic.outlineWidth <= 0) {
             SDL_Color c = toSdl(times(pic.fill, tint));
             if (c.a == 0) return;
-            SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &dst);
+            Step& st = step(Step::Kind::Fill);
+            st.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            st.color = c;
+            st.dst = dst;
+            submit(st);
             return;
         }
         // A shape reaching well past the view is drawn in tiles, and only the tiles in view are made.
@@ -204,18 +505,13 @@ void SdlPainter::drawTiles(const Picture& pic, const SDL_Rect& dst, int viewW, i
             Entry* e = lookup(key);
             if (!e) e = store(key, SdlRaster::shapePart(pic, dst.w, dst.h, part));
             if (!e || !e->texture) continue;
-            SDL_SetTextureColorMod(e->texture, t.r, t.g, t.b);
-            SDL_SetTextureAlphaMod(e->texture, t.a);
-            SDL_Rect at{dst.x + part.x, dst.y + part.y, part.w, part.h};
-            SDL_RenderCopy(renderer_, e->texture, nullptr, &at);
+            copy(*e, SDL_Rect{dst.x + part.x, dst.y + part.y, part.w, part.h}, t);
         }
     }
 }
 
 void SdlPainter::drawTexture(Entry& e, const Placement& at, Color tint, const FillSpec& fill) {
     SDL_Color t = toSdl(tint);
-    SDL_SetTextureColorMod(e.texture, t.r, t.g, t.b);
-    SDL_SetTextureAlphaMod(e.texture, t.a);
     if (fill.kind == FillKind::None || fill.amount >= 1) {
         int flip = (at.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (at.h < 0 ? SDL_FLIP_VERTICAL : 0);
         float w = std::abs(at.w), h = std::abs(at.h);
@@ -223,11 +519,18 @@ void SdlPainter::drawTexture(Entry& e, const Placement& at, Color tint, const Fi
             // Whole pixels keep cached textures drawn one to one, crisp and on the fast path.
             SDL_Rect dst{static_cast<int>(std::lround(at.cx - w / 2)),
                          static_cast<int>(std::lround(at.cy - h / 2)), pixels(w), pixels(h)};
-            SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+            copy(e, dst, t);
         } else {
-            SDL_FRect dst{at.cx - w / 2, at.cy - h / 2, w, h};
-            SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, -at.angle, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+            Step& st = step(Step::Kind::CopyEx);
+            st.entry = &e;
+            st.color = t;
+            st.fdst = {at.cx - w / 2, at.cy - h / 2, w, h};
+            st.angle = -at.angle;
+            st.flip = static_cast<SDL_RendererFlip>(flip);
+            float r = at.angle == 0 ? 0 : std::hypot(w, h) / 2;
+            float rx = std::max(r, w / 2), ry = std::max(r, h / 2);
+            st.dst = around(at.cx - rx, at.cy - ry, at.cx + rx, at.cy + ry);
+            submit(st);
         }
         return;
     }
@@ -259,31 +562,41 @@ void SdlPainter::drawTexture(Entry& e, const Placement& at, Color tint, const Fi
         }
     }
     float c = std::cos(at.angle * degToRad), s = std::sin(at.angle * degToRad);
-    std::vector<SDL_Vertex> verts;
+    Step& st = step(Step::Kind::Geometry);
+    st.entry = &e;
+    st.vertexFirst = static_cast<int>(vertices_.size());
+    st.indexFirst = static_cast<int>(indices_.size());
+    float x0 = at.cx, y0 = at.cy, x1 = at.cx, y1 = at.cy;
     for (SDL_FPoint p : poly) {
         float x = (p.x - 0.5f) * at.w, y = (p.y - 0.5f) * at.h;
-        verts.push_back({{at.cx + x * c + y * s, at.cy - x * s + y * c}, t, {p.x, p.y}});
+        SDL_FPoint v{at.cx + x * c + y * s, at.cy - x * s + y * c};
+        vertices_.push_back({v, t, {p.x, p.y}});
+        x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
     }
-    std::vector<int> idx;
-    for (std::size_t i = 1; i + 1 < verts.size(); ++i) {
-        idx.push_back(0);
-        idx.push_back(static_cast<int>(i));
-        idx.push_back(static_cast<int>(i + 1));
+    st.vertexCount = static_cast<int>(poly.size());
+    for (int i = 1; i + 1 < st.vertexCount; ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
     }
-    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(e.texture, 255);
-    SDL_RenderGeometry(renderer_, e.texture, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    st.indexCount = static_cast<int>(indices_.size()) - st.indexFirst;
+    st.dst = around(x0, y0, x1, y1);
+    submit(st);
 }
 
 void SdlPainter::fillRect(const SDL_FRect& rect, Color col) {
     SDL_Color c = toSdl(col);
     if (c.a == 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &rect);
+    bool exact = whole(rect.x) && whole(rect.y) && whole(rect.w) && whole(rect.h);
+    Step& st = step(exact ? Step::Kind::Fill : Step::Kind::FillF);
+    st.blend = SDL_BLENDMODE_BLEND;
+    st.color = c;
+    st.fdst = rect;
+    st.dst = exact ? SDL_Rect{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                              static_cast<int>(rect.h)}
+                   : around(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
+    submit(st);
 }
-
 SdlPainter::TextLine SdlPainter::line(const std::string& text, FontFace face, int px, int outlinePx) {
     TextLine out;
     if (text.empty()) return out;
@@ -389,10 +702,7 @@ void SdlPainter::drawLineTexture(Entry* e, float x, float y, Color col) {
     if (!e || !e->texture) return;
     SDL_Color c = toSdl(col);
     if (c.a == 0) return;
-    SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(e->texture, c.a);
-    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->w, e->h};
-    SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
+    copy(*e, SDL_Rect{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->w, e->h}, c);
 }
 
 void SdlPainter::drawText(const std::string& text, const TextStyle& st, const SDL_FRect& box, float alpha) {

@@ -82,6 +82,20 @@ public:
     // Clips later drawing to a rectangle of pixels; null clears it.
     void setClip(const SDL_Rect* rect);
 
+    // Drawing between beginBatch() and endBatch() is only listed; endBatch() then draws each step only where
+    // nothing opaque listed after it covers it. The pixels are the same (an opaque pixel replaces whatever
+    // lay under it), with far less blending. Only on the software renderer, where every blended pixel costs.
+    void beginBatch();
+    void endBatch();
+    // On by default on the software renderer; off, every step is drawn as it comes (for comparing).
+    void setCulling(bool on) { culls_ = on && software_; }
+    struct BatchStats {
+        int steps = 0;    // drawing steps listed in the last batch
+        int skipped = 0;  // of them, wholly covered and not drawn
+        int pieces = 0;   // draws issued for the steps drawn only in part
+    };
+    const BatchStats& batchStats() const { return batchStats_; }
+
     // Drops cached textures not used for a while once the cache passes its budget; called once per frame.
     void endFrame();
     std::size_t cachedTextures() const { return cache_.size(); }
@@ -96,6 +110,26 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
         std::list<std::string>::iterator lru;
+        // Per row: the first and one past the last pixel of its longest opaque run, then of its pixels that
+        // are not wholly transparent; empty when unknown.
+        std::vector<std::uint16_t> solid;
+    };
+    // One SDL drawing call, as drawn now or listed in a batch.
+    struct Step {
+        enum class Kind : std::uint8_t { Clear, Fill, FillF, Copy, CopyEx, Geometry };
+        Kind kind = Kind::Clear;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // fills
+        SDL_Color color{};                          // fill colour, or the texture's colour and alpha
+        bool clipped = false;
+        SDL_Rect clip{};
+        SDL_Rect dst{};    // Clear, Fill, Copy: the pixels; the others: a box round them
+        SDL_FRect fdst{};  // FillF, CopyEx
+        float angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        Entry* entry = nullptr;
+        int first = 0, count = 0;  // a step drawn in part: its pieces
+        int vertexFirst = 0, vertexCount = 0, indexFirst = 0, indexCount = 0;  // Geometry
+        bool skip = false;
     };
     struct TextLine {
         Entry* body = nullptr;
@@ -113,6 +147,16 @@ private:
     void drawTiles(const Picture& picture, const SDL_Rect& dst, int viewW, int viewH, Color tint);
     void drawTexture(Entry& e, const Placement& at, Color tint, const FillSpec& fill);
     void drawLineTexture(Entry* e, float x, float y, Color c);
+    void copy(Entry& e, const SDL_Rect& dst, SDL_Color mods);
+    Step& step(Step::Kind kind);
+    void submit(Step& s);
+    void plan(int viewW, int viewH);
+    bool trimToInk(const Step& s, SDL_Rect& box) const;
+    void cutIntoPieces(Step& s, const SDL_Rect& box);
+    void cover(const Step& s, const SDL_Rect& box);
+    bool opaque(const Step& s) const;
+    void emit(const Step& s, bool whole);
+    void useClip(bool clipped, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;
     SdlFonts& fonts_;
@@ -121,6 +165,22 @@ private:
     std::size_t bytes_ = 0;
     std::size_t budget_ = 128u << 20;
     std::uint64_t frame_ = 1;
+
+    bool software_ = false;  // the renderer is SDL's software one
+    bool culls_ = false;
+    bool batching_ = false;
+    bool clipped_ = false, sdlClipped_ = false;  // the clip asked for, and the one SDL has
+    SDL_Rect clip_{}, sdlClip_{};
+    std::vector<Step> steps_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<SDL_Rect> pieces_;
+    std::vector<int> open_, opened_;
+    // Which cells of the view something opaque already covers, front to back.
+    static constexpr int cellSize = 8;
+    std::vector<std::uint8_t> covered_;
+    int cellsX_ = 0, cellsY_ = 0;
+    BatchStats batchStats_;
 };
 
 }  // namespace lark

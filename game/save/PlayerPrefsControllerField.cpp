@@ -1,3 +1,4 @@
+#include <charconv>
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
@@ -8,8 +9,18 @@ namespace lm {
 
 namespace {
 
-std::string plotKey(const char* prefix, const std::string& loodat, int idOdat, const char* suffix = "") {
-    return prefix + loodat + std::to_string(idOdat) + suffix;
+// Built in one kept buffer: growing plots read their keys every second, and a new string each time would
+// allocate in those frames. The key holds only until the next call; the store copies what it keeps.
+const std::string& plotKey(const char* prefix, const std::string& loodat, int idOdat,
+                           const char* suffix = "") {
+    thread_local std::string key;
+    char number[16];
+    auto end = std::to_chars(number, number + sizeof number, idOdat).ptr;
+    key.assign(prefix);
+    key += loodat;
+    key.append(number, end);
+    key += suffix;
+    return key;
 }
 
 }  // namespace

@@ -204,6 +204,42 @@ TEST(RedrawTest, DrawingOnlyWhatMovedGivesTheSamePixelsAsDrawingItAll) {
     }
 }
 
+// Pictures piled on each other, drawn only where nothing opaque above hides them, give the pixels of drawing
+// every one of them in full (all 32 bits): opaque and see-through, tinted, turned, mirrored, and an interface
+// on top.
+TEST(RedrawTest, LeavingOutWhatOpaquePicturesHideKeepsEveryPixel) {
+    FarmView t;
+    t.buildScene();
+    t.harness_.build([&](Scene& s) {
+        for (int i = 0; i < 60; ++i) {
+            const char* kinds[] = {"corn", "plot", "red"};
+            GameObject* g =
+                t.sprite(s, kinds[i % 3], {-4.5f + (i % 12) * 0.8f, -2 + (i / 12) * 0.9f, -2 - i * 0.01f});
+            auto* r = g->getComponent<SpriteRenderer>();
+            if (i % 7 == 0) r->color = {1, 1, 1, 0.6f};
+            if (i % 5 == 0) r->color = {0.4f, 0.8f, 1, 1};
+            if (i % 11 == 0) g->transform().setLocalRotation(20);
+            if (i % 13 == 0) r->flipX = true;
+        }
+    });
+    t.harness_.frame();
+    SdlOffscreen culled(W, H, t.pictures_);
+    culled.draw(t.harness_.scene());
+    EXPECT_GT(culled.painter().batchStats().skipped, 0) << "some pictures are wholly hidden";
+    EXPECT_GT(culled.painter().batchStats().pieces, 0) << "some are drawn only in part";
+    SdlOffscreen whole(W, H, t.pictures_);
+    whole.painter().setCulling(false);
+    whole.draw(t.harness_.scene());
+    SDL_Surface *a = culled.surface(), *b = whole.surface();
+    int differ = 0;
+    for (int y = 0; y < H; ++y) {
+        auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < W; ++x) differ += ra[x] != rb[x];
+    }
+    EXPECT_EQ(differ, 0);
+}
+
 // Shapes filled row by row, and made in parts, come out exactly as shading every pixel made them.
 TEST(ShapeRasterTest, RowFilledAndTiledShapesMatchPerPixelShading) {
     PictureLibrary lib;

@@ -28,6 +28,8 @@ class RawDb {
 public:
     explicit RawDb(const std::string& file) {
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
+        // Waits for the store's writer thread as any other tool would, instead of failing at once.
+        sqlite3_busy_timeout(db_, 5000);
     }
     ~RawDb() { sqlite3_close(db_); }
     void exec(const std::string& sql) {
