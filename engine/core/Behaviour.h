@@ -13,6 +13,7 @@ struct PointerEvent;
 // A scripted component: per-frame calls, touches, contacts and delayed steps it owns.
 class Behaviour : public Component {
 public:
+    Behaviour* asBehaviour() override { return this; }
     ~Behaviour() override;
 
     virtual void start() {}

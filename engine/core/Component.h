@@ -10,6 +10,8 @@ class GameObject;
 class Transform;
 
 // A piece of behaviour or data attached to a GameObject, with the lifecycle calls every component gets.
+class Behaviour;
+
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -20,6 +22,9 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
+
+    // This component as a behaviour, or null: cheaper than a dynamic_cast in the frame's walk.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
     virtual void awake() {}
     virtual void onEnable() {}

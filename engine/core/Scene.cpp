@@ -116,7 +116,7 @@ void Scene::collectActiveBehaviours(std::vector<Behaviour*>& out) const {
         if (!g.active_ || g.destroying_) return;
         for (auto& c : g.components_)
             if (c->enabled_ && c->enabledCalled_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+                if (Behaviour* b = c->asBehaviour()) out.push_back(b);
         for (auto& ch : g.children_) walk(*ch);
     };
     for (auto& r : roots_) walk(*r);
