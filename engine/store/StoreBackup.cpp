@@ -111,6 +111,31 @@ std::string uniquePath(const std::string& dir, const std::string& name) {
     }
 }
 
+// The copies the save store itself leaves beside the file: prefs.sqlite.damaged-<stamp> (a file it could not
+// use, moved aside) and prefs.sqlite.kept-<stamp> (what a file held before a wipe or a repair). Their -wal
+// and -shm companions are not copies of their own.
+bool parseStoreCopy(const std::string& name, BackupCopy& out) {
+    struct Kind {
+        const char* prefix;
+        const char* reason;
+    };
+    for (Kind k : {Kind{"prefs.sqlite.damaged-", "damaged"}, Kind{"prefs.sqlite.kept-", "kept"}}) {
+        std::string prefix = k.prefix;
+        if (!startsWith(name, prefix) || name.size() < prefix.size() + 16) continue;
+        std::string stamp = name.substr(prefix.size(), 16);
+        if (!(allDigits(stamp, 0, 8) && stamp[8] == 'T' && allDigits(stamp, 9, 6) && stamp[15] == 'Z'))
+            return false;
+        std::string rest = name.substr(prefix.size() + 16);
+        if (!rest.empty() && !(rest[0] == '-' && allDigits(rest, 1, rest.size() - 1))) return false;
+        out.daily = false;
+        out.date = stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2);
+        out.time = stamp.substr(9, 2) + ":" + stamp.substr(11, 2);
+        out.reason = k.reason;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 StoreBackup::StoreBackup(std::string dataDirectory, std::ostream& log)
@@ -150,13 +175,22 @@ std::string StoreBackup::dailyPath(const LocalDateTime& day) const {
 std::vector<BackupCopy> StoreBackup::list() const {
     std::vector<BackupCopy> out;
     std::error_code ec;
-    for (fs::directory_iterator it(backupsDirectory(), ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(backupsDirectory(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    // The save store's own copies beside the file count as backups too.
+    ec.clear();
+    for (fs::directory_iterator it(fs::path(storePath()).parent_path(), ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->is_regular_file(ec) && startsWith(it->path().filename().string(), "prefs.sqlite."))
+            files.push_back(it->path());
+    for (const fs::path& file : files) {
         BackupCopy c;
-        c.fileName = it->path().filename().string();
-        if (!parseName(c.fileName, c)) continue;
-        c.path = it->path().string();
-        auto written = fs::last_write_time(it->path(), ec);
+        c.fileName = file.filename().string();
+        if (!parseName(c.fileName, c) && !parseStoreCopy(c.fileName, c)) continue;
+        std::error_code ec;
+        c.path = file.string();
+        auto written = fs::last_write_time(file, ec);
         if (!ec)
             c.modified = std::chrono::duration_cast<std::chrono::seconds>(
                              (written - fs::file_time_type::clock::now() + std::chrono::system_clock::now())

@@ -196,7 +196,6 @@ void LivestockScene::build(GamePlayBuild& b) {
     buildFeedTemplates(b);
     registerPlaceables(b);
     buildPets(b);
-    buildDevPlaced(b);
 }
 
 void LivestockScene::buildFeedTemplates(GamePlayBuild& b) {
@@ -259,30 +258,6 @@ lark::GameObject* LivestockScene::placeShell(Scene& scene, const std::string& ta
     obj->addComponent<lark::BoxCollider2D>(size, true);
     PlaceableKinds::decorate(tag, obj, entry);
     return obj;
-}
-
-void LivestockScene::buildDevPlaced(GamePlayBuild& b) {
-    if (!b.options.dev) return;
-    const GameContent& c = b.content;
-    struct Dev {
-        const char* obj;
-        int cell;
-    };
-    // Two cells in the open ground south-east of the house.
-    const Dev devs[] = {{"1.chuongga", 0}, {"gieng", 0}};
-    const Vec2 spots[] = {{1.2f, -0.9f}, {4.4f, -0.7f}};
-    int n = 0;
-    for (const Dev& d : devs) {
-        for (std::size_t i = 0; i < c.nhaEntries.size() && i < b.hub->objNha.size(); ++i) {
-            const ShopEntry& e = c.nhaEntries[i];
-            if (e.obj != d.obj) continue;
-            int cell = 700 + n;
-            GameObject* obj = placeShell(b.scene, e.tag, b.hub->objNha[i], e.picture, e.size, spots[n]);
-            if (auto* pen = obj->getComponent<ChuongController>()) pen->idChuong = cell;
-            if (auto* well = obj->getComponent<GiengController>()) well->idgieng = cell;
-        }
-        ++n;
-    }
 }
 
 }  // namespace lm

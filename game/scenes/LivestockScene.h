@@ -25,11 +25,9 @@ public:
     static void buildPets(GamePlayBuild& b);
 
     // A placed object's shell as placement leaves it (picture, touch area, tag and name), decorated by its
-    // kind. Until placement restores objects from the grid, the developer farm and tests place with it.
+    // kind; tests place with it.
     static lark::GameObject* placeShell(lark::Scene& scene, const std::string& tag, const ObjShop& entry,
                                         const std::string& picture, lark::Vec2 size, lark::Vec2 pos);
-    // Developer aid: a chicken pen and a well on two cells of the grid.
-    static void buildDevPlaced(GamePlayBuild& b);
 };
 
 }  // namespace lm

@@ -178,8 +178,9 @@ GameObject* buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark
         false;
     GameObject* lock =
         UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, 0}, {128, 160}, lockShade)->gameObject();
-    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -44}, {124, 60}, 18, white, true);
-    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 14}, {52, 52});
+    // Between the padlock and the name, so the name stays readable under the shade.
+    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -14}, {124, 48}, 18, white, true);
+    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 38}, {48, 48});
     lock->setActive(false);
     auto* drag = g->addComponent<DragItemMake>();
     drag->loadDialogNhamay = d;
@@ -323,7 +324,6 @@ void ProductionScene::build(GamePlayBuild& b) {
     buildFactoryDialog(b);
     buildSlotDialog(b);
     registerFactories(b);
-    buildDevFactories(b);
 }
 
 void ProductionScene::buildTemplates(GamePlayBuild& b) {
@@ -409,19 +409,6 @@ GameObject* ProductionScene::makeFactory(Scene& scene, const GameContent& c, int
     PlaceableKinds::decorate(e.tag, obj, c.objNha[shopIndex]);
     if (auto* n = obj->getComponent<NhamayControll>()) n->idLuoi = idLuoi;
     return obj;
-}
-
-void ProductionScene::buildDevFactories(GamePlayBuild& b) {
-    if (!b.options.dev) return;
-    // Until factories are bought and placed, the developer's farm has a feed mill and a factory to try.
-    const GameContent& c = b.content;
-    const std::pair<const char*, Vec2> dev[] = {{"maythucan", {1.0f, -0.6f}}, {"nhamay", {3.6f, -0.6f}}};
-    for (const auto& [tag, at] : dev)
-        for (std::size_t i = 0; i < c.nhaEntries.size(); ++i)
-            if (c.nhaEntries[i].tag == tag) {
-                makeFactory(b.scene, c, static_cast<int>(i), devFactoryNumber, at.x, at.y);
-                break;
-            }
 }
 
 }  // namespace lm

@@ -20,7 +20,6 @@ public:
     ProductionScene() = delete;
     static constexpr int dialogNhamay = 3;
     static constexpr int dialogThemOsx = 6;
-    static constexpr int devFactoryNumber = 99;  // the developer's factories keep apart from bought ones
 
     static void build(GamePlayBuild& b);
     static void buildTemplates(GamePlayBuild& b);
@@ -29,10 +28,9 @@ public:
     // Registers, for every factory tag of the content, what a placed factory gets: its NhamayControll and
     // the ready bubble. Placement sets the factory number (idLuoi) after it, before the object starts.
     static void registerFactories(GamePlayBuild& b);
-    static void buildDevFactories(GamePlayBuild& b);
 
     // A factory shell as the building prefab makes one (picture, touch box, tag) for the shop entry at
-    // index, decorated and numbered; for the developer's farm and for tests.
+    // index, decorated and numbered; for tests.
     static lark::GameObject* makeFactory(lark::Scene& scene, const GameContent& content, int shopIndex,
                                          int idLuoi, float x, float y);
 };

@@ -30,7 +30,7 @@ const lark::Color card{1, 0.95f, 0.82f, 1};
 const lark::Color green{0.36f, 0.68f, 0.24f, 1};
 
 // One entry of the achievement list: 0 title, 1 icon, 2 progress, 3 experience, 4 diamonds, 5 bar with its
-// fill as child 0, 6 the claim marker.
+// fill as child 0, 6 the claim marker (in the bottom row, clear of the count).
 lark::Prefab entryTemplate() {
     return {
         "itemtt", [](lark::Scene& s) {
@@ -60,9 +60,9 @@ lark::Prefab entryTemplate() {
                                                  {180, 18}, green);
             fill->fillAmount = 0;
             lark::GameObject* marker =
-                UiBuilder::image(s, root, "claim", "", UiBuilder::right, {-45, -15}, {80, 40}, green)
+                UiBuilder::image(s, root, "claim", "", UiBuilder::bottomRight, {-45, 18}, {80, 30}, green)
                     ->gameObject();
-            UiBuilder::label(s, marker, "txt", "Receive", UiBuilder::center, {0, 0}, {80, 40}, 18);
+            UiBuilder::label(s, marker, "txt", "Receive", UiBuilder::center, {0, 0}, {80, 30}, 18);
             marker->setActive(false);
             UiBuilder::image(s, root, "expIcon", "hud.exp", UiBuilder::bottomLeft, {100, 18}, {26, 26});
             UiBuilder::image(s, root, "diamodIcon", "hud.diamond", UiBuilder::bottomLeft, {180, 18},

@@ -63,7 +63,8 @@ lark::Text* plain(Scene& s, GameObject* parent, const std::string& name, const s
     return t;
 }
 
-// A tap on either side of the card changes the quantity; the card's own touches never reach the list.
+// A tap on either side of the card changes the quantity; the card's own touches never reach the list. Tall
+// enough that the name and the Sell button keep inside the frame.
 lark::Prefab itemCard() {
     return {
         "infoItem", [](Scene& s) {
@@ -72,7 +73,7 @@ lark::Prefab itemCard() {
             lark::RectTransform::of(*root).sizeDelta = {0, 0};
             auto* sell = root->addComponent<SellItemKho>();
             GameObject* panel = UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center,
-                                                 {70, -70}, {170, 186}, white, true)
+                                                 {70, -70}, {170, 206}, white, true)
                                     ->gameObject();
             panel->getComponent<lark::Image>()->preserveAspect = false;
             plain(s, panel, "name", "", {0, 74}, {166, 30}, 15)->wrap = false;

@@ -28,6 +28,7 @@ std::string kindOf(const lark::BackupCopy& c) {
     if (c.reason == "before-restore") return tr("Before a restore");
     if (c.reason == "before-import") return tr("Before an import");
     if (c.reason == "before-wipe") return tr("Before a new farm");
+    if (c.reason == "kept") return tr("Copy kept aside");
     if (c.reason.rfind("damaged", 0) == 0) return tr("Damaged file");
     return c.reason;
 }

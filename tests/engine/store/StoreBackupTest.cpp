@@ -1,10 +1,12 @@
 #include "engine/store/StoreBackup.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 
 #include <filesystem>
 #include <sstream>
@@ -110,6 +112,24 @@ TEST_F(StoreBackupTest, CopiesMadeForAReasonAreListedAndNeverPruned) {
     ASSERT_NE(damaged, all.end());
     EXPECT_EQ(damaged->reason, "damaged");
     EXPECT_EQ(damaged->date, "2026-12-23");
+}
+
+TEST_F(StoreBackupTest, TheCopiesTheStoreLeavesBesideTheFileAreListedToo) {
+    writeFarm(4, 120);
+    StoreBackup backups(dir_.path(), log_);
+    std::string message;
+    ASSERT_TRUE(StoreBackup::copy(store(), dir_.file("prefs.sqlite.kept-20261223T101500Z"), message))
+        << message;
+    std::ofstream(dir_.file("prefs.sqlite.damaged-20261222T080000Z-2"), std::ios::binary) << "not a farm";
+    std::ofstream(dir_.file("prefs.sqlite.damaged-20261222T080000Z-2-wal"), std::ios::binary) << "its log";
+    std::vector<BackupCopy> all = backups.list();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].reason, "kept");
+    EXPECT_EQ(all[0].date, "2026-12-23");
+    EXPECT_EQ(all[0].time, "10:15");
+    EXPECT_EQ(StoreBackup::checkSave(all[0].path), "") << "a kept copy can be restored";
+    EXPECT_EQ(all[1].reason, "damaged");
+    EXPECT_NE(StoreBackup::checkSave(all[1].path), "") << "a damaged one is listed, not restorable";
 }
 
 TEST_F(StoreBackupTest, AnEmptyFarmMakesNoCopy) {

@@ -807,6 +807,7 @@ private:
             "Before a restore",
             "Before an import",
             "Before a new farm",
+            "Copy kept aside",
             "Damaged file",
             "Cannot be read",
             "Notice",

@@ -10,6 +10,9 @@
 #include "game/core/MoveBgr.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
+#include "game/livestock/ChuongController.h"
+#include "game/production/NhamayControll.h"
+#include "game/surroundings/GiengController.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -148,6 +151,18 @@ TEST(LevelUpTestObject, existsOnlyInDeveloperRuns) {
     h.startFarm(false);
     EXPECT_EQ(h.find("mouseDown levelup"), nullptr);
     EXPECT_EQ(h.find("devFreshStart"), nullptr);
+}
+
+// Factories, pens and wells come only from the grid; a developer's farm gets no extra ones beside it.
+TEST(LevelUpTestObject, developerRunsPutNothingPlaceableOnTheFarm) {
+    FarmHarness h;
+    h.confirmedTutorial(3, 0);
+    h.startFarm(true);
+    h.tick(0.2f);
+    ASSERT_NE(h.find("mouseDown levelup"), nullptr);
+    EXPECT_TRUE(h.findAll<NhamayControll>().empty());
+    EXPECT_TRUE(h.findAll<ChuongController>().empty());
+    EXPECT_TRUE(h.findAll<GiengController>().empty());
 }
 
 TEST(LevelUpTestObject, givesALevelAndTheTestBundle) {

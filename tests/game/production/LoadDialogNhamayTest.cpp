@@ -2,6 +2,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Until.h"
 #include "game/production/ItemMakeSp.h"
 #include "game/production/LoadDialogNhamay.h"
@@ -155,6 +156,10 @@ TEST_F(LoadDialogNhamayTest, RecipesAboveThePlayersLevelStayLocked) {
         EXPECT_EQ(btn->child(1)->activeSelf(), c.locked) << c.idsp;
     }
     EXPECT_EQ(textOf(find("recipe22")->child(1)->child(0)), "Unlock Level 12");
+    // The lock's text keeps clear of the recipe's name, which stays readable under the shade.
+    lark::Rect txt = lark::RectTransform::of(*find("recipe22")->child(1)->child(0)).screenRect();
+    lark::Rect name = lark::RectTransform::of(*find("recipe22")->child(0)->find("name")).screenRect();
+    EXPECT_TRUE(txt.y >= name.y + name.height || name.y >= txt.y + txt.height) << "text and name overlap";
 }
 
 TEST(ProductionContent, EveryFactoryKindHasAPanelRecipesAndPictures) {

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Until.h"
 #include "game/field/FieldHarness.h"
 #include "game/progression/DialogDaily.h"
@@ -184,6 +185,20 @@ TEST_F(Achievements, aCompleteOneIsClaimedOnceAndLeavesTheList) {
     EXPECT_EQ(entryText(0, 0), "Mixed crops");
     EXPECT_FALSE(list().btnShowThanhtich->activeSelf());
     EXPECT_GE(h.textsReading("Received: 5 exp and 1 diamod"), 1);
+}
+
+// The claim marker of a complete entry leaves its count readable beside the bar.
+TEST_F(Achievements, theClaimMarkerCoversNeitherTheCountNorTheBar) {
+    h.store().setInt("vpthanhtich0", 2);
+    start();
+    openList();
+    ASSERT_TRUE(entry(1)->child(6)->activeSelf());
+    auto apart = [](const lark::Rect& a, const lark::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    lark::Rect marker = lark::RectTransform::of(*entry(1)->child(6)).screenRect();
+    for (int part : {2, 5})
+        EXPECT_TRUE(apart(marker, lark::RectTransform::of(*entry(1)->child(part)).screenRect())) << part;
 }
 
 TEST_F(Achievements, anIncompleteOneSaysWhatIsMissing) {

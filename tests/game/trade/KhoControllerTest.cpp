@@ -121,6 +121,22 @@ TEST_F(WarehouseTest, sellingStopsAtTheStockPaysQuantityTimesPriceAndTheCellGoes
     EXPECT_EQ(h.cells()[0]->getComponent<ItemKho>()->idItemkho, 0);
 }
 
+// Every control of the sell card stays inside the card's frame (its outline is 4% of its height thick).
+TEST_F(WarehouseTest, theSellCardsControlsStayInsideItsFrame) {
+    h.setStock(2, 3);
+    go();
+    h.openKho();
+    openCellOf(2);
+    ASSERT_NE(card(), nullptr);
+    lark::Rect panel = lark::RectTransform::of(*h.kho()->info->find("panel")).screenRect();
+    float frame = 0.04f * panel.height;
+    for (const char* part : {"panel/name", "panel/quantity", "panel/btnCell"}) {
+        lark::Rect r = lark::RectTransform::of(*h.kho()->info->find(part)).screenRect();
+        EXPECT_GE(r.y, panel.y + frame) << part;
+        EXPECT_LE(r.y + r.height, panel.y + panel.height - frame) << part;
+    }
+}
+
 TEST_F(WarehouseTest, theLastTwoCellsOfEachRowOpenToTheLeft) {
     for (int id = 0; id < 10; ++id) h.setStock(id, 1);
     go();
