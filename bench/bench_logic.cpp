@@ -12,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/content/ContentLoader.h"
+#include "game/content/GameContent.h"
+#include "game/core/GameManagerControll.h"
+#include "game/core/Until.h"
 #include "game/field/OdatControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/GamePlayScene.h"
@@ -121,5 +124,109 @@ void farmLogicFrame(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(farmLogicFrame)->Unit(benchmark::kMicrosecond);
+
+// The fullest farm the game knows: every plot of the three groups planted, every factory kind placed with
+// a full queue, every pen with its animals fed and producing, the well, a pet, the balloon on its way and
+// the settings dialog open. One frame of logic and physics.
+void maximalFarmLogicFrame(benchmark::State& state) {
+    fs::path dir = fs::temp_directory_path() / ("lark-bench-maximal-" + std::to_string(::getpid()));
+    AppOptions options;
+    options.dataDir = dir.string();
+    options.clock = "2026-06-10T09:00:00";
+    options.contentDir = lm::defaultContentDir();
+    options.scene = lm::GamePlayScene::name;
+    std::ostringstream log;
+    const lm::ContentLoadResult& loaded = lm::sharedContent(options.contentDir);
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    const lm::GameContent& content = *loaded.content;
+    {
+        AppRuntime runtime(
+            options, [](SceneManager& s, const AppOptions& o) { return lm::registerGameScenes(s, o); }, log);
+        std::string error;
+        if (!runtime.start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto* prefs = lm::PlayerPrefsController::instance.get();
+        KeyValueStore* store = runtime.engine().store();
+        if (!prefs || !store) {
+            state.SkipWithError("no save store");
+            return;
+        }
+        store->setInt("TutCompletd", 1);
+        store->setInt("firstApp0", 1);
+        store->setInt("huongdan", 1);
+        store->setInt("level", 40);
+        store->setInt("daygame62026", 10);
+        for (const char* group : {"Odat dat", "Odat dat 1", "Odat dat 2"})
+            store->setInt(std::string(group) + "slodatkhoa", 100);
+        // Every building of the shop on usable cells spread over the grid.
+        std::vector<int> cells;
+        for (int i = 0; i < static_cast<int>(content.layout.grid.size()); ++i)
+            if (content.layout.grid[i].reserved.empty()) cells.push_back(i);
+        int now = lm::Until::timeNow();
+        int placed = 0, factories = 0, pens = 0;
+        for (std::size_t k = 0; k < content.nhaEntries.size() && !cells.empty(); ++k) {
+            const lm::ShopEntry& e = content.nhaEntries[k];
+            int cell = cells[(k * cells.size()) / content.nhaEntries.size()];
+            prefs->saveObjLuoi(e.tag, static_cast<int>(k), 1, cell);
+            ++placed;
+            if (const lm::FactoryKind* f = content.factory(e.tag); f && !f->recipes.empty()) {
+                prefs->saveIdNhamayLuoi(cell, 0);
+                for (int q = 0; q < 4; ++q)
+                    prefs->addListVp(e.tag, 0, f->recipes[q % f->recipes.size()].idsp);
+                prefs->setTimeStartSanpham(e.tag, 0, now);
+                ++factories;
+            } else if (e.tag == "chuong") {
+                for (int a = 0; a < 8; ++a) {
+                    prefs->setChoan(cell, a, 1);
+                    prefs->setTimeStartConvat(cell, a, now);
+                }
+                ++pens;
+            } else if (e.tag == "gieng") {
+                prefs->setTimeStarGieng(cell, now);
+            }
+        }
+        prefs->setBuyPets(0);
+        prefs->setPets(0);
+        prefs->setPetsShow(1);
+        store->commit();
+        if (!runtime.restart(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
+        if (auto* p = lm::PlayerPrefsController::instance.get()) p->addCoin(1000000);
+        int planted = 0;
+        runtime.engine().scene().forEach([&](GameObject& g) {
+            auto* plot = g.getComponent<lm::OdatControll>();
+            if (plot && plot->ttodat == "null") plot->trongcay(0);
+            planted += plot && plot->ttodat != "null";
+        });
+        if (auto* hub = lm::GameManagerControll::instance.get()) {
+            hub->sinhKhicau();
+            hub->_showDialog(lm::GamePlayScene::settingsDialog);
+        }
+        for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
+        long before = allocations.load();
+        long frames = 0;
+        for (auto _ : state) {
+            runtime.step(1.0f / 60);
+            ++frames;
+        }
+        state.counters["plots_growing"] = planted;
+        state.counters["buildings"] = placed;
+        state.counters["factories"] = factories;
+        state.counters["pens"] = pens;
+        state.counters["allocs_per_frame"] =
+            frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
+        runtime.stop();
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(maximalFarmLogicFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
