@@ -211,6 +211,11 @@ void maximalFarmLogicFrame(benchmark::State& state) {
             hub->_showDialog(lm::GamePlayScene::settingsDialog);
         }
         for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
+        if (std::getenv("LARK_TRACE_ALLOC")) {
+            traceNext = 40;
+            for (int i = 0; i < 1200 && traceNext > 0; ++i) runtime.step(1.0f / 60);
+            traceNext = 0;
+        }
         long before = allocations.load();
         long frames = 0;
         for (auto _ : state) {
