@@ -59,178 +59,160 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The farm scene headless in a data folder of its own, straight onto the farm (the game itself opens on
+// its loading scene and menu).
+struct BenchFarm {
+    fs::path dir;
+    std::ostringstream log;
+    AppRuntime runtime;
+
+    explicit BenchFarm(const char* name)
+        : dir(fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))),
+          runtime(
+              options(dir), [](SceneManager& s, const AppOptions& o) { return lm::registerGameScenes(s, o); },
+              log) {}
+    ~BenchFarm() {
+        runtime.stop();
+        fs::remove_all(dir);
+    }
+    static AppOptions options(const fs::path& dir) {
+        AppOptions o;
+        o.dataDir = dir.string();
+        o.clock = "2026-06-10T09:00:00";
+        o.contentDir = lm::defaultContentDir();
+        o.scene = lm::GamePlayScene::name;
+        return o;
+    }
+    void steps(int frames) {
+        for (int i = 0; i < frames; ++i) runtime.step(1.0f / 60);
+    }
+};
+
+// A player past the tutorial at a high level with every locked plot of the three groups opened.
+void pastTheTutorial(KeyValueStore& store) {
+    store.setInt("TutCompletd", 1);
+    store.setInt("firstApp0", 1);
+    store.setInt("huongdan", 1);
+    store.setInt("level", 40);
+    store.setInt("daygame62026", 10);
+    for (const char* group : {"Odat dat", "Odat dat 1", "Odat dat 2"})
+        store.setInt(std::string(group) + "slodatkhoa", 100);
+}
+
+// Plants every empty plot; counts the plots and the ones growing.
+void plantEveryPlot(Scene& scene, int& plots, int& planted) {
+    if (auto* prefs = lm::PlayerPrefsController::instance.get()) prefs->addCoin(1000000);
+    scene.forEach([&](GameObject& g) {
+        auto* plot = g.getComponent<lm::OdatControll>();
+        if (!plot) return;
+        ++plots;
+        if (plot->ttodat == "null") plot->trongcay(0);
+        planted += plot->ttodat != "null";
+    });
+}
+
+// Times one frame at a time in steady state and counts its allocations (LARK_TRACE_ALLOC=1 prints where
+// the first forty are made).
+void measureFrames(benchmark::State& state, BenchFarm& farm) {
+    if (std::getenv("LARK_TRACE_ALLOC")) {
+        traceNext = 40;
+        for (int i = 0; i < 1200 && traceNext > 0; ++i) farm.runtime.step(1.0f / 60);
+        traceNext = 0;
+    }
+    long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        farm.runtime.step(1.0f / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
+}
+
 // The real farm scene headless, past its start curtain, with every plot of the three groups opened and
 // planted: one frame of logic and physics, and the allocations it makes in steady state.
 void farmLogicFrame(benchmark::State& state) {
-    fs::path dir = fs::temp_directory_path() / ("lark-bench-logic-" + std::to_string(::getpid()));
-    AppOptions options;
-    options.dataDir = dir.string();
-    options.clock = "2026-06-10T09:00:00";
-    options.contentDir = lm::defaultContentDir();
-    // Straight onto the farm: the game itself opens on its loading scene and menu.
-    options.scene = lm::GamePlayScene::name;
-    std::ostringstream log;
-    {
-        AppRuntime runtime(
-            options, [](SceneManager& s, const AppOptions& o) { return lm::registerGameScenes(s, o); }, log);
-        std::string error;
-        if (!runtime.start(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        // A player past the tutorial at a high level with every locked plot of the three groups opened.
-        if (KeyValueStore* store = runtime.engine().store()) {
-            store->setInt("TutCompletd", 1);
-            store->setInt("firstApp0", 1);
-            store->setInt("huongdan", 1);
-            store->setInt("level", 40);
-            store->setInt("daygame62026", 10);
-            for (const char* group : {"Odat dat", "Odat dat 1", "Odat dat 2"})
-                store->setInt(std::string(group) + "slodatkhoa", 100);
-            store->commit();
-        }
-        if (!runtime.restart(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
-        if (auto* prefs = lm::PlayerPrefsController::instance.get()) prefs->addCoin(1000000);
-        int planted = 0, plots = 0;
-        runtime.engine().scene().forEach([&](GameObject& g) {
-            auto* plot = g.getComponent<lm::OdatControll>();
-            if (!plot) return;
-            ++plots;
-            if (plot->ttodat == "null") plot->trongcay(0);
-            planted += plot->ttodat != "null";
-        });
-        for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
-        if (std::getenv("LARK_TRACE_ALLOC")) {
-            traceNext = 40;
-            for (int i = 0; i < 1200 && traceNext > 0; ++i) runtime.step(1.0f / 60);
-            traceNext = 0;
-        }
-        long before = allocations.load();
-        long frames = 0;
-        for (auto _ : state) {
-            runtime.step(1.0f / 60);
-            ++frames;
-        }
-        state.counters["plots"] = plots;
-        state.counters["plots_growing"] = planted;
-        state.counters["allocs_per_frame"] =
-            frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
-        runtime.stop();
+    BenchFarm farm("lark-bench-logic");
+    std::string error;
+    if (!farm.runtime.start(error)) return state.SkipWithError(error.c_str());
+    if (KeyValueStore* store = farm.runtime.engine().store()) {
+        pastTheTutorial(*store);
+        store->commit();
     }
-    fs::remove_all(dir);
+    if (!farm.runtime.restart(error)) return state.SkipWithError(error.c_str());
+    farm.steps(120);
+    int plots = 0, planted = 0;
+    plantEveryPlot(farm.runtime.engine().scene(), plots, planted);
+    farm.steps(120);
+    measureFrames(state, farm);
+    state.counters["plots"] = plots;
+    state.counters["plots_growing"] = planted;
 }
 BENCHMARK(farmLogicFrame)->Unit(benchmark::kMicrosecond);
+
+// Every building of the shop on usable cells spread over the grid: factories with full queues, pens with
+// their animals fed and producing, the well; and a pet. Counts what it placed.
+void placeEveryBuilding(const lm::GameContent& content, lm::PlayerPrefsController& prefs, int& placed,
+                        int& factories, int& pens) {
+    std::vector<int> cells;
+    for (int i = 0; i < static_cast<int>(content.layout.grid.size()); ++i)
+        if (content.layout.grid[i].reserved.empty()) cells.push_back(i);
+    int now = lm::Until::timeNow();
+    for (std::size_t k = 0; k < content.nhaEntries.size() && !cells.empty(); ++k) {
+        const lm::ShopEntry& e = content.nhaEntries[k];
+        int cell = cells[(k * cells.size()) / content.nhaEntries.size()];
+        prefs.saveObjLuoi(e.tag, static_cast<int>(k), 1, cell);
+        ++placed;
+        if (const lm::FactoryKind* f = content.factory(e.tag); f && !f->recipes.empty()) {
+            prefs.saveIdNhamayLuoi(cell, 0);
+            for (int q = 0; q < 4; ++q) prefs.addListVp(e.tag, 0, f->recipes[q % f->recipes.size()].idsp);
+            prefs.setTimeStartSanpham(e.tag, 0, now);
+            ++factories;
+        } else if (e.tag == "chuong") {
+            for (int a = 0; a < 8; ++a) {
+                prefs.setChoan(cell, a, 1);
+                prefs.setTimeStartConvat(cell, a, now);
+            }
+            ++pens;
+        } else if (e.tag == "gieng") {
+            prefs.setTimeStarGieng(cell, now);
+        }
+    }
+    prefs.setBuyPets(0);
+    prefs.setPets(0);
+    prefs.setPetsShow(1);
+}
 
 // The fullest farm the game knows: every plot of the three groups planted, every factory kind placed with
 // a full queue, every pen with its animals fed and producing, the well, a pet, the balloon on its way and
 // the settings dialog open. One frame of logic and physics.
 void maximalFarmLogicFrame(benchmark::State& state) {
-    fs::path dir = fs::temp_directory_path() / ("lark-bench-maximal-" + std::to_string(::getpid()));
-    AppOptions options;
-    options.dataDir = dir.string();
-    options.clock = "2026-06-10T09:00:00";
-    options.contentDir = lm::defaultContentDir();
-    options.scene = lm::GamePlayScene::name;
-    std::ostringstream log;
-    const lm::ContentLoadResult& loaded = lm::sharedContent(options.contentDir);
-    if (!loaded.ok()) {
-        state.SkipWithError(loaded.error.c_str());
-        return;
+    BenchFarm farm("lark-bench-maximal");
+    const lm::ContentLoadResult& loaded = lm::sharedContent(lm::defaultContentDir());
+    if (!loaded.ok()) return state.SkipWithError(loaded.error.c_str());
+    std::string error;
+    if (!farm.runtime.start(error)) return state.SkipWithError(error.c_str());
+    auto* prefs = lm::PlayerPrefsController::instance.get();
+    KeyValueStore* store = farm.runtime.engine().store();
+    if (!prefs || !store) return state.SkipWithError("no save store");
+    pastTheTutorial(*store);
+    int placed = 0, factories = 0, pens = 0;
+    placeEveryBuilding(*loaded.content, *prefs, placed, factories, pens);
+    store->commit();
+    if (!farm.runtime.restart(error)) return state.SkipWithError(error.c_str());
+    farm.steps(120);
+    int plots = 0, planted = 0;
+    plantEveryPlot(farm.runtime.engine().scene(), plots, planted);
+    if (auto* hub = lm::GameManagerControll::instance.get()) {
+        hub->sinhKhicau();
+        hub->_showDialog(lm::GamePlayScene::settingsDialog);
     }
-    const lm::GameContent& content = *loaded.content;
-    {
-        AppRuntime runtime(
-            options, [](SceneManager& s, const AppOptions& o) { return lm::registerGameScenes(s, o); }, log);
-        std::string error;
-        if (!runtime.start(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        auto* prefs = lm::PlayerPrefsController::instance.get();
-        KeyValueStore* store = runtime.engine().store();
-        if (!prefs || !store) {
-            state.SkipWithError("no save store");
-            return;
-        }
-        store->setInt("TutCompletd", 1);
-        store->setInt("firstApp0", 1);
-        store->setInt("huongdan", 1);
-        store->setInt("level", 40);
-        store->setInt("daygame62026", 10);
-        for (const char* group : {"Odat dat", "Odat dat 1", "Odat dat 2"})
-            store->setInt(std::string(group) + "slodatkhoa", 100);
-        // Every building of the shop on usable cells spread over the grid.
-        std::vector<int> cells;
-        for (int i = 0; i < static_cast<int>(content.layout.grid.size()); ++i)
-            if (content.layout.grid[i].reserved.empty()) cells.push_back(i);
-        int now = lm::Until::timeNow();
-        int placed = 0, factories = 0, pens = 0;
-        for (std::size_t k = 0; k < content.nhaEntries.size() && !cells.empty(); ++k) {
-            const lm::ShopEntry& e = content.nhaEntries[k];
-            int cell = cells[(k * cells.size()) / content.nhaEntries.size()];
-            prefs->saveObjLuoi(e.tag, static_cast<int>(k), 1, cell);
-            ++placed;
-            if (const lm::FactoryKind* f = content.factory(e.tag); f && !f->recipes.empty()) {
-                prefs->saveIdNhamayLuoi(cell, 0);
-                for (int q = 0; q < 4; ++q)
-                    prefs->addListVp(e.tag, 0, f->recipes[q % f->recipes.size()].idsp);
-                prefs->setTimeStartSanpham(e.tag, 0, now);
-                ++factories;
-            } else if (e.tag == "chuong") {
-                for (int a = 0; a < 8; ++a) {
-                    prefs->setChoan(cell, a, 1);
-                    prefs->setTimeStartConvat(cell, a, now);
-                }
-                ++pens;
-            } else if (e.tag == "gieng") {
-                prefs->setTimeStarGieng(cell, now);
-            }
-        }
-        prefs->setBuyPets(0);
-        prefs->setPets(0);
-        prefs->setPetsShow(1);
-        store->commit();
-        if (!runtime.restart(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
-        if (auto* p = lm::PlayerPrefsController::instance.get()) p->addCoin(1000000);
-        int planted = 0;
-        runtime.engine().scene().forEach([&](GameObject& g) {
-            auto* plot = g.getComponent<lm::OdatControll>();
-            if (plot && plot->ttodat == "null") plot->trongcay(0);
-            planted += plot && plot->ttodat != "null";
-        });
-        if (auto* hub = lm::GameManagerControll::instance.get()) {
-            hub->sinhKhicau();
-            hub->_showDialog(lm::GamePlayScene::settingsDialog);
-        }
-        for (int i = 0; i < 120; ++i) runtime.step(1.0f / 60);
-        if (std::getenv("LARK_TRACE_ALLOC")) {
-            traceNext = 40;
-            for (int i = 0; i < 1200 && traceNext > 0; ++i) runtime.step(1.0f / 60);
-            traceNext = 0;
-        }
-        long before = allocations.load();
-        long frames = 0;
-        for (auto _ : state) {
-            runtime.step(1.0f / 60);
-            ++frames;
-        }
-        state.counters["plots_growing"] = planted;
-        state.counters["buildings"] = placed;
-        state.counters["factories"] = factories;
-        state.counters["pens"] = pens;
-        state.counters["allocs_per_frame"] =
-            frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
-        runtime.stop();
-    }
-    fs::remove_all(dir);
+    farm.steps(120);
+    measureFrames(state, farm);
+    state.counters["plots_growing"] = planted;
+    state.counters["buildings"] = placed;
+    state.counters["factories"] = factories;
+    state.counters["pens"] = pens;
 }
 BENCHMARK(maximalFarmLogicFrame)->Unit(benchmark::kMicrosecond);
 
