@@ -214,16 +214,8 @@ int OdatControll::getKcpt() {
 void OdatControll::buyKcpt() {
     // The popup outlives the growth by up to 3 s; a crop that already ripened costs nothing more.
     if (ttodat != "caypt") return;
-    PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
-    int price = getKcpt();
-    if (p->getDiamod() < price) {
-        h->showObjText(position(), Until::text("Không đủ kim cương", "Not enough diamond"), false);
-        return;
-    }
-    p->exceptDiamod(price);
-    p->setTimeStartCay(loodat, idOdat, 0);
+    if (!payKcpt(position())) return;
+    prefs()->setTimeStartCay(loodat, idOdat, 0);
     timeStart = 0;
     timeClock = 0;
     restartGrowthCountdown();
@@ -231,10 +223,8 @@ void OdatControll::buyKcpt() {
 
 void OdatControll::speedTime() {
     if (ttodat != "caypt") return;
-    int cut = pillCut(timeClock);
-    timeClock = timeClock - cut < 0 ? 0 : timeClock - cut;
     // The store keeps the cut too, so a restart does not give the paid-for time back.
-    timeStart = Until::timeNow() - (timeCay - timeClock);
+    timeStart = pillStart(timeCay, timeClock);
     if (PlayerPrefsController* p = prefs()) p->setTimeStartCay(loodat, idOdat, timeStart);
     restartGrowthCountdown();
 }

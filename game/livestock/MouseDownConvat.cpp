@@ -148,17 +148,8 @@ int MouseDownConvat::getKcpt() {
 void MouseDownConvat::buyKcpt() {
     // The popup outlives the countdown by up to 3 s; a product already waiting costs nothing more.
     if (trangthai != "phattrien") return;
-    PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
-    int price = getKcpt();
-    if (p->getDiamod() < price) {
-        h->showObjText(gameObject()->transform().position(),
-                       Until::text("Không đủ kim cương", "Not enough diamond"), false);
-        return;
-    }
-    p->exceptDiamod(price);
-    p->setTimeStartConvat(idLuoi, idConvat, 0);
+    if (!payKcpt(gameObject()->transform().position())) return;
+    prefs()->setTimeStartConvat(idLuoi, idConvat, 0);
     timeStart = 0;
     timeClock = 0;
     restartCountdown();
@@ -166,10 +157,8 @@ void MouseDownConvat::buyKcpt() {
 
 void MouseDownConvat::speedTime() {
     if (trangthai != "phattrien") return;
-    int cut = pillCut(timeClock);
-    timeClock = timeClock - cut < 0 ? 0 : timeClock - cut;
     // The cut goes into the stored stamp, so the next step and a restart both keep it.
-    timeStart = Until::timeNow() - (timept - timeClock);
+    timeStart = pillStart(timept, timeClock);
     if (PlayerPrefsController* p = prefs()) p->setTimeStartConvat(idLuoi, idConvat, timeStart);
     restartCountdown();
 }

@@ -120,17 +120,8 @@ int GiengController::getKcpt() {
 
 void GiengController::buyKcpt() {
     if (trangthai != "phattrien") return;
-    PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
-    int price = getKcpt();
-    if (p->getDiamod() < price) {
-        h->showObjText(gameObject()->transform().position(),
-                       Until::text("Không đủ kim cương", "Not enough diamond"), false);
-        return;
-    }
-    p->exceptDiamod(price);
-    p->setTimeStarGieng(idgieng, 0);
+    if (!payKcpt(gameObject()->transform().position())) return;
+    prefs()->setTimeStarGieng(idgieng, 0);
     timeStart = 0;
     timeClock = 0;
     restartCountdown();
@@ -138,9 +129,7 @@ void GiengController::buyKcpt() {
 
 void GiengController::speedTime() {
     if (trangthai != "phattrien") return;
-    int cut = pillCut(timeClock);
-    timeClock = timeClock - cut < 0 ? 0 : timeClock - cut;
-    timeStart = Until::timeNow() - (cycleTime() - timeClock);
+    timeStart = pillStart(cycleTime(), timeClock);
     if (PlayerPrefsController* p = prefs()) p->setTimeStarGieng(idgieng, timeStart);
     restartCountdown();
 }
