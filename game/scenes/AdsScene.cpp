@@ -14,17 +14,16 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/DialogCaytrong.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/DialogControll.h"
 
 namespace lm {
 
-namespace {
+using namespace farmColor;
 
-const lark::Color green{0.36f, 0.68f, 0.24f, 1};
-const lark::Color ink{0.42f, 0.24f, 0.08f, 1};
-const lark::Color white{1, 1, 1, 1};
+namespace {
 
 // The crop panels by seed bar, and the reward id of each panel's slot 0.
 struct CropPanel {

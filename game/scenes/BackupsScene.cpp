@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManagerControll.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/DialogBackups.h"
@@ -13,12 +14,11 @@
 
 namespace lm {
 
+using namespace farmColor;
+
 namespace {
 
-const lark::Color ink{0.42f, 0.24f, 0.08f, 1};
 const lark::Color row{0.93f, 0.85f, 0.66f, 1};
-const lark::Color green{0.36f, 0.68f, 0.24f, 1};
-const lark::Color white{1, 1, 1, 1};
 
 }  // namespace
 

@@ -33,11 +33,14 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/MouseDownScale.h"
 #include "game/core/Until.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/DialogControll.h"
 
 namespace lm {
+
+using namespace farmColor;
 
 namespace {
 
@@ -48,12 +51,7 @@ using lark::Scene;
 using lark::Vec2;
 using lark::Vec3;
 
-const Color paper{0.98f, 0.93f, 0.78f, 1};
-const Color ink{0.42f, 0.24f, 0.08f, 1};
-const Color green{0.36f, 0.68f, 0.24f, 1};
-const Color red{0.85f, 0.3f, 0.22f, 1};
-const Color blue{0.2f, 0.55f, 0.85f, 1};
-const Color white{1, 1, 1, 1};
+const Color shopBlue{0.2f, 0.55f, 0.85f, 1};
 const Color card{0.95f, 0.86f, 0.66f, 1};
 
 GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
@@ -241,7 +239,7 @@ void BuildingScene::buildMoveButtons(GamePlayBuild& b) {
         std::function<void()> click;
     };
     const Btn btns[] = {{"btnRemove", "btn.remove", red, [hub] { hub->btnRemoveClick(); }},
-                        {"btnRotation", "btn.rotate", blue, [hub] { hub->btnRotationClick(); }},
+                        {"btnRotation", "btn.rotate", shopBlue, [hub] { hub->btnRotationClick(); }},
                         {"btnTick", "btn.tick", green, [hub] { hub->btnTickClick(); }}};
     // A column at the right edge, out of the way of the farm in the middle of the screen.
     float y = 130;

@@ -33,11 +33,14 @@
 #include "game/field/MouseDownThuhoach.h"
 #include "game/field/MouseDownTuoinuoc.h"
 #include "game/field/OdatControll.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/MouseDownCloseDialog.h"
 
 namespace lm {
+
+using namespace farmColor;
 
 namespace {
 
@@ -46,12 +49,6 @@ using lark::GameObject;
 using lark::Scene;
 using lark::Vec2;
 using lark::Vec3;
-
-const Color paper{0.98f, 0.93f, 0.78f, 1};
-const Color ink{0.42f, 0.24f, 0.08f, 1};
-const Color woodDark{0.38f, 0.24f, 0.12f, 1};
-const Color green{0.36f, 0.68f, 0.24f, 1};
-const Color white{1, 1, 1, 1};
 
 constexpr int planting = 4;  // the "place" thud of the sound bank
 

@@ -8,6 +8,7 @@
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/LevelUpControll.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/DialogBackups.h"
@@ -16,14 +17,9 @@
 
 namespace lm {
 
-namespace {
+using namespace farmColor;
 
-const lark::Color paper{0.98f, 0.93f, 0.78f, 1};
-const lark::Color ink{0.42f, 0.24f, 0.08f, 1};
-const lark::Color green{0.36f, 0.68f, 0.24f, 1};
-const lark::Color red{0.85f, 0.3f, 0.22f, 1};
-
-}  // namespace
+namespace {}  // namespace
 
 void GamePlayScene::buildDialogs(GamePlayBuild& b) {
     b.dialogs = UiBuilder::screenCanvas(b.scene, "CanvasDialog", "UI", UiBuilder::dialogOrder);

@@ -28,11 +28,14 @@
 #include "game/livestock/MouseDownConvat.h"
 #include "game/livestock/MouseDownObjThuhoach.h"
 #include "game/livestock/PetsControll.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/surroundings/GiengController.h"
 
 namespace lm {
+
+using namespace farmColor;
 
 namespace {
 
@@ -40,8 +43,6 @@ using lark::GameObject;
 using lark::Scene;
 using lark::Vec2;
 using lark::Vec3;
-
-const lark::Color white{1, 1, 1, 1};
 
 GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
                    Vec3 local, int order, const std::string& layer = "Default") {

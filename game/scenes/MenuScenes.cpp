@@ -17,11 +17,14 @@
 #include "game/core/Thanks.h"
 #include "game/core/Until.h"
 #include "game/core/loadings.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/DialogSetting.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
+
+using namespace farmColor;
 
 namespace {
 
@@ -29,12 +32,7 @@ using lark::Color;
 using lark::GameObject;
 using lark::Scene;
 
-const Color paper{0.98f, 0.93f, 0.78f, 1};
-const Color ink{0.42f, 0.24f, 0.08f, 1};
-const Color green{0.36f, 0.68f, 0.24f, 1};
-const Color red{0.85f, 0.3f, 0.22f, 1};
-const Color wood{0.62f, 0.42f, 0.22f, 1};
-const Color white{1, 1, 1, 1};
+const Color menuWood{0.62f, 0.42f, 0.22f, 1};
 
 // Camera, sound and the backdrop every screen around the farm shares; returns the screen canvas.
 GameObject* frame(Scene& s, const char* canvasName) {
@@ -121,19 +119,19 @@ void MainMenuScene::build(Scene& s) {
         [control] { control->btnPlayClick(); }, green);
     textButton(
         s, main, "btnSetting", Until::text("Cài đặt", "Settings"), {-170, -10}, {300, 70},
-        [control] { control->Settingbutton_pressed(); }, wood);
+        [control] { control->Settingbutton_pressed(); }, menuWood);
     textButton(
         s, main, "btnExit", Until::text("Thoát", "Exit"), {170, -10}, {300, 70},
         [control] { control->exitbutton(); }, red);
     textButton(
         s, main, "btnMoregames", Until::text("Trò chơi khác", "More games"), {-280, -120}, {260, 60},
-        [control] { control->Moregames(); }, wood);
+        [control] { control->Moregames(); }, menuWood);
     textButton(
         s, main, "btnPrivacy", Until::text("Quyền riêng tư", "Privacy"), {0, -120}, {260, 60},
-        [control] { control->Privacy(); }, wood);
+        [control] { control->Privacy(); }, menuWood);
     textButton(
         s, main, "btnRate", Until::text("Đánh giá", "Rate us"), {280, -120}, {260, 60},
-        [control] { control->rateus(); }, wood);
+        [control] { control->rateus(); }, menuWood);
 
     control->Exitpanel = quitPanel(
         s, canvas, "Exitpanel", [control] { control->Yes(); }, [control] { control->No(); });

@@ -36,11 +36,14 @@
 #include "game/production/SPChothuhoach.h"
 #include "game/production/VachamOsx.h"
 #include "game/scenes/AdsScene.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/MouseDownCloseDialog.h"
 
 namespace lm {
+
+using namespace farmColor;
 
 namespace {
 
@@ -50,14 +53,6 @@ using lark::Scene;
 using lark::Vec2;
 using lark::Vec3;
 
-const Color paper{0.98f, 0.93f, 0.78f, 1};
-const Color ink{0.42f, 0.24f, 0.08f, 1};
-const Color wood{0.8f, 0.62f, 0.42f, 1};
-const Color woodDark{0.38f, 0.24f, 0.12f, 1};
-const Color green{0.36f, 0.68f, 0.24f, 1};
-const Color blue{0.2f, 0.6f, 0.85f, 1};
-const Color red{0.85f, 0.3f, 0.22f, 1};
-const Color white{1, 1, 1, 1};
 const Color lockShade{0.2f, 0.15f, 0.1f, 0.86f};
 
 // The dragged product: its picture above the dialogs, a small contact area and a body so it reports.

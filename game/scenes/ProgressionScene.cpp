@@ -17,17 +17,18 @@
 #include "game/progression/DialogDaily.h"
 #include "game/progression/DialogNhachinh.h"
 #include "game/progression/ItemThanhtich.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/DialogControll.h"
 
 namespace lm {
 
+using namespace farmColor;
+
 namespace {
 
-const lark::Color ink{0.42f, 0.24f, 0.08f, 1};
 const lark::Color card{1, 0.95f, 0.82f, 1};
-const lark::Color green{0.36f, 0.68f, 0.24f, 1};
 
 // One entry of the achievement list: 0 title, 1 icon, 2 progress, 3 experience, 4 diamonds, 5 bar with its
 // fill as child 0, 6 the claim marker (in the bottom row, clear of the count).

@@ -22,6 +22,7 @@
 #include "game/core/Until.h"
 #include "game/field/DragLuoiliem.h"
 #include "game/field/FieldTutorial.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/surroundings/LockmapControll.h"
@@ -32,18 +33,14 @@
 
 namespace lm {
 
+using namespace farmColor;
+
 namespace {
 
 using lark::GameObject;
 using lark::Scene;
 using lark::Vec2;
 using lark::Vec3;
-
-const lark::Color paper{0.98f, 0.93f, 0.78f, 1};
-const lark::Color ink{0.42f, 0.24f, 0.08f, 1};
-const lark::Color green{0.36f, 0.68f, 0.24f, 1};
-const lark::Color red{0.85f, 0.3f, 0.22f, 1};
-const lark::Color white{1, 1, 1, 1};
 
 std::vector<Vec2> box(Vec2 size, Vec2 centre = {0, 0}) {
     return {{centre.x - size.x / 2, centre.y - size.y / 2},

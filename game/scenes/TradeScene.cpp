@@ -16,6 +16,7 @@
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/trade/Huongdan.h"
@@ -29,6 +30,8 @@
 
 namespace lm {
 
+using namespace farmColor;
+
 namespace {
 
 using lark::Color;
@@ -36,14 +39,6 @@ using lark::GameObject;
 using lark::Scene;
 using lark::Vec2;
 using lark::Vec3;
-
-const Color paper{0.98f, 0.93f, 0.78f, 1};
-const Color ink{0.42f, 0.24f, 0.08f, 1};
-const Color wood{0.8f, 0.62f, 0.42f, 1};
-const Color green{0.36f, 0.68f, 0.24f, 1};
-const Color blue{0.2f, 0.6f, 0.85f, 1};
-const Color red{0.85f, 0.3f, 0.22f, 1};
-const Color white{1, 1, 1, 1};
 
 constexpr int giverCount = 22;
 
