@@ -60,16 +60,6 @@ GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const 
     return obj;
 }
 
-// A world-space canvas: 100 reference pixels make one world unit at scale 1.
-GameObject* worldCanvas(Scene& s, const std::string& name, Vec2 size, float scale, int order) {
-    GameObject* obj = s.createObject(name);
-    obj->setLayer(5);
-    obj->addComponent<lark::Canvas>(lark::Canvas::RenderMode::WorldSpace, "UI", order);
-    lark::RectTransform::of(*obj).sizeDelta = size;
-    obj->transform().setLocalScale({scale, scale, 1});
-    return obj;
-}
-
 std::vector<Vec2> box(Vec2 size) {
     return {{-size.x / 2, -size.y / 2},
             {size.x / 2, -size.y / 2},
@@ -178,7 +168,8 @@ lark::Prefab toolPopup(const std::string& name, std::vector<PopupButton> buttons
     return {
         name, [name, buttons, withCount](Scene& s) {
             float width = 20 + 110.0f * static_cast<float>(buttons.size());
-            GameObject* root = worldCanvas(s, name, {width, 120}, 0.007f, UiBuilder::toolPopupOrder);
+            GameObject* root =
+                UiBuilder::worldCanvas(s, name, {width, 120}, 0.007f, UiBuilder::toolPopupOrder);
             GameObject* panel =
                 UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center, {0, 60}, {width, 120})
                     ->gameObject();
@@ -207,7 +198,8 @@ lark::Prefab toolPopup(const std::string& name, std::vector<PopupButton> buttons
 lark::Prefab timePopup() {
     return {
         "canvasTime", [](Scene& s) {
-            GameObject* root = worldCanvas(s, "canvasTime", {340, 190}, 0.0055f, UiBuilder::timePopupOrder);
+            GameObject* root =
+                UiBuilder::worldCanvas(s, "canvasTime", {340, 190}, 0.0055f, UiBuilder::timePopupOrder);
             auto* dongho = root->addComponent<DonghoGame>();
             GameObject* panel =
                 UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center, {0, 95}, {340, 190})

@@ -81,11 +81,8 @@ lark::Prefab feedingEffect() {
 // badge (child 0 the number).
 lark::Prefab feedPopup() {
     return {"objDragTuithucan", [](Scene& s) {
-                GameObject* root = s.createObject("objDragTuithucan");
-                root->setLayer(5);
-                root->addComponent<lark::Canvas>(lark::Canvas::RenderMode::WorldSpace, "UI", 20);
-                lark::RectTransform::of(*root).sizeDelta = {150, 150};
-                root->transform().setLocalScale({0.007f, 0.007f, 1});
+                GameObject* root = UiBuilder::worldCanvas(s, "objDragTuithucan", {150, 150}, 0.007f,
+                                                          UiBuilder::toolPopupOrder);
                 lark::Image* btn = UiBuilder::image(s, root, "btnTui", "popup.panel", UiBuilder::center,
                                                     {0, 190}, {130, 130}, white, true);
                 btn->preserveAspect = false;

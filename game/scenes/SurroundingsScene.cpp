@@ -65,11 +65,8 @@ lark::Prefab toolAnimation(const std::string& name, const std::string& picture) 
 // The tool popup over a debris piece: child 0 the draggable tool, its child 0 the icon and child 1 the count.
 lark::Prefab toolPopup() {
     return {"cvPhamap", [](Scene& s) {
-                GameObject* root = s.createObject("cvPhamap");
-                root->setLayer(5);
-                root->addComponent<lark::Canvas>(lark::Canvas::RenderMode::WorldSpace, "UI", 20);
-                lark::RectTransform::of(*root).sizeDelta = {150, 150};
-                root->transform().setLocalScale({0.007f, 0.007f, 1});
+                GameObject* root =
+                    UiBuilder::worldCanvas(s, "cvPhamap", {150, 150}, 0.007f, UiBuilder::toolPopupOrder);
                 lark::Image* btn = UiBuilder::image(s, root, "btnTool", "popup.panel", UiBuilder::center,
                                                     {0, 110}, {130, 130}, white, true);
                 btn->preserveAspect = false;

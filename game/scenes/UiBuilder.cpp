@@ -23,6 +23,16 @@ lark::GameObject* UiBuilder::screenCanvas(lark::Scene& scene, const std::string&
     return obj;
 }
 
+lark::GameObject* UiBuilder::worldCanvas(lark::Scene& scene, const std::string& name, lark::Vec2 size,
+                                         float scale, int order) {
+    lark::GameObject* obj = scene.createObject(name);
+    obj->setLayer(5);
+    obj->addComponent<lark::Canvas>(lark::Canvas::RenderMode::WorldSpace, "UI", order);
+    lark::RectTransform::of(*obj).sizeDelta = size;
+    obj->transform().setLocalScale({scale, scale, 1});
+    return obj;
+}
+
 lark::GameObject* UiBuilder::rect(lark::Scene& scene, lark::GameObject* parent, const std::string& name,
                                   lark::Vec2 anchor, lark::Vec2 pos, lark::Vec2 size) {
     lark::GameObject* obj = scene.createObject(name, parent);

@@ -39,6 +39,9 @@ public:
 
     static lark::GameObject* screenCanvas(lark::Scene& scene, const std::string& name,
                                           const std::string& layer, int order);
+    // A world-space canvas on the "UI" layer: 100 reference pixels make one world unit at scale 1.
+    static lark::GameObject* worldCanvas(lark::Scene& scene, const std::string& name, lark::Vec2 size,
+                                         float scale, int order);
     // An empty rect, or a full stretch over its parent when size is zero.
     static lark::GameObject* rect(lark::Scene& scene, lark::GameObject* parent, const std::string& name,
                                   lark::Vec2 anchor, lark::Vec2 pos, lark::Vec2 size);
