@@ -37,12 +37,6 @@ namespace {
 
 using lark::GameObject;
 
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
 GameObject* childOf(GameObject* g, int i) {
     return g && i >= 0 && i < g->childCount() ? g->child(i) : nullptr;
 }

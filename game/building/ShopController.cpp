@@ -24,12 +24,6 @@
 namespace lm {
 
 namespace {
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
 lark::GameObject* childOf(lark::GameObject* g, int i) {
     return g && i >= 0 && i < g->childCount() ? g->child(i) : nullptr;
 }

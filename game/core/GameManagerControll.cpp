@@ -29,10 +29,6 @@ namespace lm {
 
 namespace {
 
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
 void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
     if (t) t->setText(s);
 }

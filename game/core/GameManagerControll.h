@@ -252,4 +252,9 @@ private:
     int fillSteps_ = 0;
 };
 
+// The farm scene's hub, or null outside the farm scene.
+inline GameManagerControll* hub() {
+    return GameManagerControll::instance.get();
+}
+
 }  // namespace lm

@@ -19,10 +19,6 @@ namespace lm {
 
 namespace {
 
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
 void setActive(lark::GameObject* g, int child, bool on) {
     if (g && child < g->childCount()) g->child(child)->setActive(on);
 }

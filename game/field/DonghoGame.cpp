@@ -13,14 +13,6 @@
 
 namespace lm {
 
-namespace {
-
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-
-}  // namespace
-
 void DonghoGame::start() {
     if (imgLoad) imgLoad->setFillAmount(getPercen(timeCay, time));
     PlayerPrefsController* p = PlayerPrefsController::instance.get();

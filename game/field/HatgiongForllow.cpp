@@ -18,10 +18,6 @@ namespace lm {
 
 namespace {
 
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-
 int tutorialStep() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     return p && p->checkHuongdan() ? p->getBuocHuongdan() : -1;

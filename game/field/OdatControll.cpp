@@ -27,14 +27,6 @@ namespace lm {
 
 namespace {
 
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-
 const std::string noPicture;
 
 }  // namespace

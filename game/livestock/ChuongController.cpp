@@ -14,14 +14,6 @@
 
 namespace lm {
 
-namespace {
-
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-
-}  // namespace
-
 void ChuongController::awake() {
     instance = this;
 }

@@ -15,18 +15,6 @@
 
 namespace lm {
 
-namespace {
-
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-
-}  // namespace
-
 void MouseDownConvat::start() {
     if (chuongController) idLuoi = chuongController->idChuong;
     if (!spThucan && gameObject()->childCount() > 1) spThucan = gameObject()->child(1);

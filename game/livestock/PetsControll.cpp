@@ -13,18 +13,6 @@
 
 namespace lm {
 
-namespace {
-
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-
-}  // namespace
-
 int PetsControll::rewardOf(int kind) {
     static const int pills[] = {2, 3, 5, 7, 9, 15};
     return kind >= 0 && kind < 6 ? pills[kind] : 0;

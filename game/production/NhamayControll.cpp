@@ -28,14 +28,6 @@ using panel::setDropEnabled;
 
 namespace {
 
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
 constexpr int dialogNhamay = 3;
 constexpr int effHarvest = 1;
 

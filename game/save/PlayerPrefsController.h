@@ -219,4 +219,9 @@ private:
     static bool validItem(int idvp, const char* operation);
 };
 
+// The farm scene's save facade, or null outside the farm scene.
+inline PlayerPrefsController* prefs() {
+    return PlayerPrefsController::instance.get();
+}
+
 }  // namespace lm

@@ -13,18 +13,6 @@
 
 namespace lm {
 
-namespace {
-
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
-GameManagerControll* hub() {
-    return GameManagerControll::instance.get();
-}
-
-}  // namespace
-
 void GiengController::start() {
     if (checkInstanceObj)
         if (PlayerPrefsController* p = prefs()) p->setTimeStarGieng(idgieng, Until::timeNow());

@@ -16,10 +16,6 @@ namespace lm {
 
 namespace {
 
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
 bool tutCompletd() {
     return PlayerPrefsController::tutCompleted();
 }

@@ -14,10 +14,6 @@ namespace lm {
 
 namespace {
 
-PlayerPrefsController* prefs() {
-    return PlayerPrefsController::instance.get();
-}
-
 lark::GameObject* childAt(lark::GameObject* obj, int i) {
     return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
 }
