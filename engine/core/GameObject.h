@@ -114,4 +114,9 @@ private:
     Transform transform_{*this};
 };
 
+// The child of obj at index i, or null when obj is null or has no such child.
+inline GameObject* childAt(GameObject* obj, int i) {
+    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
+}
+
 }  // namespace lark

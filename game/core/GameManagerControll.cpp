@@ -33,10 +33,6 @@ void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
     if (t) t->setText(s);
 }
 
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
 // Sets the picture of whatever draws on obj: a sprite in the world or an image on a canvas.
 void setPicture(lark::GameObject* obj, const std::string& picture) {
     if (!obj) return;

@@ -23,10 +23,6 @@ namespace lm {
 
 namespace {
 
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
 int barIndex(const std::string& tag) {
     if (tag == "odat2") return 1;
     if (tag == "odat3") return 2;

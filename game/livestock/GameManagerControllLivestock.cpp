@@ -21,10 +21,6 @@ namespace lm {
 
 namespace {
 
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
 void scaleBySize(lark::GameObject* obj) {
     float s = Until::getSize();
     lark::Vec3 scale = obj->transform().localScale();

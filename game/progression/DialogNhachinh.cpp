@@ -19,10 +19,6 @@ namespace lm {
 
 namespace {
 
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
 void setChildText(lark::GameObject* entry, int i, const std::string& s) {
     if (lark::GameObject* c = childAt(entry, i))
         if (auto* t = c->getComponent<lark::Text>()) t->setText(s);

@@ -15,14 +15,6 @@
 
 namespace lm {
 
-namespace {
-
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
-}  // namespace
-
 void GameManagerControll::chayKhicau() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     if (!p || !objKhicau || tfKhicau.empty()) return;

@@ -23,10 +23,6 @@ namespace {
 constexpr int columns = 5;
 constexpr float cellWidth = 91, cellHeight = 107;
 
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
 }  // namespace
 
 float KhoController::contentHeight(int n) {

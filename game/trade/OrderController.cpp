@@ -20,10 +20,6 @@ namespace {
 const lark::Color heldShort{240 / 255.0f, 0, 0, 1};  // #F00000FF
 const lark::Color heldEnough{1, 1, 1, 1};            // #FFFFFF
 
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
 void show(lark::GameObject* obj, bool on) {
     if (obj) obj->setActive(on);
 }

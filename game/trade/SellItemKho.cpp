@@ -18,10 +18,6 @@ namespace lm {
 
 namespace {
 
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
 void setText(lark::GameObject* obj, const std::string& s) {
     if (auto* t = obj ? obj->getComponent<lark::Text>() : nullptr) t->setText(s);
 }

@@ -12,14 +12,6 @@
 
 namespace lm {
 
-namespace {
-
-lark::GameObject* childAt(lark::GameObject* obj, int i) {
-    return obj && i >= 0 && i < obj->childCount() ? obj->child(i) : nullptr;
-}
-
-}  // namespace
-
 std::string OnPointerClickCloseDialog::line(int counter) {
     switch (counter) {
         case 2:
