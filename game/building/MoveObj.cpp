@@ -37,15 +37,8 @@ namespace {
 
 using lark::GameObject;
 
-GameObject* childOf(GameObject* g, int i) {
-    return g && i >= 0 && i < g->childCount() ? g->child(i) : nullptr;
-}
 lark::SpriteRenderer* spriteOf(GameObject* g) {
     return g ? g->getComponent<lark::SpriteRenderer>() : nullptr;
-}
-bool tutorialRuns() {
-    auto* p = prefs();
-    return !p || p->checkHuongdan();
 }
 
 constexpr int soundPlace = 4;
@@ -74,9 +67,9 @@ bool MoveObj::isFactoryOrPen() const {
 
 void MoveObj::loadSpriteAnim() {
     GameObject* g = gameObject();
-    GameObject* holder = isPiece() ? childOf(g, 0) : g;
-    mSprite = spriteOf(childOf(holder, 0));
-    mSprite2 = spriteOf(childOf(holder, 1));
+    GameObject* holder = isPiece() ? childAt(g, 0) : g;
+    mSprite = spriteOf(childAt(holder, 0));
+    mSprite2 = spriteOf(childAt(holder, 1));
     anim = holder ? holder->getComponent<lark::Animator>() : nullptr;
 }
 

@@ -33,10 +33,6 @@ lark::GameObject* named(lark::GameObject* g, const std::string& name) {
         if (g->child(i)->name() == name) return g->child(i);
     return nullptr;
 }
-void setText(lark::GameObject* g, const std::string& s) {
-    if (g)
-        if (auto* t = g->getComponent<lark::Text>()) t->setText(s);
-}
 }  // namespace
 
 void ShopController::awake() {

@@ -185,7 +185,9 @@ TEST(ScreenshotLayoutTest, TextThatDoesNotFitShrinksThenEndsWithAnEllipsis) {
         EXPECT_EQ(marked, c.ellipsized) << c.text << " in " << c.width;
         for (const std::string& l : t.lines)
             EXPECT_NE(l.substr(0, 4), "dẫn") << "a compound split over two lines";
-        if (!c.ellipsized) EXPECT_EQ(joined, c.text) << "broken only at spaces";
+        if (!c.ellipsized) {
+            EXPECT_EQ(joined, c.text) << "broken only at spaces";
+        }
     }
 }
 

@@ -64,13 +64,17 @@ TEST_P(ClockJump, aPlantedCarrotAfterARestart) {
     h.tick(0.6f);
     ASSERT_EQ(h.plot("Odat dat", 1)->ttodat, "caypt");
 
-    if (c.jumpTo) ASSERT_TRUE(h.engine().clock().setIso(c.jumpTo));
+    if (c.jumpTo) {
+        ASSERT_TRUE(h.engine().clock().setIso(c.jumpTo));
+    }
     h.engine().clock().advance(c.advance);
     h.restart();
     p = h.plot("Odat dat", 1);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->ttodat, c.want);
-    if (c.left) EXPECT_NEAR(p->timeClock, *c.left, 3);
+    if (c.left) {
+        EXPECT_NEAR(p->timeClock, *c.left, 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, ClockJump, ::testing::ValuesIn(kCases),

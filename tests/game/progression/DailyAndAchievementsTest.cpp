@@ -77,7 +77,9 @@ TEST(Daily, aClaimIsOfferedOncePerCalendarDay) {
         t.startOn(c.first);
         t.claim();
         EXPECT_EQ(t.startOn(c.later), c.offered) << c.first << " then " << c.later;
-        if (c.offered) EXPECT_EQ(t.next(), 1);
+        if (c.offered) {
+            EXPECT_EQ(t.next(), 1);
+        }
     }
 }
 

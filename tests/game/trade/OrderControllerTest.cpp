@@ -71,7 +71,9 @@ TEST_P(OrderLevelTable, linesAndQuantitiesStayInsideTheLevelsBoundsAndReachThem)
     }
     EXPECT_EQ(maxLines, std::max(1, b.n - 1));
     EXPECT_EQ(maxQ, b.q - 1);
-    if (b.level >= 3) EXPECT_EQ(maxF, b.f - 1);  // the first feed unlocks at level 3
+    if (b.level >= 3) {
+        EXPECT_EQ(maxF, b.f - 1);  // the first feed unlocks at level 3
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, OrderLevelTable,

@@ -45,7 +45,9 @@ TEST(LanguageLabels, everyPanelLabelIsTranslatedOnVietnameseAndUntouchedOnOtherS
         EXPECT_EQ(french[path], en) << path;
         // Symbols and numbers read the same in both languages.
         bool words = std::any_of(en.begin(), en.end(), [](unsigned char c) { return std::isalpha(c); });
-        if (words) EXPECT_NE(vietnamese[path], en) << path << " stays English on a Vietnamese system";
+        if (words) {
+            EXPECT_NE(vietnamese[path], en) << path << " stays English on a Vietnamese system";
+        }
     }
 }
 
