@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
@@ -15,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -152,6 +157,72 @@ std::string columnText(sqlite3_stmt* st, int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
 }
+
+// Reads the prefs table's rows into the cache, called by SQLite for each row of one statement. A row that
+// cannot be used is left out and remembered as unreadable.
+struct RowLoader {
+    MemoryStore* cache;
+    std::set<std::string, std::less<>>* unreadable;
+    std::ostream* log;
+    const std::string* path;
+    long rows = 0;
+    int skipped = 0;
+
+    static std::string_view text(sqlite3_value* v) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+    }
+
+    void skip(std::string_view key, const std::string& why) {
+        unreadable->emplace(key);
+        if (++skipped <= kMaxSkipMessages)
+            *log << "Save store: skipped the stored row \"" << key << "\" of " << *path << ": " << why
+                 << "; it reads as unset.\n";
+    }
+
+    void row(sqlite3_value** col) {
+        ++rows;
+        // Types first: reading a value as text converts it in place.
+        const bool textKey = sqlite3_value_type(col[0]) == SQLITE_TEXT;
+        const bool textType = sqlite3_value_type(col[1]) == SQLITE_TEXT;
+        const int valueType = sqlite3_value_type(col[2]);
+        // Views of SQLite's own bytes: each is copied once, into the cache's entry.
+        const std::string_view key = text(col[0]);
+        if (!textKey) return skip(key, "its key is not text");
+        const std::string_view type = textType ? text(col[1]) : std::string_view("?");
+        if (type == "int") {
+            sqlite3_int64 v = sqlite3_value_int64(col[2]);
+            if (valueType != SQLITE_INTEGER)
+                skip(key, "an int row whose value is not an integer");
+            else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                skip(key, "an int row whose value does not fit 32 bits");
+            else
+                cache->put(key, ValueKind::Int).intValue = static_cast<int>(v);
+        } else if (type == "float") {
+            double v = sqlite3_value_double(col[2]);
+            if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER)
+                skip(key, "a float row whose value is not a number");
+            else if (std::isfinite(v) && std::fabs(v) > FLT_MAX)
+                skip(key, "a float row whose value does not fit 32 bits");
+            else
+                cache->put(key, ValueKind::Float).floatValue = static_cast<float>(v);
+        } else if (type == "text") {
+            if (valueType != SQLITE_TEXT)
+                skip(key, "a text row whose value is not text");
+            else
+                cache->put(key, ValueKind::Text).textValue = text(col[2]);
+        } else {
+            skip(key, "a row of the unknown type '" + std::string(type) + "'");
+        }
+    }
+
+    static void step(sqlite3_context* ctx, int, sqlite3_value** col) {
+        static_cast<RowLoader*>(sqlite3_user_data(ctx))->row(col);
+    }
+    static void done(sqlite3_context* ctx) { sqlite3_result_null(ctx); }
+};
+// Registered on the connection only while the rows are read.
+constexpr const char* kLoadFunction = "lark_load_row";
 
 struct Attempt {
     Outcome outcome = Outcome::Ok;
@@ -335,67 +406,33 @@ Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, s
     }
     if (hasTable && loadInto) {
         sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
-        Statement rows(st);
+        // The count sizes the cache once instead of growing it row by row. Counted on the table itself, not
+        // its smaller index: the pages it reads are the ones the rows are read from next.
+        rc = sqlite3_prepare_v2(raw, "SELECT count(*) FROM prefs NOT INDEXED", -1, &st, nullptr);
+        Statement count(st);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) return fail(rc, "cannot read it");
+        loadInto->reserve(static_cast<std::size_t>(sqlite3_column_int64(st, 0)));
+        count.reset();
+
+        RowLoader loader{loadInto, unreadable, log, &path_};
+        // The rows reach the loader inside one step of the statement: a step per row would cost more than
+        // reading the row itself.
+        rc = sqlite3_create_function_v2(raw, kLoadFunction, 3, SQLITE_UTF8, &loader, nullptr,
+                                        &RowLoader::step, &RowLoader::done, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot read it");
-        int skipped = 0;
-        auto skip = [&](const std::string& key, const std::string& why) {
-            unreadable->insert(key);
-            if (++skipped <= kMaxSkipMessages)
-                *log << "Save store: skipped the stored row \"" << key << "\" of " << path_ << ": " << why
-                     << "; it reads as unset.\n";
-        };
-        // Gathered, sorted, then each added at the end of the cache: cheaper than a search per row.
-        std::vector<StoreEntry> loaded;
-        auto load = [&](std::string&& key, ValueKind kind) -> StoreEntry& {
-            StoreEntry& e = loaded.emplace_back();
-            e.key = std::move(key);
-            e.kind = kind;
-            return e;
-        };
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            hadRows = true;
-            // Types first: reading a column as text converts it in place.
-            const bool textKey = sqlite3_column_type(st, 0) == SQLITE_TEXT;
-            const bool textType = sqlite3_column_type(st, 1) == SQLITE_TEXT;
-            const int valueType = sqlite3_column_type(st, 2);
-            std::string key = columnText(st, 0);
-            if (!textKey) {
-                skip(key, "its key is not text");
-                continue;
-            }
-            std::string type = textType ? columnText(st, 1) : std::string("?");
-            if (type == "int") {
-                sqlite3_int64 v = sqlite3_column_int64(st, 2);
-                if (valueType != SQLITE_INTEGER)
-                    skip(key, "an int row whose value is not an integer");
-                else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                    skip(key, "an int row whose value does not fit 32 bits");
-                else
-                    load(std::move(key), ValueKind::Int).intValue = static_cast<int>(v);
-            } else if (type == "float") {
-                double v = sqlite3_column_double(st, 2);
-                if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER)
-                    skip(key, "a float row whose value is not a number");
-                else if (std::isfinite(v) && std::fabs(v) > FLT_MAX)
-                    skip(key, "a float row whose value does not fit 32 bits");
-                else
-                    load(std::move(key), ValueKind::Float).floatValue = static_cast<float>(v);
-            } else if (type == "text") {
-                if (valueType != SQLITE_TEXT)
-                    skip(key, "a text row whose value is not text");
-                else
-                    load(std::move(key), ValueKind::Text).textValue = columnText(st, 2);
-            } else {
-                skip(key, "a row of the unknown type '" + type + "'");
-            }
-        }
+        const std::string sql = std::string("SELECT ") + kLoadFunction + "(key, type, value) FROM prefs";
+        rc = sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
+        Statement rows(st);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) rc = sqlite3_step(st);
+        rows.reset();
+        sqlite3_create_function_v2(raw, kLoadFunction, 3, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
         if (rc != SQLITE_DONE) return fail(rc, "cannot read it");
-        std::sort(loaded.begin(), loaded.end(),
-                  [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
-        for (StoreEntry& e : loaded) loadInto->appendLoaded(std::move(e));
-        if (skipped > kMaxSkipMessages)
-            *log << "Save store: skipped " << skipped << " stored rows of " << path_ << " in all.\n";
+        hadRows = loader.rows > 0;
+        if (loader.skipped > kMaxSkipMessages)
+            *log << "Save store: skipped " << loader.skipped << " stored rows of " << path_ << " in all.\n";
     }
     return {};
 }
@@ -541,6 +578,10 @@ bool SqliteStore::Disk::takeSnapshotRequest() {
 }
 
 void SqliteStore::Disk::run() {
+#ifdef __linux__
+    // Named, so profilers and debuggers tell the save's thread from the frame thread.
+    pthread_setname_np(pthread_self(), "lark-save");
+#endif
     std::unique_lock lk(m_);
     for (;;) {
         auto ready = [&] { return stop_ || !queue_.empty(); };

@@ -180,6 +180,38 @@ TEST_P(KeyValueStoreContract, EntriesAreSortedByKeyWithTheirValues) {
     EXPECT_EQ(all[3].floatValue, 0.25f);
 }
 
+// Enough keys that the cache grows many times over, written, rewritten as another kind, cleared and written
+// again: each key is found with its last value, once, and the listing keeps byte order (bytes above 0x7f
+// after every ASCII key).
+TEST_P(KeyValueStoreContract, ThousandsOfKeysKeepTheirLastValuesAndTheirOrder) {
+    const int count = 3000;
+    auto key = [](int i) { return (i % 2 ? "ô" : "odat") + std::to_string(i); };
+    for (int i = 0; i < count; ++i) store().setInt("gone" + std::to_string(i), i);
+    store().deleteAll();
+    for (int i = 0; i < count; ++i) {
+        store().setInt(key(i), i);
+        ASSERT_EQ(store().getInt(key(i), -1), i) << "read back at once: " << key(i);
+    }
+    for (int i = 0; i < count; i += 3) store().setString(key(i), "nhamay" + std::to_string(i));
+    reopen();
+    for (int i = 0; i < count; i += 5) store().setFloat(key(i), static_cast<float>(i) / 4);
+    reopen();
+    for (int i = 0; i < count; ++i) {
+        if (i % 5 == 0)
+            ASSERT_EQ(store().getFloat(key(i), -1), static_cast<float>(i) / 4) << key(i);
+        else if (i % 3 == 0)
+            ASSERT_EQ(store().getString(key(i)), "nhamay" + std::to_string(i)) << key(i);
+        else
+            ASSERT_EQ(store().getInt(key(i), -1), i) << key(i);
+    }
+    EXPECT_FALSE(store().hasKey("gone1"));
+    std::vector<StoreEntry> all = store().entries();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(count));
+    for (std::size_t i = 1; i < all.size(); ++i) ASSERT_LT(all[i - 1].key, all[i].key);
+    EXPECT_EQ(all.front().key, "odat0");
+    EXPECT_EQ(all.back().key.substr(0, 2), "ô");
+}
+
 TEST_P(KeyValueStoreContract, NotANumberIsRefusedAndTheOldValueKept) {
     store().setFloat("volumesound", 0.75f);
     store().setFloat("volumesound", std::nanf(""));
