@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,20 +174,35 @@ void BM_SaveFrameXmlRewrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFrameXmlRewrite)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-// 10,000 frames back to back at the frame rate's spacing: the frame thread's longest save.
+// 10,000 frames back to back at the frame rate's spacing: the frame thread's longest save. The thread's own
+// context switches tell why a save took long: one it gave up the processor in (it waited, on a lock or the
+// allocator) or one it was put off the processor in (the machine had more work than cores).
 void BM_SaveTenThousandFramesWorstStall(benchmark::State& state) {
     const int keys = 5000;
     lark::test::TempDir dir;
     fill(dir.path(), keys);
     std::ostringstream quiet;
-    double worst = 0;
+    double worst = 0, worstWaited = 0, worstPreempted = 0;
+    long waited = 0, preempted = 0;
     for (auto _ : state) {
         auto store = lark::SqliteStore::open(dir.path(), quiet);
         for (int frame = 1; frame <= 10000; ++frame) {
+            rusage r0{}, r1{};
+            getrusage(RUSAGE_THREAD, &r0);
             auto t0 = Clock::now();
             for (int k = 0; k < 10; ++k) store->setInt(keyOf(frameKey(frame, k, keys)), frame);
             store->commit();
-            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
+            const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+            getrusage(RUSAGE_THREAD, &r1);
+            worst = std::max(worst, took);
+            if (r1.ru_nvcsw > r0.ru_nvcsw) {
+                ++waited;
+                worstWaited = std::max(worstWaited, took);
+            }
+            if (r1.ru_nivcsw > r0.ru_nivcsw) {
+                ++preempted;
+                worstPreempted = std::max(worstPreempted, took);
+            }
             // Half a millisecond of other frame work between saves (the game at 60 frames per second
             // leaves far more).
             auto until = Clock::now() + std::chrono::microseconds(500);
@@ -198,6 +214,10 @@ void BM_SaveTenThousandFramesWorstStall(benchmark::State& state) {
         state.counters["transactions"] = static_cast<double>(s.transactions);
     }
     state.counters["frame_max_us"] = 1e6 * worst;
+    state.counters["waited_frames"] = static_cast<double>(waited);
+    state.counters["waited_max_us"] = 1e6 * worstWaited;
+    state.counters["preempted_frames"] = static_cast<double>(preempted);
+    state.counters["preempted_max_us"] = 1e6 * worstPreempted;
 }
 BENCHMARK(BM_SaveTenThousandFramesWorstStall)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -40,6 +40,9 @@ public:
     // The entry stored under key, or null. Valid until the next key is added.
     const StoreEntry* find(std::string_view key) const;
     std::size_t size() const { return values_.size(); }
+    // Where an entry sits among the entries: it stays there until deleteAll, as no key is removed alone.
+    std::size_t position(const StoreEntry& e) const { return static_cast<std::size_t>(&e - values_.data()); }
+    const StoreEntry& at(std::size_t position) const { return values_[position]; }
 
 private:
     // The index slot holding key, or the empty slot where it would go.

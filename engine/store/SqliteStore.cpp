@@ -4,6 +4,7 @@
 
 #ifdef __linux__
 #include <pthread.h>
+#include <sched.h>
 #endif
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -247,10 +247,11 @@ struct Batch {
 // state after a whole frame, and a disk that falls behind does not pile up a queue.
 constexpr std::size_t kMaxQueuedFrames = 4;
 
-Batch coalesce(std::deque<Batch>& work) {
+// Copies rather than moves: the frames' batches go back whole to the frame thread that made them.
+Batch coalesce(const std::vector<Batch>& work) {
     Batch out;
     std::map<std::string, Change> changes;
-    for (Batch& b : work) {
+    for (const Batch& b : work) {
         if (b.cleared) {
             changes.clear();
             out.cleared = true;
@@ -258,7 +259,7 @@ Batch coalesce(std::deque<Batch>& work) {
         out.snapshot = out.snapshot || b.snapshot;
         out.keepCopy = out.keepCopy || b.keepCopy;
         out.tellCopy = out.tellCopy || b.tellCopy;
-        for (Change& c : b.changes) changes[c.entry.key] = std::move(c);
+        for (const Change& c : b.changes) changes[c.entry.key] = c;
     }
     out.changes.reserve(changes.size());
     for (auto& [key, c] : changes) out.changes.push_back(std::move(c));
@@ -306,10 +307,16 @@ public:
     void start(bool quickCheck, bool mayRetry);
     void stop();
 
+    // The frame thread's side: none of these waits for the writer, which may be in the middle of a commit.
+    // A batch the queue's lock is not free for waits beside it until the next frame's hand-over.
     void push(Batch b);
+    void handOver();
+    // A batch to fill, made from one the writer is done with when there is one: its changes are old ones
+    // for the caller to size and write over.
+    Batch freshBatch();
     void waitIdle();
     bool busy();
-    bool takeSnapshotRequest();
+    bool takeSnapshotRequest() { return snapshotWanted_.exchange(false); }
     bool persistent() const { return persistent_.load(); }
     std::vector<StoreNotice> takeNotices();
     void drainLog(std::ostream& out);
@@ -322,7 +329,7 @@ public:
 
 private:
     void run();
-    void step(std::deque<Batch>& work, bool last);
+    void step(std::vector<Batch>& work, bool last);
     void finishCheck();
     Attempt setUp();
     void reattach();
@@ -346,19 +353,33 @@ private:
     std::map<std::string, Change> held_;
     std::chrono::steady_clock::time_point nextAttach_{};
 
+    bool dropping_ = false;  // batches older than the snapshot are dropped
+
+    // Frame thread only: batches whose hand-over found the queue's lock taken, and written ones to reuse.
+    // Batches are made and freed on the frame thread alone, and the vectors that carry them swap between
+    // the threads instead of being freed, so neither thread's allocator waits on the other's.
+    std::vector<Batch> pending_, reuse_, returned_;
+    std::vector<Batch> work_;  // writer thread only
+
     std::mutex m_;
     std::condition_variable cv_, idleCv_;
-    std::deque<Batch> queue_;
+    std::vector<Batch> queue_;
+    std::vector<Batch> spent_;  // written, on their way back to the frame thread
     bool stop_ = false;
     bool working_ = false;
     bool settled_ = false;  // the writer's first round (check and set-up) is done
     bool heldVisible_ = false;
-    bool snapshotWanted_ = false;  // the file was replaced: the next batch must carry everything
-    bool dropping_ = false;        // batches older than the snapshot are dropped
+    Stats stats_;
+
+    // What the player and the log hear of, under a lock of its own that is only held to add or take a line;
+    // the flag spares the frame thread the lock while there is nothing to take.
+    std::mutex mailM_;
+    std::atomic<bool> mail_{false};
     std::vector<StoreNotice> notices_;
     std::set<StoreNotice::Cause> told_;
     std::vector<std::string> log_;
-    Stats stats_;
+
+    std::atomic<bool> snapshotWanted_{false};  // the file was replaced: the next batch must carry everything
     std::atomic<bool> persistent_{false};
     std::thread thread_;
 };
@@ -500,12 +521,13 @@ void SqliteStore::Disk::detach() {
 }
 
 void SqliteStore::Disk::say(const std::string& line) {
-    std::lock_guard lk(m_);
+    std::lock_guard lk(mailM_);
     log_.push_back(line);
+    mail_ = true;
 }
 
 void SqliteStore::Disk::notice(StoreNotice::Cause cause, const std::string& file) {
-    std::lock_guard lk(m_);
+    std::lock_guard lk(mailM_);
     if (cause == StoreNotice::Cause::SavingAgain) {
         // Only worth telling after the player heard that saving stopped; then those may be told again.
         if (!told_.erase(StoreNotice::Cause::CannotSave) && !told_.erase(StoreNotice::Cause::MemoryOnly))
@@ -514,18 +536,23 @@ void SqliteStore::Disk::notice(StoreNotice::Cause cause, const std::string& file
         if (!told_.insert(cause).second) return;
     }
     notices_.push_back({cause, file});
+    mail_ = true;
 }
 
 std::vector<StoreNotice> SqliteStore::Disk::takeNotices() {
-    std::lock_guard lk(m_);
+    if (!mail_) return {};
+    std::lock_guard lk(mailM_);
+    mail_ = !log_.empty();
     return std::exchange(notices_, {});
 }
 
 void SqliteStore::Disk::drainLog(std::ostream& out) {
+    if (!mail_) return;
     std::vector<std::string> lines;
     {
-        std::lock_guard lk(m_);
+        std::lock_guard lk(mailM_);
         lines.swap(log_);
+        mail_ = !notices_.empty();
     }
     for (const auto& l : lines) out << l << "\n";
 }
@@ -554,33 +581,56 @@ void SqliteStore::Disk::stop() {
     thread_.join();
 }
 
-void SqliteStore::Disk::push(Batch b) {
-    {
-        std::lock_guard lk(m_);
-        queue_.push_back(std::move(b));
+Batch SqliteStore::Disk::freshBatch() {
+    Batch fresh;
+    if (!reuse_.empty()) {
+        // The old changes stay, to be written over: their strings keep their room.
+        fresh.changes = std::move(reuse_.back().changes);
+        reuse_.pop_back();
     }
+    return fresh;
+}
+
+void SqliteStore::Disk::push(Batch b) {
+    pending_.push_back(std::move(b));
+    handOver();
+}
+
+void SqliteStore::Disk::handOver() {
+    if (pending_.empty()) return;
+    std::unique_lock lk(m_, std::try_to_lock);
+    if (!lk.owns_lock()) return;  // the writer holds it this very moment: the next frame tries again
+    for (Batch& p : pending_) queue_.push_back(std::move(p));
+    pending_.clear();
+    returned_.swap(spent_);
+    lk.unlock();
     cv_.notify_one();
+    for (Batch& r : returned_)
+        if (reuse_.size() < kMaxQueuedFrames) reuse_.push_back(std::move(r));
+    returned_.clear();  // the rest is freed here, where it was made
 }
 
 void SqliteStore::Disk::waitIdle() {
     std::unique_lock lk(m_);
+    for (Batch& p : pending_) queue_.push_back(std::move(p));
+    pending_.clear();
+    cv_.notify_one();
     idleCv_.wait(lk, [&] { return (settled_ && queue_.empty() && !working_) || !thread_.joinable(); });
 }
 
 bool SqliteStore::Disk::busy() {
     std::lock_guard lk(m_);
-    return !queue_.empty() || working_ || heldVisible_ || snapshotWanted_;
-}
-
-bool SqliteStore::Disk::takeSnapshotRequest() {
-    std::lock_guard lk(m_);
-    return std::exchange(snapshotWanted_, false);
+    return !pending_.empty() || !queue_.empty() || working_ || heldVisible_ || snapshotWanted_;
 }
 
 void SqliteStore::Disk::run() {
 #ifdef __linux__
     // Named, so profilers and debuggers tell the save's thread from the frame thread.
     pthread_setname_np(pthread_self(), "lark-save");
+    // Waking this thread must never put the frame thread off its core: a batch thread waits for its turn
+    // instead of taking the waker's place, yet keeps its full share of the processor.
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
 #endif
     std::unique_lock lk(m_);
     for (;;) {
@@ -592,13 +642,14 @@ void SqliteStore::Disk::run() {
         } else {
             cv_.wait(lk, ready);
         }
-        std::deque<Batch> work;
-        work.swap(queue_);
+        work_.swap(queue_);
         const bool last = stop_;
         working_ = true;
         lk.unlock();
-        step(work, last);
+        step(work_, last);
         lk.lock();
+        for (Batch& b : work_) spent_.push_back(std::move(b));
+        work_.clear();
         working_ = false;
         settled_ = true;
         heldVisible_ = holding_;
@@ -607,16 +658,13 @@ void SqliteStore::Disk::run() {
     }
 }
 
-void SqliteStore::Disk::step(std::deque<Batch>& work, bool last) {
+void SqliteStore::Disk::step(std::vector<Batch>& work, bool last) {
     if (setUpPending_) finishCheck();
     if (!db_ && mayRetry_ && (last || std::chrono::steady_clock::now() >= nextAttach_)) reattach();
     bool failedNow = false;
-    if (work.size() > kMaxQueuedFrames && !dropping_) {
-        Batch all = coalesce(work);
-        work.clear();
-        work.push_back(std::move(all));
-    }
-    for (Batch& b : work) {
+    std::vector<Batch> all;
+    if (work.size() > kMaxQueuedFrames && !dropping_) all.push_back(coalesce(work));
+    for (Batch& b : all.empty() ? work : all) {
         if (dropping_) {
             if (!b.snapshot) continue;  // the snapshot holds everything these had
             dropping_ = false;
@@ -676,10 +724,7 @@ void SqliteStore::Disk::finishCheck() {
     say("Save store: " + path_ + " failed its integrity check (" + verdict + "); moved it to " + *moved +
         " and wrote what could be read into a new file.");
     notice(StoreNotice::Cause::MovedAside, *moved);
-    {
-        std::lock_guard lk(m_);
-        snapshotWanted_ = true;
-    }
+    snapshotWanted_ = true;
     dropping_ = true;
     holding_ = false;
     held_.clear();
@@ -966,8 +1011,9 @@ void SqliteStore::setInt(const std::string& key, int value) {
     const StoreEntry* e = cache_.find(key);
     if (e && e->kind == ValueKind::Int && e->intValue == value) return;
     noteKindChange(e, ValueKind::Int);
-    cache_.setInt(key, value);
-    dirty_.insert(key);
+    StoreEntry& set = cache_.put(key, ValueKind::Int);
+    set.intValue = value;
+    markDirty(set);
 }
 
 void SqliteStore::setFloat(const std::string& key, float value) {
@@ -980,20 +1026,31 @@ void SqliteStore::setFloat(const std::string& key, float value) {
         std::signbit(e->floatValue) == std::signbit(value))
         return;
     noteKindChange(e, ValueKind::Float);
-    cache_.setFloat(key, value);
-    dirty_.insert(key);
+    StoreEntry& set = cache_.put(key, ValueKind::Float);
+    set.floatValue = value;
+    markDirty(set);
 }
 
 void SqliteStore::setString(const std::string& key, const std::string& value) {
     const StoreEntry* e = cache_.find(key);
     if (e && e->kind == ValueKind::Text && e->textValue == value) return;
     noteKindChange(e, ValueKind::Text);
-    cache_.setString(key, value);
-    dirty_.insert(key);
+    StoreEntry& set = cache_.put(key, ValueKind::Text);
+    set.textValue = value;
+    markDirty(set);
+}
+
+void SqliteStore::markDirty(const StoreEntry& e) {
+    const std::size_t at = cache_.position(e);
+    if (at >= isDirty_.size()) isDirty_.resize(std::max(cache_.size(), at + 1) * 2);
+    if (isDirty_[at]) return;
+    isDirty_[at] = 1;
+    dirty_.push_back(static_cast<std::uint32_t>(at));
 }
 
 void SqliteStore::deleteAll() {
     cache_.deleteAll();
+    for (std::uint32_t at : dirty_) isDirty_[at] = 0;
     dirty_.clear();
     cleared_ = true;
 }
@@ -1001,16 +1058,23 @@ void SqliteStore::deleteAll() {
 void SqliteStore::commit() {
     disk_->drainLog(*log_);
     const bool snapshot = disk_->takeSnapshotRequest();
-    if (!snapshot && !cleared_ && dirty_.empty() && !(firstCommit_ && !unreadable_.empty())) return;
-    Batch b;
+    if (!snapshot && !cleared_ && dirty_.empty() && !(firstCommit_ && !unreadable_.empty())) {
+        disk_->handOver();  // a frame whose hand-over found the writer's lock taken
+        return;
+    }
+    Batch b = disk_->freshBatch();
     b.cleared = cleared_ || snapshot;
     b.snapshot = snapshot;
     if (snapshot) {
+        b.changes.clear();
         for (StoreEntry& e : cache_.entries()) b.changes.push_back({std::move(e), false});
     } else {
-        b.changes.reserve(dirty_.size());
-        for (const std::string& key : dirty_)
-            if (const StoreEntry* e = cache_.find(key)) b.changes.push_back({*e, false});
+        b.changes.resize(dirty_.size());
+        for (std::size_t i = 0; i < dirty_.size(); ++i) {
+            Change& c = b.changes[i];
+            c.entry = cache_.at(dirty_[i]);
+            c.erase = false;
+        }
     }
     // The first change to a file with rows it could not read, or one that empties it, comes after a copy.
     if (firstCommit_) {
@@ -1029,6 +1093,7 @@ void SqliteStore::commit() {
     if (copyRequested_) b.keepCopy = b.tellCopy = true;
     if (cleared_ && disk_->hadRows) b.keepCopy = true;  // emptying what the file held
     copyRequested_ = false;
+    for (std::uint32_t at : dirty_) isDirty_[at] = 0;
     dirty_.clear();
     cleared_ = false;
     disk_->push(std::move(b));

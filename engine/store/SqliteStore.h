@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -77,11 +78,14 @@ public:
 private:
     explicit SqliteStore(std::ostream& log);
     void noteKindChange(const StoreEntry* e, ValueKind kind);
+    void markDirty(const StoreEntry& e);
 
     std::ostream* log_;
     std::string path_;
     MemoryStore cache_;
-    std::set<std::string> dirty_;
+    // Positions in the cache of the keys this frame changed, each once: no allocation per write.
+    std::vector<std::uint32_t> dirty_;
+    std::vector<std::uint8_t> isDirty_;
     std::set<std::string, std::less<>> unreadable_;
     bool cleared_ = false;
     bool firstCommit_ = true;
