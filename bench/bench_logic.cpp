@@ -30,8 +30,8 @@ void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (traceNext > 0) {
         --traceNext;
-        void* frames[12];
-        int k = backtrace(frames, 12);
+        void* frames[16];
+        int k = backtrace(frames, 16);
         backtrace_symbols_fd(frames, k, 2);
         write(2, "----\n", 5);
     }
@@ -112,10 +112,11 @@ void plantEveryPlot(Scene& scene, int& plots, int& planted) {
 }
 
 // Times one frame at a time in steady state and counts its allocations (LARK_TRACE_ALLOC=1 prints where
-// the first forty are made).
+// the first forty of the next 1,200 frames are made, LARK_TRACE_ALLOC=N the first N).
 void measureFrames(benchmark::State& state, BenchFarm& farm) {
-    if (std::getenv("LARK_TRACE_ALLOC")) {
-        traceNext = 40;
+    if (const char* trace = std::getenv("LARK_TRACE_ALLOC")) {
+        int n = std::atoi(trace);
+        traceNext = n > 1 ? n : 40;
         for (int i = 0; i < 1200 && traceNext > 0; ++i) farm.runtime.step(1.0f / 60);
         traceNext = 0;
     }
