@@ -25,6 +25,7 @@ void GameObject::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    scene_.structureChanged();
     bool now = activeInHierarchy();
     if (was != now) scene_.activationChanged(*this, now);
 }
@@ -48,6 +49,7 @@ void GameObject::setSiblingIndex(int i) {
     auto mine = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + i, std::move(mine));
+    scene_.structureChanged();
 }
 
 void GameObject::setParent(GameObject* p, bool worldPositionStays) {
@@ -62,6 +64,7 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
     from.erase(it);
     parent_ = p;
     scene_.siblingsOf(*this).push_back(std::move(mine));
+    scene_.structureChanged();
     if (worldPositionStays) transform_.setPosition(world);
     bool now = activeInHierarchy();
     if (was != now) scene_.activationChanged(*this, now);
@@ -94,6 +97,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    scene_.structureChanged();
     scene_.refreshComponent(*raw);
 }
 
