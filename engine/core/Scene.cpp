@@ -16,6 +16,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
     obj->parent_ = parent;
+    raw->refreshHierarchyActive();
     siblingsOf(*raw).push_back(std::move(obj));
     structureChanged();
     if (building_ > 0) builtRoots_.push_back(raw);

@@ -213,11 +213,10 @@ void PhysicsModule::sync() {
     attachmentsDirty_ = false;
     for (Collider2D* c : colliders_) {
         GameObject* g = c->gameObject();
-        Transform& t = g->transform();
         bool stale = c->fullKey() != c->builtKey_ || g->parent() != c->builtParent_;
         if (!stale && recheck) stale = c->attachedRigidbody() != c->builtRigidbody_.get();
-        Vec3 s = t.lossyScale();
-        Vec2 scale{s.x, s.y};
+        Transform::Pose pose = g->transform().worldPose();
+        Vec2 scale = pose.scale;
         bool rescaled = !stale && !(scale == c->builtScale_);
         if (rescaled) {
             // the same pieces at another scale: same vertices as a fresh build, contacts kept
@@ -228,8 +227,8 @@ void PhysicsModule::sync() {
             rebuild(*c);
             continue;
         }
-        Vec3 p = t.position();
-        float angle = t.rotation() * degToRad;
+        Vec2 p = pose.position;
+        float angle = pose.rotation * degToRad;
         const b2Transform& xf = c->body_->GetTransform();
         // setting the transform also refreshes the pieces' bounds in the broad phase after a new scale
         if (rescaled || xf.p.x != p.x || xf.p.y != p.y || c->body_->GetAngle() != angle)
