@@ -121,13 +121,17 @@ void measureFrames(benchmark::State& state, BenchFarm& farm) {
         traceNext = 0;
     }
     long before = allocations.load();
-    long frames = 0;
+    long frames = 0, allocating = 0;
     for (auto _ : state) {
+        long at = allocations.load(std::memory_order_relaxed);
         farm.runtime.step(1.0f / 60);
+        allocating += allocations.load(std::memory_order_relaxed) != at;
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
+    double n = frames ? static_cast<double>(frames) : 1;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / n;
+    // the share of frames that allocate at all: events (a crop's next stage) rather than every frame
+    state.counters["allocating_frames"] = static_cast<double>(allocating) / n;
 }
 
 // The real farm scene headless, past its start curtain, with every plot of the three groups opened and
