@@ -217,6 +217,55 @@ void SoftBlit::blendClipped(const SDL_Surface* src, int x, int y, SDL_Surface* d
     blend(src, SDL_Rect{area.x - x, area.y - y, area.w, area.h}, dst, area.x, area.y, mods, kind);
 }
 
+void SoftBlit::fill(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel) {
+    auto* d = static_cast<Uint8*>(dst->pixels) + rect.y * dst->pitch + rect.x * 4;
+    for (int row = 0; row < rect.h; ++row, d += dst->pitch) {
+        u32* p = reinterpret_cast<u32*>(d);
+        for (int i = 0; i < rect.w; ++i) p[i] = pixel;
+    }
+}
+
+Uint32 SoftBlit::fillPixel(const SDL_Surface* dst, SDL_Color c) {
+    return SDL_MapRGBA(dst->format, c.r, c.g, c.b, c.a);
+}
+
+bool SoftBlit::fillMatchesSdl(Uint32 targetFormat) {
+    static int verdict[2] = {};
+    if (targetFormat != SDL_PIXELFORMAT_ARGB8888 && targetFormat != SDL_PIXELFORMAT_XRGB8888) return false;
+    int& v = verdict[targetFormat == SDL_PIXELFORMAT_ARGB8888 ? 0 : 1];
+    if (v != 0) return v == 1;
+    std::mt19937 rng(targetFormat);
+    SDL_Surface* theirs = randomSurface(rng, 23, 7, targetFormat);
+    SDL_Surface* ours =
+        theirs ? SDL_CreateRGBSurfaceWithFormat(0, theirs->w, theirs->h, 32, targetFormat) : nullptr;
+    SDL_Renderer* renderer = theirs ? SDL_CreateSoftwareRenderer(theirs) : nullptr;
+    bool same = renderer && ours;
+    if (same) {
+        SDL_memcpy(ours->pixels, theirs->pixels, static_cast<std::size_t>(theirs->pitch) * theirs->h);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        for (int i = 0; i < 4; ++i) {
+            SDL_Color c{static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng()),
+                        static_cast<Uint8>(i % 2 ? 255 : rng())};
+            SDL_Rect r{i * 5, i, 9, 5};
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            if (i == 3)
+                SDL_RenderClear(renderer);
+            else
+                SDL_RenderFillRect(renderer, &r);
+            SDL_RenderFlush(renderer);
+            fill(ours, i == 3 ? SDL_Rect{0, 0, ours->w, ours->h} : r, fillPixel(ours, c));
+        }
+        for (int y = 0; y < ours->h && same; ++y)
+            same = std::memcmp(static_cast<Uint8*>(ours->pixels) + y * ours->pitch,
+                               static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch, ours->w * 4) == 0;
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
+    v = same ? 1 : 2;
+    return same;
+}
+
 bool SoftBlit::matchesSdl(Uint32 targetFormat, Kind k) {
     if (k == Kind::None) return false;
     std::mt19937 rng(targetFormat ^ static_cast<u32>(k));

@@ -30,6 +30,14 @@ public:
     // Blends random pictures, alphas and modulations onto a target of this format both ways; true when
     // every bit agrees for each kind (false for a kind that is None).
     static bool matchesSdl(Uint32 targetFormat, Kind kind);
+
+    // Fills a rectangle (within dst) with one pixel value, as SDL's fill without blending does, but with
+    // ordinary stores: SDL's streaming ones push the target out of the cache just before it is blended on.
+    static void fill(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel);
+    // The pixel SDL's software renderer fills with for this colour, and whether our fill gives SDL's own
+    // pixels on a target of this format (checked once per format).
+    static Uint32 fillPixel(const SDL_Surface* dst, SDL_Color c);
+    static bool fillMatchesSdl(Uint32 targetFormat);
 };
 
 }  // namespace lark

@@ -120,6 +120,9 @@ TEST(SoftBlitTest, TakesOnlyTheCasesItReproduces) {
     EXPECT_EQ(SoftBlit::checkedKind(SDL_PIXELFORMAT_XRGB8888, white), SoftBlit::Kind::Plain);
     EXPECT_EQ(SoftBlit::checkedKind(SDL_PIXELFORMAT_XRGB8888, black), SoftBlit::Kind::Modulated);
     EXPECT_EQ(SoftBlit::kind(SDL_PIXELFORMAT_XRGB8888, faded), SoftBlit::Kind::None);
+    EXPECT_TRUE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_ARGB8888));
+    EXPECT_TRUE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_XRGB8888));
+    EXPECT_FALSE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_RGB565));
     EXPECT_EQ(SoftBlit::kind(SDL_PIXELFORMAT_RGB565, white), SoftBlit::Kind::None);
     EXPECT_EQ(SoftBlit::kind(SDL_PIXELFORMAT_ABGR8888, white), SoftBlit::Kind::None);
 }
