@@ -324,21 +324,29 @@ bool SdlPainter::blendOwn(const Step& s, bool whole) {
 }
 
 bool SdlPainter::fillOwn(const Step& s, bool whole) {
+    bool blended = s.kind == Step::Kind::Fill && s.blend == SDL_BLENDMODE_BLEND;
     bool plain = s.kind == Step::Kind::Clear || (s.kind == Step::Kind::Fill && s.blend == SDL_BLENDMODE_NONE);
-    if (!direct_ || !plain || !SoftBlit::fillMatchesSdl(target_->format->format)) return false;
+    if (!direct_ || !(plain || blended) || !SoftBlit::fillMatchesSdl(target_->format->format, blended))
+        return false;
     if (sdlPending_) SDL_RenderFlush(renderer_), sdlPending_ = false;
     Uint32 pixel = SoftBlit::fillPixel(target_, s.color);
+    auto fill = [&](const SDL_Rect& r) {
+        if (blended)
+            SoftBlit::blendFill(target_, r, s.color);
+        else
+            SoftBlit::fill(target_, r, pixel);
+    };
     SDL_Rect view{0, 0, target_->w, target_->h}, r;
     if (whole) {
         // A clear ignores the clip.
         SDL_Rect area = s.kind == Step::Kind::Clear ? view : s.dst;
         if (SDL_IntersectRect(&area, &view, &r) &&
             (s.kind == Step::Kind::Clear || !s.clipped || SDL_IntersectRect(&r, &s.clip, &r)))
-            SoftBlit::fill(target_, r, pixel);
+            fill(r);
         return true;
     }
     for (const SDL_Rect* p = pieces_.data() + s.first; p != pieces_.data() + s.first + s.count; ++p)
-        if (SDL_IntersectRect(p, &view, &r)) SoftBlit::fill(target_, r, pixel);
+        if (SDL_IntersectRect(p, &view, &r)) fill(r);
     return true;
 }
 

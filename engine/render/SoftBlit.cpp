@@ -218,10 +218,52 @@ void SoftBlit::blendClipped(const SDL_Surface* src, int x, int y, SDL_Surface* d
 }
 
 void SoftBlit::fill(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel) {
-    auto* d = static_cast<Uint8*>(dst->pixels) + rect.y * dst->pitch + rect.x * 4;
-    for (int row = 0; row < rect.h; ++row, d += dst->pitch) {
+    const int w = rect.w, h = rect.h, pitch = dst->pitch;
+    auto* d = static_cast<Uint8*>(dst->pixels) + rect.y * pitch + rect.x * 4;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+#endif
+    for (int row = 0; row < h; ++row, d += pitch) {
         u32* p = reinterpret_cast<u32*>(d);
-        for (int i = 0; i < rect.w; ++i) p[i] = pixel;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+        for (; i < w; ++i) p[i] = pixel;
+    }
+}
+
+void SoftBlit::blendFill(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color c) {
+    const int w = rect.w, h = rect.h, pitch = dst->pitch;
+    const u32 keep = dst->format->Amask ? 0xffffffffu : 0x00ffffffu, a = c.a, rest = 255 - a;
+    const u32 source[4] = {div255(c.b * a), div255(c.g * a), div255(c.r * a), a};
+    auto* d = static_cast<Uint8*>(dst->pixels) + rect.y * pitch + rect.x * 4;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), keep4 = _mm_set1_epi32(static_cast<int>(keep));
+    const __m128i s16 = _mm_set_epi16(static_cast<short>(source[3]), static_cast<short>(source[2]),
+                                      static_cast<short>(source[1]), static_cast<short>(source[0]),
+                                      static_cast<short>(source[3]), static_cast<short>(source[2]),
+                                      static_cast<short>(source[1]), static_cast<short>(source[0]));
+    const __m128i rest16 = _mm_set1_epi16(static_cast<short>(rest));
+#endif
+    for (int row = 0; row < h; ++row, d += pitch) {
+        u32* p = reinterpret_cast<u32*>(d);
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= w; i += 4) {
+            __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            __m128i lo = _mm_add_epi16(s16, div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), rest16)));
+            __m128i hi = _mm_add_epi16(s16, div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), rest16)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                             _mm_and_si128(_mm_packus_epi16(lo, hi), keep4));
+        }
+#endif
+        for (; i < w; ++i) {
+            u32 out = 0;
+            for (int ch = 0; ch < 4; ++ch)
+                out |= (source[ch] + div255(((p[i] >> (8 * ch)) & 255) * rest)) << (8 * ch);
+            p[i] = out & keep;
+        }
     }
 }
 
@@ -229,12 +271,12 @@ Uint32 SoftBlit::fillPixel(const SDL_Surface* dst, SDL_Color c) {
     return SDL_MapRGBA(dst->format, c.r, c.g, c.b, c.a);
 }
 
-bool SoftBlit::fillMatchesSdl(Uint32 targetFormat) {
-    static int verdict[2] = {};
+bool SoftBlit::fillMatchesSdl(Uint32 targetFormat, bool blended) {
+    static int verdict[2][2] = {};
     if (targetFormat != SDL_PIXELFORMAT_ARGB8888 && targetFormat != SDL_PIXELFORMAT_XRGB8888) return false;
-    int& v = verdict[targetFormat == SDL_PIXELFORMAT_ARGB8888 ? 0 : 1];
+    int& v = verdict[targetFormat == SDL_PIXELFORMAT_ARGB8888 ? 0 : 1][blended ? 1 : 0];
     if (v != 0) return v == 1;
-    std::mt19937 rng(targetFormat);
+    std::mt19937 rng(targetFormat + blended);
     SDL_Surface* theirs = randomSurface(rng, 23, 7, targetFormat);
     SDL_Surface* ours =
         theirs ? SDL_CreateRGBSurfaceWithFormat(0, theirs->w, theirs->h, 32, targetFormat) : nullptr;
@@ -242,18 +284,23 @@ bool SoftBlit::fillMatchesSdl(Uint32 targetFormat) {
     bool same = renderer && ours;
     if (same) {
         SDL_memcpy(ours->pixels, theirs->pixels, static_cast<std::size_t>(theirs->pitch) * theirs->h);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        for (int i = 0; i < 4; ++i) {
+        SDL_SetRenderDrawBlendMode(renderer, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        for (int i = 0; i < 6; ++i) {
             SDL_Color c{static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng()),
                         static_cast<Uint8>(i % 2 ? 255 : rng())};
-            SDL_Rect r{i * 5, i, 9, 5};
+            if (i == 4) c.a = 0;
+            SDL_Rect r{i * 2, i % 3, 8 + i, 4};  // within the 23 x 7 target
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-            if (i == 3)
+            bool clear = !blended && i == 5;
+            if (clear)
                 SDL_RenderClear(renderer);
             else
                 SDL_RenderFillRect(renderer, &r);
             SDL_RenderFlush(renderer);
-            fill(ours, i == 3 ? SDL_Rect{0, 0, ours->w, ours->h} : r, fillPixel(ours, c));
+            if (blended)
+                blendFill(ours, r, c);
+            else
+                fill(ours, clear ? SDL_Rect{0, 0, ours->w, ours->h} : r, fillPixel(ours, c));
         }
         for (int y = 0; y < ours->h && same; ++y)
             same = std::memcmp(static_cast<Uint8*>(ours->pixels) + y * ours->pitch,

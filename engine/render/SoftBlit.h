@@ -34,10 +34,13 @@ public:
     // Fills a rectangle (within dst) with one pixel value, as SDL's fill without blending does, but with
     // ordinary stores: SDL's streaming ones push the target out of the cache just before it is blended on.
     static void fill(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel);
-    // The pixel SDL's software renderer fills with for this colour, and whether our fill gives SDL's own
-    // pixels on a target of this format (checked once per format).
+    // Blends one colour over a rectangle (within dst), as SDL's blended fill does: the colour premultiplied
+    // by its alpha, plus the target times 255 - alpha, divided by 255; the top byte left 0 without alpha.
+    static void blendFill(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color c);
+    // The pixel SDL's software renderer fills with for this colour, and whether our fill (blended or not)
+    // gives SDL's own pixels on a target of this format (checked once per format).
     static Uint32 fillPixel(const SDL_Surface* dst, SDL_Color c);
-    static bool fillMatchesSdl(Uint32 targetFormat);
+    static bool fillMatchesSdl(Uint32 targetFormat, bool blended);
 };
 
 }  // namespace lark

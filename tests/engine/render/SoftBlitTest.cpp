@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "engine/render/SoftBlit.h"
 
@@ -111,6 +112,49 @@ TEST(SoftBlitTest, GivesSdlsOwnPixelsBitForBit) {
     }
 }
 
+// Fills, plain and blended, against SDL's own: random colours (alphas 0 and 255 among them) over random
+// rectangles of a random target.
+TEST(SoftBlitTest, FillsGiveSdlsOwnPixelsBitForBit) {
+    std::mt19937 rng(12);
+    for (Uint32 target : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_XRGB8888}) {
+        for (bool blended : {false, true}) {
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(target)) + (blended ? " blended" : " plain"));
+            const int W = 83, H = 41;
+            SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, target);
+            SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, target);
+            ASSERT_TRUE(theirs && ours);
+            fill(theirs, rng);
+            std::memcpy(ours->pixels, theirs->pixels, static_cast<std::size_t>(theirs->pitch) * H);
+            SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs);
+            ASSERT_TRUE(renderer);
+            SDL_SetRenderDrawBlendMode(renderer, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            for (int i = 0; i < 200; ++i) {
+                SDL_Color c{static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng()),
+                            static_cast<Uint8>(i % 5 == 0   ? 255
+                                               : i % 7 == 0 ? 0
+                                                            : rng())};
+                SDL_Rect r{static_cast<int>(rng() % W), static_cast<int>(rng() % H), 0, 0};
+                r.w = 1 + static_cast<int>(rng() % (W - r.x));
+                r.h = 1 + static_cast<int>(rng() % (H - r.y));
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(renderer, &r);
+                SDL_RenderFlush(renderer);
+                if (blended)
+                    SoftBlit::blendFill(ours, r, c);
+                else
+                    SoftBlit::fill(ours, r, SoftBlit::fillPixel(ours, c));
+            }
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) wrong += at(ours, x, y) != at(theirs, x, y);
+            EXPECT_EQ(wrong, 0);
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(theirs);
+            SDL_FreeSurface(ours);
+        }
+    }
+}
+
 // The check run before the painter trusts the blend agrees, and what is not ours stays SDL's.
 TEST(SoftBlitTest, TakesOnlyTheCasesItReproduces) {
     const SDL_Color white{255, 255, 255, 255}, faded{255, 255, 255, 128}, black{0, 0, 0, 200};
@@ -120,9 +164,11 @@ TEST(SoftBlitTest, TakesOnlyTheCasesItReproduces) {
     EXPECT_EQ(SoftBlit::checkedKind(SDL_PIXELFORMAT_XRGB8888, white), SoftBlit::Kind::Plain);
     EXPECT_EQ(SoftBlit::checkedKind(SDL_PIXELFORMAT_XRGB8888, black), SoftBlit::Kind::Modulated);
     EXPECT_EQ(SoftBlit::kind(SDL_PIXELFORMAT_XRGB8888, faded), SoftBlit::Kind::None);
-    EXPECT_TRUE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_ARGB8888));
-    EXPECT_TRUE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_XRGB8888));
-    EXPECT_FALSE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_RGB565));
+    for (bool blended : {false, true}) {
+        EXPECT_TRUE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_ARGB8888, blended));
+        EXPECT_TRUE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_XRGB8888, blended));
+        EXPECT_FALSE(SoftBlit::fillMatchesSdl(SDL_PIXELFORMAT_RGB565, blended));
+    }
     EXPECT_EQ(SoftBlit::kind(SDL_PIXELFORMAT_RGB565, white), SoftBlit::Kind::None);
     EXPECT_EQ(SoftBlit::kind(SDL_PIXELFORMAT_ABGR8888, white), SoftBlit::Kind::None);
 }
