@@ -303,7 +303,8 @@ void SdlPainter::cover(const Step& s, const SDL_Rect& box) {
 }
 
 bool SdlPainter::blendOwn(const Step& s, bool whole) {
-    if (!direct_ || !s.entry->pixels) return false;
+    // Only one to one: a copy stretched to another size is SDL's.
+    if (!direct_ || !s.entry->pixels || s.dst.w != s.entry->w || s.dst.h != s.entry->h) return false;
     SoftBlit::Kind kind = SoftBlit::checkedKind(target_->format->format, s.color);
     if (kind == SoftBlit::Kind::None) return false;
     // What SDL was asked to draw before lands in the pixels first.
