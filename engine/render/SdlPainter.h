@@ -60,9 +60,10 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     SdlFonts& fonts() { return fonts_; }
     // The surface SDL's software renderer draws into (the offscreen picture, the window's surface): a
-    // batch then blends one-to-one copies into its pixels itself, as SDL would (SoftBlit). Null: all SDL.
+    // batch then blends one-to-one copies and fills rectangles in its pixels itself, giving SDL's own
+    // values (SoftBlit). Null: all SDL.
     void setTarget(SDL_Surface* target) { target_ = target; }
-    // On by default; off, a batch leaves every copy to SDL (for comparing).
+    // On by default; off, a batch leaves every copy and fill to SDL (for comparing).
     void setOwnBlend(bool on) { ownBlend_ = on; }
 
     void clear(Color c);
@@ -181,7 +182,7 @@ private:
     bool software_ = false;  // the renderer is SDL's software one
     SDL_Surface* target_ = nullptr;
     bool ownBlend_ = true;
-    bool direct_ = false;      // this batch's copies may be blended straight into target_
+    bool direct_ = false;      // this batch may draw straight into target_
     bool sdlPending_ = false;  // SDL may hold drawing not yet done in the target's pixels
     bool culls_ = false;
     bool batching_ = false;
