@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
