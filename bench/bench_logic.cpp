@@ -30,8 +30,8 @@ void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (traceNext > 0) {
         --traceNext;
-        void* frames[12];
-        int k = backtrace(frames, 12);
+        void* frames[16];
+        int k = backtrace(frames, 16);
         backtrace_symbols_fd(frames, k, 2);
         write(2, "----\n", 5);
     }
@@ -112,21 +112,26 @@ void plantEveryPlot(Scene& scene, int& plots, int& planted) {
 }
 
 // Times one frame at a time in steady state and counts its allocations (LARK_TRACE_ALLOC=1 prints where
-// the first forty are made).
+// the first forty of the next 1,200 frames are made, LARK_TRACE_ALLOC=N the first N).
 void measureFrames(benchmark::State& state, BenchFarm& farm) {
-    if (std::getenv("LARK_TRACE_ALLOC")) {
-        traceNext = 40;
+    if (const char* trace = std::getenv("LARK_TRACE_ALLOC")) {
+        int n = std::atoi(trace);
+        traceNext = n > 1 ? n : 40;
         for (int i = 0; i < 1200 && traceNext > 0; ++i) farm.runtime.step(1.0f / 60);
         traceNext = 0;
     }
     long before = allocations.load();
-    long frames = 0;
+    long frames = 0, allocating = 0;
     for (auto _ : state) {
+        long at = allocations.load(std::memory_order_relaxed);
         farm.runtime.step(1.0f / 60);
+        allocating += allocations.load(std::memory_order_relaxed) != at;
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
+    double n = frames ? static_cast<double>(frames) : 1;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / n;
+    // the share of frames that allocate at all: events (a crop's next stage) rather than every frame
+    state.counters["allocating_frames"] = static_cast<double>(allocating) / n;
 }
 
 // The real farm scene headless, past its start curtain, with every plot of the three groups opened and

@@ -108,6 +108,8 @@ void drawFarmFrame(benchmark::State& state) {
     state.counters["steps"] = view.painter().batchStats().steps;
     state.counters["hidden"] = view.painter().batchStats().skipped;
     state.counters["pieces"] = view.painter().batchStats().pieces;
+    // Of the copies and pieces drawn, those blended by our own blitter rather than SDL's.
+    state.counters["blended"] = view.painter().batchStats().blended;
 }
 BENCHMARK(drawFarmFrame)->ArgName("legacy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

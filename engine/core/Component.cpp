@@ -23,7 +23,9 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (owner_) owner_->scene().refreshComponent(*this);
+    if (!owner_) return;
+    owner_->scene().structureChanged();
+    owner_->scene().refreshComponent(*this);
 }
 
 std::string Component::typeName() const {

@@ -15,16 +15,19 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->active_) return false;
-    return true;
+void GameObject::refreshHierarchyActive() {
+    bool on = active_ && (!parent_ || parent_->hierarchyActive_);
+    if (on == hierarchyActive_) return;  // the children already agree with it
+    hierarchyActive_ = on;
+    for (auto& c : children_) c->refreshHierarchyActive();
 }
 
 void GameObject::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    refreshHierarchyActive();
+    scene_.structureChanged();
     bool now = activeInHierarchy();
     if (was != now) scene_.activationChanged(*this, now);
 }
@@ -48,6 +51,7 @@ void GameObject::setSiblingIndex(int i) {
     auto mine = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + i, std::move(mine));
+    scene_.structureChanged();
 }
 
 void GameObject::setParent(GameObject* p, bool worldPositionStays) {
@@ -61,7 +65,9 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
     std::unique_ptr<GameObject> mine = std::move(*it);
     from.erase(it);
     parent_ = p;
+    refreshHierarchyActive();
     scene_.siblingsOf(*this).push_back(std::move(mine));
+    scene_.structureChanged();
     if (worldPositionStays) transform_.setPosition(world);
     bool now = activeInHierarchy();
     if (was != now) scene_.activationChanged(*this, now);
@@ -94,6 +100,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    scene_.structureChanged();
     scene_.refreshComponent(*raw);
 }
 

@@ -28,7 +28,8 @@ public:
     void setLayer(int l) { layer_ = l; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by setActive and setParent: read for every behaviour several times a frame.
+    bool activeInHierarchy() const { return hierarchyActive_; }
     void setActive(bool on);
 
     GameObject* parent() const { return parent_; }
@@ -93,6 +94,8 @@ public:
 private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c);
+    // Works out activeInHierarchy again for this object and, where it changed, its descendants.
+    void refreshHierarchyActive();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -106,6 +109,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool hierarchyActive_ = true;
     bool persistent_ = false;
     bool destroying_ = false;
     GameObject* parent_ = nullptr;

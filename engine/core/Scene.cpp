@@ -16,7 +16,9 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
     obj->parent_ = parent;
+    raw->refreshHierarchyActive();
     siblingsOf(*raw).push_back(std::move(obj));
+    structureChanged();
     if (building_ > 0) builtRoots_.push_back(raw);
     return raw;
 }
@@ -111,15 +113,22 @@ GameObject* Scene::objectById(int id) const {
     return found;
 }
 
-void Scene::collectActiveBehaviours(std::vector<Behaviour*>& out) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& g) {
-        if (!g.active_ || g.destroying_) return;
-        for (auto& c : g.components_)
-            if (c->enabled_ && c->enabledCalled_)
-                if (Behaviour* b = c->asBehaviour()) out.push_back(b);
-        for (auto& ch : g.children_) walk(*ch);
-    };
-    for (auto& r : roots_) walk(*r);
+// The object and its children, parents first.
+void Scene::collectActiveBehaviours(const GameObject& g, std::vector<Behaviour*>& out) {
+    if (!g.active_ || g.destroying_) return;
+    for (auto& c : g.components_)
+        if (c->enabled_ && c->enabledCalled_)
+            if (Behaviour* b = c->asBehaviour()) out.push_back(b);
+    for (auto& ch : g.children_) collectActiveBehaviours(*ch, out);
+}
+
+void Scene::collectActiveBehaviours(std::vector<Behaviour*>& out) {
+    if (collectedVersion_ != structureVersion_) {
+        activeBehaviours_.clear();
+        for (auto& r : roots_) collectActiveBehaviours(*r, activeBehaviours_);
+        collectedVersion_ = structureVersion_;
+    }
+    out.insert(out.end(), activeBehaviours_.begin(), activeBehaviours_.end());
 }
 
 void Scene::wake(Component& c) {
@@ -131,6 +140,7 @@ void Scene::wake(Component& c) {
     }
     if (c.enabled_ && !c.enabledCalled_ && g->activeInHierarchy()) {
         c.enabledCalled_ = true;
+        structureChanged();
         c.onEnable();
     }
 }
@@ -138,6 +148,7 @@ void Scene::wake(Component& c) {
 void Scene::sleep(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    structureChanged();
     c.onDisable();
 }
 
@@ -195,6 +206,7 @@ void Scene::destroy(Component* component) {
 
 void Scene::destroyCallbacks(GameObject& g) {
     g.destroying_ = true;
+    structureChanged();
     for (size_t i = 0; i < g.components_.size(); ++i) {
         Component& c = *g.components_[i];
         sleep(c);
@@ -213,6 +225,7 @@ void Scene::destroyNow(GameObject& g) {
     if (it == list.end()) return;
     std::unique_ptr<GameObject> doomed = std::move(*it);
     list.erase(it);
+    structureChanged();
     doomed.reset();
 }
 
@@ -227,6 +240,7 @@ void Scene::processDestroys(double now) {
         auto it =
             std::find_if(g->components_.begin(), g->components_.end(), [&](auto& u) { return u.get() == c; });
         if (it != g->components_.end()) g->components_.erase(it);
+        structureChanged();
     }
     pendingComponentDestroys_.clear();
     // onDestroy may destroy more objects; those due now go in the same sweep

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,7 +51,12 @@ public:
     void destroy(Component* component);
 
     // Frame internals, called by the engine.
-    void collectActiveBehaviours(std::vector<Behaviour*>& out) const;
+    // Appends the enabled behaviours of active objects, in tree order. The list is kept from one call to
+    // the next until something changes it (structureChanged), so a quiet frame does not walk every object.
+    void collectActiveBehaviours(std::vector<Behaviour*>& out);
+    // An object was made, moved, reordered, (de)activated or destroyed, or a component added, enabled,
+    // woken, put to sleep or removed: the behaviours that run are collected again.
+    void structureChanged() { ++structureVersion_; }
     void processDestroys(double now);
     void clearForLoad(std::string nextName);
     void refreshComponent(Component& c);
@@ -59,6 +65,7 @@ public:
 
 private:
     friend class GameObject;
+    static void collectActiveBehaviours(const GameObject& g, std::vector<Behaviour*>& out);
     void wakeTree(GameObject& g);
     void wake(Component& c);
     void sleepTree(GameObject& g);
@@ -78,6 +85,8 @@ private:
     std::vector<Handle<GameObject>> builtRoots_;
     int building_ = 0;
     int lastId_ = 0;
+    std::uint64_t structureVersion_ = 1, collectedVersion_ = 0;
+    std::vector<Behaviour*> activeBehaviours_;
 };
 
 }  // namespace lark

@@ -69,6 +69,19 @@ float Transform::rotation() const {
     return r;
 }
 
+Transform::Pose Transform::worldPose() const {
+    Affine m = localMatrix();
+    float r = localRotation_;
+    Vec2 s{localScale_.x, localScale_.y};
+    for (Transform* p = parent(); p; p = p->parent()) {
+        m = p->localMatrix().then(m);
+        r += p->localRotation_;
+        s.x *= p->localScale_.x;
+        s.y *= p->localScale_.y;
+    }
+    return {{m.tx, m.ty}, r, s};
+}
+
 Vec2 Transform::transformPoint(Vec2 local) const {
     return worldMatrix().apply(local);
 }

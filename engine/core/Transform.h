@@ -21,6 +21,14 @@ public:
     void setPosition(Vec3 world);
     Vec3 lossyScale() const;
     float rotation() const;
+    // The world position (x, y), rotation and scale (x, y) in one walk up the parents: the same values as
+    // position(), rotation() and lossyScale(), for code that reads all three for many objects each step.
+    struct Pose {
+        Vec2 position;
+        float rotation;
+        Vec2 scale;
+    };
+    Pose worldPose() const;
 
     Vec2 transformPoint(Vec2 local) const;
     Vec2 inverseTransformPoint(Vec2 world) const;

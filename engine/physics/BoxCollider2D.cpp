@@ -5,13 +5,15 @@
 
 namespace lark {
 
-std::vector<std::vector<Vec2>> BoxCollider2D::localPieces() const {
+void BoxCollider2D::localPiece(std::size_t, std::vector<Vec2>& out) const {
     float w = size.x / 2, h = size.y / 2;
-    return {{{-w, -h}, {w, -h}, {w, h}, {-w, h}}};
+    out.assign({{-w, -h}, {w, -h}, {w, h}, {-w, h}});
 }
 
 std::vector<std::vector<Vec2>> BoxCollider2D::worldPieces() const {
-    return {toWorld(localPieces()[0])};
+    std::vector<Vec2> local;
+    localPiece(0, local);
+    return {toWorld(local)};
 }
 
 std::size_t BoxCollider2D::shapeKey() const {

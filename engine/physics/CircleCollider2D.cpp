@@ -9,10 +9,6 @@
 
 namespace lark {
 
-std::vector<std::vector<Vec2>> CircleCollider2D::localPieces() const {
-    return {};
-}
-
 std::vector<std::vector<Vec2>> CircleCollider2D::worldPieces() const {
     Vec3 s = transform().lossyScale();
     float r = radius * std::max(std::abs(s.x), std::abs(s.y));

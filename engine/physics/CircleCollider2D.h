@@ -12,7 +12,8 @@ public:
     std::vector<std::vector<Vec2>> worldPieces() const override;
 
 protected:
-    std::vector<std::vector<Vec2>> localPieces() const override;
+    std::size_t localPieceCount() const override { return 0; }
+    void localPiece(std::size_t, std::vector<Vec2>& out) const override { out.clear(); }
     bool isCircle() const override { return true; }
     float circleRadius() const override { return radius; }
     std::size_t shapeKey() const override;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -6,7 +7,7 @@
 #include "engine/core/Math.h"
 
 class b2Body;
-class b2Shape;
+class b2Fixture;
 
 namespace lark {
 
@@ -36,8 +37,10 @@ public:
     void describe(nlohmann::json& out) const override;
 
 protected:
-    // Local convex pieces (before offset and scale), each at most 8 points, counter-clockwise or not.
-    virtual std::vector<std::vector<Vec2>> localPieces() const = 0;
+    // Local convex pieces (before offset and scale), counter-clockwise or not; one of more than 8 points
+    // becomes a fan in Box2D. Read one at a time into a kept buffer, so syncing allocates nothing.
+    virtual std::size_t localPieceCount() const = 0;
+    virtual void localPiece(std::size_t i, std::vector<Vec2>& out) const = 0;
     virtual bool isCircle() const { return false; }
     virtual float circleRadius() const { return 0; }
     // Changes whenever the local shape changes, so the module rebuilds the Box2D fixtures.
@@ -49,6 +52,8 @@ private:
     std::size_t fullKey() const;
     PhysicsModule* module_ = nullptr;
     b2Body* body_ = nullptr;
+    // One entry per Box2D piece in the order they are built, null where a piece was left out as degenerate.
+    std::vector<b2Fixture*> fixtures_;
     std::size_t builtKey_ = 0;
     Vec2 builtScale_;
     Handle<Rigidbody2D> builtRigidbody_;

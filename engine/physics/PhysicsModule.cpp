@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "engine/core/Behaviour.h"
@@ -27,30 +28,31 @@ bool onLayers(const Collider2D& c, int layerMask) {
 }
 
 // Box2D takes convex pieces of at most 8 points; a larger piece becomes a fan of pieces sharing point 0.
-std::vector<std::vector<b2Vec2>> splitPiece(const std::vector<b2Vec2>& pts) {
-    if (pts.size() <= static_cast<size_t>(b2_maxPolygonVertices)) return {pts};
-    std::vector<std::vector<b2Vec2>> out;
-    for (size_t start = 1; start + 1 < pts.size(); start += b2_maxPolygonVertices - 2) {
-        std::vector<b2Vec2> piece{pts[0]};
-        for (size_t i = start; i < pts.size() && piece.size() < static_cast<size_t>(b2_maxPolygonVertices);
-             ++i)
-            piece.push_back(pts[i]);
-        if (piece.size() >= 3) out.push_back(piece);
+// Calls f(points, count) for each piece.
+template <class F>
+void forEachFan(const std::vector<b2Vec2>& pts, F&& f) {
+    constexpr std::size_t most = b2_maxPolygonVertices;
+    if (pts.size() <= most) return f(pts.data(), static_cast<int>(pts.size()));
+    b2Vec2 piece[most];
+    for (std::size_t start = 1; start + 1 < pts.size(); start += most - 2) {
+        std::size_t n = 0;
+        piece[n++] = pts[0];
+        for (std::size_t i = start; i < pts.size() && n < most; ++i) piece[n++] = pts[i];
+        if (n >= 3) f(piece, static_cast<int>(n));
     }
-    return out;
 }
 
 // Box2D replaces a degenerate piece with a 1 x 1 box, so such pieces are dropped before they reach it.
-bool usable(const std::vector<b2Vec2>& pts) {
-    std::vector<b2Vec2> distinct;
-    for (auto& p : pts)
-        if (std::none_of(distinct.begin(), distinct.end(),
-                         [&](const b2Vec2& q) { return b2DistanceSquared(p, q) < 0.005f * 0.005f; }))
-            distinct.push_back(p);
-    if (distinct.size() < 3) return false;
-    for (size_t i = 0; i < distinct.size(); ++i)
-        for (size_t j = i + 1; j < distinct.size(); ++j)
-            for (size_t k = j + 1; k < distinct.size(); ++k)
+bool usable(const b2Vec2* pts, int count) {
+    b2Vec2 distinct[b2_maxPolygonVertices];
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (std::none_of(distinct, distinct + n,
+                         [&](const b2Vec2& q) { return b2DistanceSquared(pts[i], q) < 0.005f * 0.005f; }))
+            distinct[n++] = pts[i];
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            for (int k = j + 1; k < n; ++k)
                 if (std::abs(b2Cross(distinct[j] - distinct[i], distinct[k] - distinct[i])) > 1e-5f)
                     return true;
     return false;
@@ -122,15 +124,10 @@ void PhysicsModule::remove(Collider2D& c) {
         world_->DestroyBody(c.body_);
         c.body_ = nullptr;
     }
+    auto touches = [&](const Pair& p) { return p.first == &c || p.second == &c; };
     std::vector<Pair> ended;
-    for (auto it = live_.begin(); it != live_.end();) {
-        if (it->first == &c || it->second == &c) {
-            ended.push_back(*it);
-            it = live_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::copy_if(live_.begin(), live_.end(), std::back_inserter(ended), touches);
+    live_.erase(std::remove_if(live_.begin(), live_.end(), touches), live_.end());
     for (auto& p : ended) exitPair(p);
 }
 
@@ -152,35 +149,63 @@ void PhysicsModule::rebuild(Collider2D& c) {
     def.gravityScale = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.body_ = world_->CreateBody(&def);
-
-    b2FixtureDef fd;
-    fd.isSensor = true;  // nothing is solid: overlaps only
-    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    if (c.isCircle()) {
-        b2CircleShape circle;
-        circle.m_p.Set(c.offset.x * scale.x, c.offset.y * scale.y);
-        circle.m_radius = c.circleRadius() * std::max(std::abs(scale.x), std::abs(scale.y));
-        if (circle.m_radius > 0) {
-            fd.shape = &circle;
-            c.body_->CreateFixture(&fd);
-        }
-    } else {
-        for (auto& local : c.localPieces()) {
-            std::vector<b2Vec2> pts;
-            for (Vec2 v : local) pts.emplace_back((v.x + c.offset.x) * scale.x, (v.y + c.offset.y) * scale.y);
-            for (auto& piece : splitPiece(pts)) {
-                b2PolygonShape poly;
-                if (!usable(piece)) continue;
-                poly.Set(piece.data(), static_cast<int32>(piece.size()));
-                fd.shape = &poly;
-                c.body_->CreateFixture(&fd);
-            }
-        }
-    }
+    c.fixtures_.clear();
+    placeShapes(c, scale, false);
     c.builtKey_ = c.fullKey();
     c.builtScale_ = scale;
     c.builtRigidbody_ = rb;
     c.builtParent_ = g->parent();
+}
+
+// The collider's Box2D pieces at this scale: made as new fixtures of its fresh body, or, in place, written
+// over the fixtures it has. False when the fixtures it has do not fit (a piece turned degenerate or back at
+// this scale): the body must then be built again.
+bool PhysicsModule::placeShapes(Collider2D& c, Vec2 scale, bool inPlace) {
+    b2FixtureDef fd;
+    fd.isSensor = true;  // nothing is solid: overlaps only
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    std::size_t next = 0;
+    auto place = [&](const b2Shape* shape) {
+        if (!inPlace) {
+            fd.shape = shape;
+            c.fixtures_.push_back(shape ? c.body_->CreateFixture(&fd) : nullptr);
+            return true;
+        }
+        if (next >= c.fixtures_.size()) return false;
+        b2Fixture* f = c.fixtures_[next++];
+        if (!f != !shape) return false;
+        if (!shape) return true;
+        if (shape->GetType() == b2Shape::e_circle)
+            *static_cast<b2CircleShape*>(f->GetShape()) = *static_cast<const b2CircleShape*>(shape);
+        else
+            *static_cast<b2PolygonShape*>(f->GetShape()) = *static_cast<const b2PolygonShape*>(shape);
+        return true;
+    };
+    bool fits = true;
+    if (c.isCircle()) {
+        b2CircleShape circle;
+        circle.m_p.Set(c.offset.x * scale.x, c.offset.y * scale.y);
+        circle.m_radius = c.circleRadius() * std::max(std::abs(scale.x), std::abs(scale.y));
+        fits = place(circle.m_radius > 0 ? &circle : nullptr);
+    } else {
+        for (std::size_t i = 0; i < c.localPieceCount() && fits; ++i) {
+            c.localPiece(i, local_);
+            scaled_.clear();
+            for (Vec2 v : local_)
+                scaled_.emplace_back((v.x + c.offset.x) * scale.x, (v.y + c.offset.y) * scale.y);
+            forEachFan(scaled_, [&](const b2Vec2* pts, int n) {
+                if (!fits) return;
+                if (!usable(pts, n)) {
+                    fits = place(nullptr);
+                    return;
+                }
+                b2PolygonShape poly;
+                poly.Set(pts, n);
+                fits = place(&poly);
+            });
+        }
+    }
+    return fits && (!inPlace || next == c.fixtures_.size());
 }
 
 void PhysicsModule::sync() {
@@ -188,21 +213,25 @@ void PhysicsModule::sync() {
     attachmentsDirty_ = false;
     for (Collider2D* c : colliders_) {
         GameObject* g = c->gameObject();
-        Transform& t = g->transform();
         bool stale = c->fullKey() != c->builtKey_ || g->parent() != c->builtParent_;
-        if (!stale) {
-            Vec3 s = t.lossyScale();
-            stale = !(Vec2{s.x, s.y} == c->builtScale_);
-        }
         if (!stale && recheck) stale = c->attachedRigidbody() != c->builtRigidbody_.get();
+        Transform::Pose pose = g->transform().worldPose();
+        Vec2 scale = pose.scale;
+        bool rescaled = !stale && !(scale == c->builtScale_);
+        if (rescaled) {
+            // the same pieces at another scale: same vertices as a fresh build, contacts kept
+            stale = !placeShapes(*c, scale, true);
+            c->builtScale_ = scale;
+        }
         if (stale) {
             rebuild(*c);
             continue;
         }
-        Vec3 p = t.position();
-        float angle = t.rotation() * degToRad;
+        Vec2 p = pose.position;
+        float angle = pose.rotation * degToRad;
         const b2Transform& xf = c->body_->GetTransform();
-        if (xf.p.x != p.x || xf.p.y != p.y || c->body_->GetAngle() != angle)
+        // setting the transform also refreshes the pieces' bounds in the broad phase after a new scale
+        if (rescaled || xf.p.x != p.x || xf.p.y != p.y || c->body_->GetAngle() != angle)
             c->body_->SetTransform(b2Vec2(p.x, p.y), angle);
     }
 }
@@ -217,26 +246,32 @@ bool PhysicsModule::reportable(const Collider2D& a, const Collider2D& b) {
 void PhysicsModule::fixedStep(float step) {
     sync();
     world_->Step(step, 1, 1);
-    std::set<Pair> now;
+    touching_.clear();
     for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
         if (!k->IsTouching()) continue;
         Collider2D* a = colliderOf(k->GetFixtureA());
         Collider2D* b = colliderOf(k->GetFixtureB());
         if (a == b || !reportable(*a, *b)) continue;
-        now.insert(a < b ? Pair{a, b} : Pair{b, a});
+        touching_.push_back(a < b ? Pair{a, b} : Pair{b, a});
     }
-    std::vector<Pair> ended;
-    for (auto& p : live_)
-        if (!now.count(p)) ended.push_back(p);
-    live_ = now;
+    std::sort(touching_.begin(), touching_.end());
+    touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
+    ended_.clear();
+    std::set_difference(live_.begin(), live_.end(), touching_.begin(), touching_.end(),
+                        std::back_inserter(ended_));
+    live_.assign(touching_.begin(), touching_.end());
     // callbacks may disable colliders: remove() then ends their pairs itself, so each pair is checked again
-    for (auto& p : ended) exitPair(p);
-    for (auto& p : now) {
-        if (!live_.count(p)) continue;
+    for (auto& p : ended_) exitPair(p);
+    for (auto& p : touching_) {
+        if (!isLive(p)) continue;
         report(*p.first, *p.second, false);
-        if (!live_.count(p)) continue;
+        if (!isLive(p)) continue;
         report(*p.second, *p.first, false);
     }
+}
+
+bool PhysicsModule::isLive(const Pair& p) const {
+    return std::binary_search(live_.begin(), live_.end(), p);
 }
 
 void PhysicsModule::exitPair(const Pair& p) {
@@ -247,16 +282,19 @@ void PhysicsModule::exitPair(const Pair& p) {
 void PhysicsModule::report(Collider2D& self, Collider2D& other, bool exit) {
     GameObject* g = self.gameObject();
     if (!g) return;
-    std::vector<Handle<Behaviour>> targets;
+    // this call's targets sit on top of the stack; a call made from a handler pushes and pops above them
+    const std::size_t base = targets_.size();
     auto gather = [&](GameObject* obj) {
-        for (Behaviour* b : obj->getComponents<Behaviour>())
-            if (b->isActiveAndEnabled()) targets.emplace_back(b);
+        for (auto& comp : obj->components())
+            if (Behaviour* b = comp->asBehaviour(); b && b->isAlive() && b->isActiveAndEnabled())
+                targets_.emplace_back(b);
     };
     gather(g);
     if (Rigidbody2D* rb = self.builtRigidbody_.get(); rb && rb->gameObject() != g) gather(rb->gameObject());
+    const std::size_t end = targets_.size();
     Handle<Collider2D> otherAlive(&other);
-    for (auto& h : targets) {
-        Behaviour* b = h.get();
+    for (std::size_t i = base; i < end; ++i) {
+        Behaviour* b = targets_[i].get();
         if (!b || !otherAlive) continue;
         if (exit) {
             b->onTriggerExit(other);
@@ -264,6 +302,7 @@ void PhysicsModule::report(Collider2D& self, Collider2D& other, bool exit) {
             b->onTriggerStay(other);
         }
     }
+    targets_.resize(base);
 }
 
 RaycastHit2D PhysicsModule::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {

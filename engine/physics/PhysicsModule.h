@@ -1,17 +1,19 @@
 #pragma once
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Physics2D.h"
 
 class b2World;
+struct b2Vec2;
 
 namespace lark {
 
+class Behaviour;
 class Engine;
 class Collider2D;
 
@@ -31,7 +33,8 @@ public:
     void remove(Collider2D& c);
     // A body appeared or went: attachments are looked up again before the next step.
     void rigidbodiesChanged() { attachmentsDirty_ = true; }
-    // Pushes every collider's transform and shape into Box2D.
+    // Pushes every collider's transform and shape into Box2D. A collider whose scale alone changed (a
+    // pulsing object) has its shapes set again in place; nothing allocates in a steady frame.
     void sync();
 
     RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, int layerMask);
@@ -43,13 +46,20 @@ public:
 private:
     using Pair = std::pair<Collider2D*, Collider2D*>;
     void rebuild(Collider2D& c);
+    bool placeShapes(Collider2D& c, Vec2 scale, bool inPlace);
     void report(Collider2D& self, Collider2D& other, bool exit);
     void exitPair(const Pair& p);
+    bool isLive(const Pair& p) const;
     static bool reportable(const Collider2D& a, const Collider2D& b);
 
     std::unique_ptr<b2World> world_;
     std::vector<Collider2D*> colliders_;
-    std::set<Pair> live_;  // ordered by pointer, a < b
+    std::vector<Pair> live_;  // sorted by pointer, a < b
+    // Kept between steps so that a step allocates nothing once they are large enough.
+    std::vector<Pair> touching_, ended_;
+    std::vector<Handle<Behaviour>> targets_;  // a stack: contact calls may nest
+    std::vector<Vec2> local_;
+    std::vector<b2Vec2> scaled_;
     bool attachmentsDirty_ = true;
 };
 

@@ -18,8 +18,8 @@ void PolygonCollider2D::addPiece(std::vector<Vec2> points) {
     ++version_;
 }
 
-std::vector<std::vector<Vec2>> PolygonCollider2D::localPieces() const {
-    return pieces_;
+void PolygonCollider2D::localPiece(std::size_t i, std::vector<Vec2>& out) const {
+    out.assign(pieces_[i].begin(), pieces_[i].end());
 }
 
 std::vector<std::vector<Vec2>> PolygonCollider2D::worldPieces() const {

@@ -19,7 +19,8 @@ public:
     std::vector<std::vector<Vec2>> worldPieces() const override;
 
 protected:
-    std::vector<std::vector<Vec2>> localPieces() const override;
+    std::size_t localPieceCount() const override { return pieces_.size(); }
+    void localPiece(std::size_t i, std::vector<Vec2>& out) const override;
     std::size_t shapeKey() const override;
 
 private:

@@ -47,6 +47,7 @@ void SdlFonts::setPath(FontFace face, std::string path) {
     FileData& f = files_[static_cast<int>(face)];
     f = FileData{};
     f.path = std::move(path);
+    widths_.clear();
 }
 
 bool SdlFonts::loadFile(FontFace face) {
@@ -199,6 +200,17 @@ int SdlFonts::emojiWidth(const std::string& utf8, int lineHeight) {
 }
 
 int SdlFonts::measure(const std::string& utf8, FontFace face, int pixelSize) {
+    std::unordered_map<std::string, int>& known =
+        widths_[static_cast<int>(face) << 16 | (pixelSize & 0xffff)];
+    if (auto it = known.find(utf8); it != known.end()) return it->second;
+    // Texts that change every frame (counters, timers) would grow it without end.
+    if (known.size() >= maxWidths) known.clear();
+    int total = measureNow(utf8, face, pixelSize);
+    known.emplace(utf8, total);
+    return total;
+}
+
+int SdlFonts::measureNow(const std::string& utf8, FontFace face, int pixelSize) {
     TTF_Font* f = font(face, pixelSize);
     if (!f) return 0;
     int total = 0, h = TTF_FontHeight(f);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace lark {
@@ -59,6 +60,7 @@ private:
     };
     std::vector<Run> runs(const std::string& utf8, FontFace face, int pixelSize);
     int emojiWidth(const std::string& utf8, int lineHeight);
+    int measureNow(const std::string& utf8, FontFace face, int pixelSize);
     bool loadFile(FontFace face);
 
     struct FileData {
@@ -69,6 +71,9 @@ private:
     FileData files_[3];
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
     std::map<std::string, SDL_Surface*> emoji_;
+    // Widths already measured, per face and size: texts are laid out again every frame they are drawn.
+    std::unordered_map<int, std::unordered_map<std::string, int>> widths_;
+    static constexpr std::size_t maxWidths = 4096;
     bool ttfStarted_ = false;
 };
 

@@ -19,6 +19,7 @@ SdlOffscreen::SdlOffscreen(int width, int height, const PictureLibrary& pictures
         return;
     }
     painter_ = std::make_unique<SdlPainter>(renderer_, fonts_);
+    painter_->setTarget(surface_);
     sceneRenderer_ = std::make_unique<Renderer>(*painter_, pictures);
 }
 

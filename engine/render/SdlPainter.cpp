@@ -5,6 +5,7 @@
 
 #include "engine/render/RenderPath.h"
 #include "engine/render/SdlRaster.h"
+#include "engine/render/SoftBlit.h"
 
 namespace lark {
 
@@ -87,8 +88,7 @@ SdlPainter::~SdlPainter() {
 }
 
 void SdlPainter::clearCache() {
-    for (auto& [key, e] : cache_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : cache_) release(e);
     cache_.clear();
     lru_.clear();
     bytes_ = 0;
@@ -161,6 +161,9 @@ void SdlPainter::endBatch() {
     // Cells are worked out in the target's pixels; a scaled or shifted view is drawn as listed.
     if (sx == 1 && sy == 1 && viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h) {
         plan(w, h);
+        direct_ = ownBlend_ && target_ && target_->w == w && target_->h == h && !SDL_MUSTLOCK(target_) &&
+                  !SDL_GetRenderTarget(renderer_);
+        sdlPending_ = true;
     } else {
         pieces_.clear();
         for (Step& s : steps_) s.skip = false, s.count = 0;
@@ -168,6 +171,7 @@ void SdlPainter::endBatch() {
     // A step with no pieces is drawn whole.
     for (const Step& s : steps_)
         if (!s.skip) emit(s, s.count == 0);
+    direct_ = false;
     useClip(clipped_, clip_);
     steps_.clear();
     vertices_.clear();
@@ -298,9 +302,61 @@ void SdlPainter::cover(const Step& s, const SDL_Rect& box) {
     }
 }
 
+bool SdlPainter::blendOwn(const Step& s, bool whole) {
+    // Only one to one: a copy stretched to another size is SDL's.
+    if (!direct_ || !s.entry->pixels || s.dst.w != s.entry->w || s.dst.h != s.entry->h) return false;
+    SoftBlit::Kind kind = SoftBlit::checkedKind(target_->format->format, s.color);
+    if (kind == SoftBlit::Kind::None) return false;
+    // What SDL was asked to draw before lands in the pixels first.
+    if (sdlPending_) SDL_RenderFlush(renderer_), sdlPending_ = false;
+    if (whole) {
+        SDL_Rect clip{0, 0, target_->w, target_->h};
+        if (s.clipped && !SDL_IntersectRect(&clip, &s.clip, &clip)) return true;
+        SoftBlit::blendClipped(s.entry->pixels, s.dst.x, s.dst.y, target_, clip, s.color, kind);
+        ++batchStats_.blended;
+        return true;
+    }
+    // Pieces lie inside the texture, the clip and the view (plan).
+    for (const SDL_Rect* p = pieces_.data() + s.first; p != pieces_.data() + s.first + s.count; ++p)
+        SoftBlit::blend(s.entry->pixels, SDL_Rect{p->x - s.dst.x, p->y - s.dst.y, p->w, p->h}, target_, p->x,
+                        p->y, s.color, kind);
+    batchStats_.blended += s.count;
+    return true;
+}
+
+bool SdlPainter::fillOwn(const Step& s, bool whole) {
+    bool blended = s.kind == Step::Kind::Fill && s.blend == SDL_BLENDMODE_BLEND;
+    bool plain = s.kind == Step::Kind::Clear || (s.kind == Step::Kind::Fill && s.blend == SDL_BLENDMODE_NONE);
+    if (!direct_ || !(plain || blended) || !SoftBlit::fillMatchesSdl(target_->format->format, blended))
+        return false;
+    if (sdlPending_) SDL_RenderFlush(renderer_), sdlPending_ = false;
+    Uint32 pixel = SoftBlit::fillPixel(target_, s.color);
+    auto fill = [&](const SDL_Rect& r) {
+        if (blended)
+            SoftBlit::blendFill(target_, r, s.color);
+        else
+            SoftBlit::fill(target_, r, pixel);
+    };
+    SDL_Rect view{0, 0, target_->w, target_->h}, r;
+    if (whole) {
+        // A clear ignores the clip.
+        SDL_Rect area = s.kind == Step::Kind::Clear ? view : s.dst;
+        if (SDL_IntersectRect(&area, &view, &r) &&
+            (s.kind == Step::Kind::Clear || !s.clipped || SDL_IntersectRect(&r, &s.clip, &r)))
+            fill(r);
+        return true;
+    }
+    for (const SDL_Rect* p = pieces_.data() + s.first; p != pieces_.data() + s.first + s.count; ++p)
+        if (SDL_IntersectRect(p, &view, &r)) fill(r);
+    return true;
+}
+
 void SdlPainter::emit(const Step& s, bool whole) {
+    if (s.kind == Step::Kind::Copy && blendOwn(s, whole)) return;
+    if ((s.kind == Step::Kind::Clear || s.kind == Step::Kind::Fill) && fillOwn(s, whole)) return;
+    sdlPending_ = true;
     if (s.kind != Step::Kind::Clear) useClip(s.clipped, s.clip);
-    SDL_Texture* tex = s.entry ? s.entry->texture : nullptr;
+    SDL_Texture* tex = s.entry ? textureOf(*s.entry) : nullptr;
     const SDL_Rect* pieces = pieces_.data() + s.first;
     switch (s.kind) {
         case Step::Kind::Clear:
@@ -364,12 +420,18 @@ SdlPainter::Entry* SdlPainter::lookup(const std::string& key) {
 SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surface) {
     Entry e;
     if (surface) {
-        e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         e.w = surface->w;
         e.h = surface->h;
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         if (culls_) e.solid = solidRuns(surface);
-        SDL_FreeSurface(surface);
+        // The software renderer's texture would be a copy of these very pixels: keep them instead, to blend
+        // from, and make the texture only if SDL is ever to draw it.
+        if (software_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)) {
+            e.pixels = surface;
+        } else {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(surface);
+        }
     }
     // A failed texture is remembered too, so it is not retried every frame.
     e.bytes = static_cast<std::size_t>(e.w) * e.h * 4 + 64 + e.solid.size() * sizeof(std::uint16_t);
@@ -381,13 +443,32 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
     return &it->second;
 }
 
+void SdlPainter::release(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.texture = nullptr;
+    e.pixels = nullptr;
+}
+
+SDL_Texture* SdlPainter::textureOf(Entry& e) {
+    if (!e.texture && e.pixels) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, e.pixels);
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            e.bytes += static_cast<std::size_t>(e.w) * e.h * 4;
+            bytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
+        }
+    }
+    return e.texture;
+}
+
 void SdlPainter::endFrame() {
     ++frame_;
     // Textures used in the last two frames stay even over budget: evicting them would thrash.
     while (bytes_ > budget_ && !lru_.empty()) {
         auto it = cache_.find(lru_.back());
         if (it->second.lastUsed + 2 > frame_) break;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        release(it->second);
         bytes_ -= it->second.bytes;
         cache_.erase(it);
         lru_.pop_back();
@@ -486,7 +567,7 @@ void SdlPainter::drawLeaf(const Picture& pic, const Placement& at, Color tint, c
         }
     }
     Entry* e = leafTexture(pic, pixels(at.w), pixels(at.h));
-    if (e && e->texture) drawTexture(*e, at, tint, fill);
+    if (e && e->drawable()) drawTexture(*e, at, tint, fill);
 }
 
 void SdlPainter::drawTiles(const Picture& pic, const SDL_Rect& dst, int viewW, int viewH, Color tint) {
@@ -504,7 +585,7 @@ void SdlPainter::drawTiles(const Picture& pic, const SDL_Rect& dst, int viewW, i
             std::string key = base + std::to_string(tx) + "," + std::to_string(ty);
             Entry* e = lookup(key);
             if (!e) e = store(key, SdlRaster::shapePart(pic, dst.w, dst.h, part));
-            if (!e || !e->texture) continue;
+            if (!e || !e->drawable()) continue;
             copy(*e, SDL_Rect{dst.x + part.x, dst.y + part.y, part.w, part.h}, t);
         }
     }
@@ -611,10 +692,10 @@ SdlPainter::TextLine SdlPainter::line(const std::string& text, FontFace face, in
         s.body = s.emoji = s.outline = nullptr;
     }
     out.emoji = lookup(key + "|e");
-    if (out.emoji && !out.emoji->texture) out.emoji = nullptr;
+    if (out.emoji && !out.emoji->drawable()) out.emoji = nullptr;
     if (outlinePx > 0) {
         out.outline = lookup(key + "|o");
-        if (out.outline && !out.outline->texture) out.outline = nullptr;
+        if (out.outline && !out.outline->drawable()) out.outline = nullptr;
         out.outlinePx = outlinePx;
     }
     out.w = out.body->w;
@@ -699,7 +780,7 @@ SdlPainter::FittedText SdlPainter::fitText(const std::string& text, const TextSt
 }
 
 void SdlPainter::drawLineTexture(Entry* e, float x, float y, Color col) {
-    if (!e || !e->texture) return;
+    if (!e || !e->drawable()) return;
     SDL_Color c = toSdl(col);
     if (c.a == 0) return;
     copy(*e, SDL_Rect{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->w, e->h}, c);

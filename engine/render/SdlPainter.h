@@ -59,6 +59,12 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     SdlFonts& fonts() { return fonts_; }
+    // The surface SDL's software renderer draws into (the offscreen picture, the window's surface): a
+    // batch then blends one-to-one copies and fills rectangles in its pixels itself, giving SDL's own
+    // values (SoftBlit). Null: all SDL.
+    void setTarget(SDL_Surface* target) { target_ = target; }
+    // On by default; off, a batch leaves every copy and fill to SDL (for comparing).
+    void setOwnBlend(bool on) { ownBlend_ = on; }
 
     void clear(Color c);
     void drawPicture(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill = {});
@@ -93,6 +99,7 @@ public:
         int steps = 0;    // drawing steps listed in the last batch
         int skipped = 0;  // of them, wholly covered and not drawn
         int pieces = 0;   // draws issued for the steps drawn only in part
+        int blended = 0;  // copies (or pieces of them) blended by us rather than by SDL
     };
     const BatchStats& batchStats() const { return batchStats_; }
 
@@ -105,7 +112,8 @@ public:
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // on the software renderer made only once SDL is to draw it
+        SDL_Surface* pixels = nullptr;   // on the software renderer, the picture itself (ARGB8888)
         int w = 0, h = 0;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
@@ -113,6 +121,7 @@ private:
         // Per row: the first and one past the last pixel of its longest opaque run, then of its pixels that
         // are not wholly transparent; empty when unknown.
         std::vector<std::uint16_t> solid;
+        bool drawable() const { return texture || pixels; }
     };
     // One SDL drawing call, as drawn now or listed in a batch.
     struct Step {
@@ -157,6 +166,10 @@ private:
     bool opaque(const Step& s) const;
     void emit(const Step& s, bool whole);
     void useClip(bool clipped, const SDL_Rect& clip);
+    SDL_Texture* textureOf(Entry& e);
+    bool blendOwn(const Step& s, bool whole);
+    bool fillOwn(const Step& s, bool whole);
+    void release(Entry& e);
 
     SDL_Renderer* renderer_;
     SdlFonts& fonts_;
@@ -167,6 +180,10 @@ private:
     std::uint64_t frame_ = 1;
 
     bool software_ = false;  // the renderer is SDL's software one
+    SDL_Surface* target_ = nullptr;
+    bool ownBlend_ = true;
+    bool direct_ = false;      // this batch may draw straight into target_
+    bool sdlPending_ = false;  // SDL may hold drawing not yet done in the target's pixels
     bool culls_ = false;
     bool batching_ = false;
     bool clipped_ = false, sdlClipped_ = false;  // the clip asked for, and the one SDL has

@@ -117,6 +117,8 @@ Vec2 SdlWindow::toPixels(float x, float y) const {
 bool SdlWindow::draw(Scene& scene, bool always) {
     bool force = always || invalid_;
     invalid_ = false;
+    // The surface the software renderer draws into; asked each frame, as a resize makes a new one.
+    if (software_ && !RenderPath::legacy) painter_->setTarget(SDL_GetWindowSurface(window_));
     return sceneRenderer_->draw(scene, force ? Renderer::When::Always : Renderer::When::Changed);
 }
 

@@ -18,17 +18,14 @@ void ShownOnTop::lateUpdate() {
 
 void ShownOnTop::raiseShown() {
     GameObject* self = gameObject();
-    std::vector<GameObject*> raised;
-    std::vector<const GameObject*> now;
-    for (int i = 0; i < self->childCount(); ++i) {
-        GameObject* c = self->child(i);
-        if (!c->activeSelf() || c->destroying()) continue;
-        now.push_back(c);
-        if (std::find(shown_.begin(), shown_.end(), c) == shown_.end()) raised.push_back(c);
-    }
+    now_.clear();
+    for (int i = 0; i < self->childCount(); ++i)
+        if (GameObject* c = self->child(i); c->activeSelf() && !c->destroying()) now_.push_back(c);
     // Several shown in one frame keep their order among themselves.
-    for (GameObject* c : raised) c->setSiblingIndex(self->childCount() - 1);
-    shown_ = std::move(now);
+    for (GameObject* c : now_)
+        if (std::find(shown_.begin(), shown_.end(), c) == shown_.end())
+            c->setSiblingIndex(self->childCount() - 1);
+    shown_.swap(now_);
 }
 
 }  // namespace lark

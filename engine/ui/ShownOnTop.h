@@ -18,7 +18,8 @@ public:
     void raiseShown();
 
 private:
-    std::vector<const GameObject*> shown_;  // the active children after the last call
+    std::vector<GameObject*> shown_;  // the active children after the last call
+    std::vector<GameObject*> now_;    // kept so that a frame allocates nothing
 };
 
 }  // namespace lark

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
+#include "game/save/KeptKey.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -11,12 +12,8 @@ namespace {
 constexpr int listSize = 4;  // queue entries and finished-goods entries per factory
 constexpr int slotCount = 3;
 
-std::string factoryKey(const char* prefix, const std::string& tag, int f) {
-    return prefix + tag + std::to_string(f);
-}
-
 std::string entryKey(const char* prefix, const std::string& tag, int f, int k) {
-    return factoryKey(prefix, tag, f) + std::to_string(k);
+    return keptKey(prefix, tag, f) + std::to_string(k);
 }
 
 // Writes idsp into the first free entry; a full list takes nothing.
@@ -66,11 +63,11 @@ void PlayerPrefsController::removeListMake(const std::string& objtag, int idNham
 }
 
 void PlayerPrefsController::setTimeStartSanpham(const std::string& objtag, int idnhamay, int time) {
-    store().setInt(factoryKey("timestartsp", objtag, idnhamay), time);
+    store().setInt(keptKey("timestartsp", objtag, idnhamay), time);
 }
 
 int PlayerPrefsController::getTimeStartSP(const std::string& objtag, int idnhamay) const {
-    return store().getInt(factoryKey("timestartsp", objtag, idnhamay));
+    return store().getInt(keptKey("timestartsp", objtag, idnhamay));
 }
 
 void PlayerPrefsController::setThuhoach(const std::string& objtag, int idNhamay, int idsp) {

@@ -33,8 +33,9 @@ class GamePlayScene {
 public:
     GamePlayScene() = delete;
     static constexpr const char* name = "GamePlay";
-    // The world rect the camera may show.
-    static constexpr float boundsX = -16, boundsY = -10, boundsWidth = 32, boundsHeight = 20;
+    // The world rect the camera may show: the farm and every map area round it, with room for the display's
+    // bars at the edges, so every piece of bought land can be brought out from under them and tapped.
+    static constexpr float boundsX = -21, boundsY = -15, boundsWidth = 41, boundsHeight = 28.5f;
 
     static void build(lark::Scene& scene, const GameContent& content, const GameOptions& options);
 

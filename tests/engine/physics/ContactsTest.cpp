@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -7,6 +9,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/Harness.h"
 
@@ -204,6 +208,90 @@ TEST(ContactsTest, aResizedAreaIsRebuilt) {
     w.h.tick(0.1f);
     EXPECT_EQ(w.log.exits["plot"], 1);
 }
+
+// An area whose scale changes from step to step (a pulsing pen) has its pieces set again in place rather
+// than rebuilt: contacts and taps must follow the scale exactly, through a scale of zero (every piece
+// degenerate) and a mirrored one.
+struct ScaledShape {
+    const char* name;
+    std::function<void(GameObject&)> add;  // half a unit across along x at scale 1
+};
+
+class ScaledAreas : public ::testing::TestWithParam<ScaledShape> {};
+
+TEST_P(ScaledAreas, followTheirScaleInContactsAndTaps) {
+    Log log;
+    Harness h;
+    GameObject *area = nullptr, *tool = nullptr;
+    h.build([&](Scene& s) {
+        area = s.createObject("area");
+        GetParam().add(*area);
+        area->addComponent<ContactRecorder>(&log, "area");
+        tool = s.createObject("tool");
+        tool->addComponent<CircleCollider2D>(0.05f, true);
+        tool->addComponent<Rigidbody2D>();
+        tool->addComponent<ContactRecorder>(&log, "tool");
+        tool->transform().setPosition({0.8f, 0, 0});
+    });
+    Collider2D* col = area->getComponent<Collider2D>();
+    auto under = [&](Vec2 p) {
+        auto all = Physics2D::overlapPointAll(p);
+        return std::find(all.begin(), all.end(), col) != all.end();
+    };
+    struct Step {
+        float scale;
+        bool reaches;  // past 0.8 from the centre, where the tool sits (on the mirrored side when mirrored)
+    };
+    int exits = 0;
+    bool was = false;
+    for (Step st : {Step{1, false}, Step{2, true}, Step{2.5f, true}, Step{1.9f, true}, Step{1, false},
+                    Step{0, false}, Step{2, true}, Step{-2, true}, Step{0.5f, false}, Step{3, true}}) {
+        SCOPED_TRACE(st.scale);
+        float side = st.scale < 0 ? -1 : 1;
+        area->transform().setLocalScale({st.scale, std::abs(st.scale), 1});
+        tool->transform().setPosition({0.8f * side, 0, 0});
+        log.stays.clear();
+        h.tick(0.05f);
+        exits += was && !st.reaches;
+        was = st.reaches;
+        EXPECT_EQ(log.stays["area"] > 0, st.reaches);
+        EXPECT_EQ(log.stays["tool"], log.stays["area"]);
+        EXPECT_EQ(log.exits["area"], exits) << "one exit each time it shrinks away, none while it pulses";
+        EXPECT_EQ(under({0.8f * side, 0}), st.reaches);
+        EXPECT_EQ(under({0.15f * side, 0}), st.scale != 0) << "near the centre";
+    }
+    // a pulse every frame, as the pens do: the contact never breaks
+    log.clear();
+    for (int i = 0; i < 60; ++i) {
+        area->transform().setLocalScale({2.2f + 0.2f * std::sin(i * 0.3f), 2, 1});
+        h.frame();
+    }
+    EXPECT_GE(log.stays["area"], 45);
+    EXPECT_EQ(log.exits["area"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScaledAreas,
+    ::testing::Values(
+        ScaledShape{"box",
+                    [](GameObject& g) {
+                        g.addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+                    }},
+        ScaledShape{"circle", [](GameObject& g) { g.addComponent<CircleCollider2D>(0.5f, true); }},
+        ScaledShape{"offsetTriangle",
+                    [](GameObject& g) {
+                        auto* c = g.addComponent<PolygonCollider2D>(
+                            std::vector<Vec2>{{-0.2f, -0.4f}, {0.3f, 0}, {-0.2f, 0.4f}}, true);
+                        c->offset = {0.2f, 0};
+                    }},
+        ScaledShape{"twelveSidedRing",
+                    [](GameObject& g) {
+                        std::vector<Vec2> ring;
+                        for (int i = 0; i < 12; ++i)
+                            ring.push_back({0.5f * std::cos(i * 0.5236f), 0.5f * std::sin(i * 0.5236f)});
+                        g.addComponent<PolygonCollider2D>(ring, true);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContactsTest, anExitHandlerMayDisableOtherAreasSafely) {
     // a tool that, on leaving one plot, switches off another plot it also touches

@@ -227,17 +227,26 @@ TEST(RedrawTest, LeavingOutWhatOpaquePicturesHideKeepsEveryPixel) {
     culled.draw(t.harness_.scene());
     EXPECT_GT(culled.painter().batchStats().skipped, 0) << "some pictures are wholly hidden";
     EXPECT_GT(culled.painter().batchStats().pieces, 0) << "some are drawn only in part";
+    EXPECT_GT(culled.painter().batchStats().blended, 0) << "copies blended by our own blitter";
+    auto differ = [](SDL_Surface* a, SDL_Surface* b) {
+        int n = 0;
+        for (int y = 0; y < H; ++y) {
+            auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+            auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+            for (int x = 0; x < W; ++x) n += ra[x] != rb[x];
+        }
+        return n;
+    };
+    // Every step drawn whole by SDL; and leaving out as before but with SDL's blits and fills.
     SdlOffscreen whole(W, H, t.pictures_);
     whole.painter().setCulling(false);
     whole.draw(t.harness_.scene());
-    SDL_Surface *a = culled.surface(), *b = whole.surface();
-    int differ = 0;
-    for (int y = 0; y < H; ++y) {
-        auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-        auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-        for (int x = 0; x < W; ++x) differ += ra[x] != rb[x];
-    }
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differ(culled.surface(), whole.surface()), 0);
+    SdlOffscreen sdlBlits(W, H, t.pictures_);
+    sdlBlits.painter().setOwnBlend(false);
+    sdlBlits.draw(t.harness_.scene());
+    EXPECT_EQ(sdlBlits.painter().batchStats().blended, 0);
+    EXPECT_EQ(differ(culled.surface(), sdlBlits.surface()), 0);
 }
 
 // Shapes filled row by row, and made in parts, come out exactly as shading every pixel made them.

@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/core/TouchCamera.h"
 #include "game/livestock/LivestockHarness.h"
 #include "game/surroundings/GiengController.h"
 #include "game/surroundings/LockmapControll.h"
@@ -196,6 +199,32 @@ TEST_F(MapTest, ClearedDebrisStaysGoneAfterARestartAndTheOthersKeepTheirIndexes)
         ASSERT_NE(r, nullptr) << k.name;
         EXPECT_EQ(r->idrac, k.idrac) << k.name;
     }
+}
+
+TEST_F(MapTest, EveryPieceOfBoughtLandCanBePannedIntoViewAndTapped) {
+    for (int id = 0; id < 10; ++id) h.store().setInt("lockmap" + std::to_string(id), 1);
+    startAt(40, 1000);
+    h.tick(0.6f);
+    auto* cam = h.hub().mainCam->getComponent<lark::Camera>();
+    ASSERT_TRUE(h.hub().mainCam->getComponent<TouchCamera>()->enabled());
+    int pieces = 0;
+    for (auto* r : h.findAll<MouseDownRac>()) {
+        lark::Vec2 at = h.at(r->gameObject());
+        // As far towards the piece as the player's pan may take the camera.
+        h.hub().mainCam->transform().setPosition({at.x, at.y, -40});
+        h.frame();
+        lark::Vec2 screen = cam->worldToScreen(at);
+        EXPECT_TRUE(screen.x > 0 && screen.x < lark::Screen::width() && screen.y > 0 &&
+                    screen.y < lark::Screen::height())
+            << r->gameObject()->name() << " of area " << r->mouseDownLockmap->idmap << " stays out of view";
+        h.tick(0.3f);
+        h.tap(r->gameObject());
+        h.frame();
+        // A piece under the display's bars would give the tap to a button instead.
+        EXPECT_EQ(h.hub().mouseDownRac.get(), r) << r->gameObject()->name();
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 60);
 }
 
 TEST(DebrisNames, TheNameTellsTheTool) {
