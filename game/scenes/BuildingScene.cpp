@@ -36,6 +36,7 @@
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/scenes/WorldParts.h"
 #include "game/ui/DialogControll.h"
 
 namespace lm {
@@ -43,6 +44,9 @@ namespace lm {
 using namespace farmColor;
 
 namespace {
+
+using world::box;
+using world::sprite;
 
 using lark::Color;
 using lark::GameObject;
@@ -53,21 +57,6 @@ using lark::Vec3;
 
 const Color shopBlue{0.2f, 0.55f, 0.85f, 1};
 const Color card{0.95f, 0.86f, 0.66f, 1};
-
-GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
-                   Vec3 local, int order = 0) {
-    GameObject* obj = s.createObject(name, parent);
-    obj->transform().setLocalPosition(local);
-    obj->addComponent<lark::SpriteRenderer>(picture, "Default", order);
-    return obj;
-}
-
-std::vector<Vec2> box(Vec2 size) {
-    return {{-size.x / 2, -size.y / 2},
-            {size.x / 2, -size.y / 2},
-            {size.x / 2, size.y / 2},
-            {-size.x / 2, size.y / 2}};
-}
 
 // What an object covers on the ground; pieces and small decorations fit inside one cell.
 Vec2 footprintOf(const ShopEntry& e) {
@@ -116,7 +105,7 @@ void finishShell(Scene& s, GameObject* root, const ShopEntry& e, const lark::Pre
     auto* tap = root->addComponent<lark::BoxCollider2D>(e.size, true);
     tap->offset = {0, liftOf(e)};
     if (indicators) {
-        GameObject* ind = sprite(s, root, "indicators", "place.indicator", {0, 0, 0.01f}, -1);
+        GameObject* ind = sprite(s, root, "indicators", "place.indicator", {0, 0, 0.01f}, "Default", -1);
         ind->getComponent<lark::SpriteRenderer>()->size = Vec2{foot.x + 0.3f, foot.y + 0.3f};
         ind->setActive(false);
     }

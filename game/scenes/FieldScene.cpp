@@ -36,6 +36,7 @@
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/scenes/WorldParts.h"
 #include "game/ui/MouseDownCloseDialog.h"
 
 namespace lm {
@@ -44,6 +45,9 @@ using namespace farmColor;
 
 namespace {
 
+using world::box;
+using world::sprite;
+
 using lark::Color;
 using lark::GameObject;
 using lark::Scene;
@@ -51,21 +55,6 @@ using lark::Vec2;
 using lark::Vec3;
 
 constexpr int planting = 4;  // the "place" thud of the sound bank
-
-GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
-                   Vec3 local, const std::string& layer = "Default", int order = 0) {
-    GameObject* obj = s.createObject(name, parent);
-    obj->transform().setLocalPosition(local);
-    obj->addComponent<lark::SpriteRenderer>(picture, layer, order);
-    return obj;
-}
-
-std::vector<Vec2> box(Vec2 size) {
-    return {{-size.x / 2, -size.y / 2},
-            {size.x / 2, -size.y / 2},
-            {size.x / 2, size.y / 2},
-            {-size.x / 2, size.y / 2}};
-}
 
 lark::Prefab fallingItem() {
     return {"objHatroi", [](Scene& s) {

@@ -31,6 +31,7 @@
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/scenes/WorldParts.h"
 #include "game/surroundings/GiengController.h"
 
 namespace lm {
@@ -39,27 +40,21 @@ using namespace farmColor;
 
 namespace {
 
+using world::sprite;
+
 using lark::GameObject;
 using lark::Scene;
 using lark::Vec2;
 using lark::Vec3;
 
-GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
-                   Vec3 local, int order, const std::string& layer = "Default") {
-    GameObject* obj = s.createObject(name, parent);
-    obj->transform().setLocalPosition(local);
-    obj->addComponent<lark::SpriteRenderer>(picture, layer, order);
-    return obj;
-}
-
 // A ready bubble with a picture in it and the touch that collects; the caller points the touch at its owner.
 GameObject* readyBubble(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
                         Vec3 local) {
-    GameObject* root = sprite(s, parent, name, "bubble.ready", local, 30, "move");
+    GameObject* root = sprite(s, parent, name, "bubble.ready", local, "move", 30);
     auto* anim = root->addComponent<lark::Animator>();
     anim->bind("idle", lark::EffectSpec{lark::Effect::Pulse, 1.2f, 0.06f, {}});
     anim->setBool("idle", true);
-    GameObject* pic = sprite(s, root, "icon", picture, {0, 0.02f, -0.01f}, 31, "move");
+    GameObject* pic = sprite(s, root, "icon", picture, {0, 0.02f, -0.01f}, "move", 31);
     pic->transform().setLocalScale({0.75f, 0.75f, 1});
     root->addComponent<lark::CircleCollider2D>(0.32f, true);
     root->addComponent<MouseDownObjThuhoach>();
@@ -70,7 +65,7 @@ GameObject* readyBubble(Scene& s, GameObject* parent, const std::string& name, c
 lark::Prefab feedingEffect() {
     return {"objTuithucan", [](Scene& s) {
                 GameObject* root = s.createObject("objTuithucan");
-                GameObject* icon = sprite(s, root, "icon", "", {0, 0.9f, -0.3f}, 40, "move");
+                GameObject* icon = sprite(s, root, "icon", "", {0, 0.9f, -0.3f}, "move", 40);
                 icon->transform().setLocalScale({0.7f, 0.7f, 1});
                 lark::Tween::moveLocal(*icon, {0, 0.1f, -0.3f}, 0.7f, lark::Ease::OutQuad);
                 return root;
@@ -101,7 +96,7 @@ lark::Prefab feedBag() {
     return {"tuithucan", [](Scene& s) {
                 GameObject* root = s.createObject("tuithucan");
                 root->setTag("tuithucan");
-                GameObject* pic = sprite(s, root, "picture", "", {0, 0.1f, 0}, 60, "move");
+                GameObject* pic = sprite(s, root, "picture", "", {0, 0.1f, 0}, "move", 60);
                 pic->transform().setLocalScale({1.4f, 1.4f, 1});
                 root->addComponent<lark::CircleCollider2D>(0.22f, true);
                 root->addComponent<lark::Rigidbody2D>();
@@ -132,14 +127,15 @@ void decoratePen(GameObject* pen, const PenData& d, const lark::Prefab& effect, 
     for (std::size_t i = 0; i < d.kind.convat.size() && i < 4; ++i) {
         const AnimalRecord& a = d.kind.convat[i];
         Vec2 at = spots[i];
-        GameObject* animal = sprite(s, pen, "convat" + std::to_string(i), a.picture, {at.x, at.y, -0.1f}, 6);
+        GameObject* animal =
+            sprite(s, pen, "convat" + std::to_string(i), a.picture, {at.x, at.y, -0.1f}, "Default", 6);
         animal->setTag("convat");
         // Animals look both ways, so a pen does not read as a row of copies.
         if (i % 2 == 1) animal->getComponent<lark::SpriteRenderer>()->flipX = true;
         animal->addComponent<lark::SkeletonAnimation>("stand");
         animal->addComponent<lark::BoxCollider2D>(Vec2{0.62f, 0.5f}, true);
         GameObject* marker = readyBubble(s, animal, "objhothuhoach", a.sanpham, {0, 0.62f, -0.1f});
-        sprite(s, animal, "spThucan", "trough", {0.3f, -0.3f, -0.02f}, 7);
+        sprite(s, animal, "spThucan", "trough", {0.3f, -0.3f, -0.02f}, "Default", 7);
         auto* c = animal->addComponent<MouseDownConvat>();
         c->nameV = a.nameV;
         c->nameE = a.nameE;

@@ -25,6 +25,7 @@
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/scenes/WorldParts.h"
 #include "game/surroundings/LockmapControll.h"
 #include "game/surroundings/MouseDownLockmap.h"
 #include "game/surroundings/MouseDownRac.h"
@@ -37,17 +38,12 @@ using namespace farmColor;
 
 namespace {
 
+using world::box;
+
 using lark::GameObject;
 using lark::Scene;
 using lark::Vec2;
 using lark::Vec3;
-
-std::vector<Vec2> box(Vec2 size, Vec2 centre = {0, 0}) {
-    return {{centre.x - size.x / 2, centre.y - size.y / 2},
-            {centre.x + size.x / 2, centre.y - size.y / 2},
-            {centre.x + size.x / 2, centre.y + size.y / 2},
-            {centre.x - size.x / 2, centre.y + size.y / 2}};
-}
 
 lark::Prefab toolAnimation(const std::string& name, const std::string& picture) {
     return {name, [name, picture](Scene& s) {

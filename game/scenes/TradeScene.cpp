@@ -19,6 +19,7 @@
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/scenes/WorldParts.h"
 #include "game/trade/Huongdan.h"
 #include "game/trade/ItemKho.h"
 #include "game/trade/KhoController.h"
@@ -34,6 +35,8 @@ using namespace farmColor;
 
 namespace {
 
+using world::sprite;
+
 using lark::Color;
 using lark::GameObject;
 using lark::Scene;
@@ -41,14 +44,6 @@ using lark::Vec2;
 using lark::Vec3;
 
 constexpr int giverCount = 22;
-
-GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& picture,
-                   Vec3 local, const std::string& layer, int order) {
-    GameObject* obj = s.createObject(name, parent);
-    obj->transform().setLocalPosition(local);
-    obj->addComponent<lark::SpriteRenderer>(picture, layer, order);
-    return obj;
-}
 
 lark::Text* plain(Scene& s, GameObject* parent, const std::string& name, const std::string& txt, Vec2 pos,
                   Vec2 size, int fontSize, Color color = ink, bool bold = true) {
