@@ -1,5 +1,6 @@
 // The desktop game and its automation and screenshot modes.
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -203,6 +204,11 @@ int runDesktop(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A file-size limit must not kill the game mid-write: the write fails instead, and the save treats it
+    // as a full disk (it keeps the farm and tries again).
+    signal(SIGXFSZ, SIG_IGN);
+#endif
     AppOptions options;
     std::string error;
     if (!AppOptions::parse(argc, argv, options, error)) {

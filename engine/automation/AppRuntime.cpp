@@ -1,8 +1,13 @@
 #include "engine/automation/AppRuntime.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -71,6 +76,7 @@ bool AppRuntime::start(std::string& error) {
     backups->newerFormat = store->newerFormat();
     backups->restoredFrom = restoredFrom_;
     restoredFrom_.clear();
+    backups->restoreRefused = std::exchange(restoreRefused_, {});
     // The day's copy of what the last run left on disk; it reads through its own connection, aside.
     if (store->isPersistent()) backups->startDaily(e.clock().now());
     e.setStore(std::move(store));
@@ -126,14 +132,18 @@ void AppRuntime::step(float dt) {
     auto* backups = engine_->module<StoreBackup>();
     std::string copy = backups ? backups->takeRestoreRequest() : std::string();
     if (copy.empty()) return;
+    const bool repair = backups->takeRepairRequest();
     // A restore starts the game again on the restored file, as a new process would.
     std::int64_t now = engine_->clock().unixSeconds();
     carriedClock_ = engine_->clock();
     stop();
     std::string message;
-    bool ok = StoreBackup::replaceStore(dataDirectory(), copy, "before-restore", now, message);
+    bool ok = StoreBackup::replaceStore(dataDirectory(), copy, "before-restore", now, message, repair);
     *log_ << "Backups: " << (ok ? "restored; " : "no restore: ") << message << '\n';
-    if (ok) restoredFrom_ = copy;
+    if (ok)
+        restoredFrom_ = copy;
+    else
+        restoreRefused_ = message;  // the game tells the player why nothing changed
     std::string error;
     if (!start(error)) *log_ << "Backups: the game did not start again after the restore: " << error << '\n';
 }
@@ -163,7 +173,42 @@ bool AppRuntime::saveOffscreen(const std::string& file, std::string& error) {
         error = "nothing was drawn";
         return false;
     }
-    return offscreen_->savePng(file, error);
+    // The picture's writer does not see a write that fails at the end (a full disk), so it is made aside
+    // and copied to `file` with every write checked.
+    std::error_code ec;
+    std::string temp;
+    std::random_device rd;
+    do {
+        temp =
+            (std::filesystem::temp_directory_path(ec) / ("larkmeadow-shot-" + std::to_string(rd()) + ".png"))
+                .string();
+    } while (std::filesystem::exists(temp, ec));
+    struct Remove {
+        std::string path;
+        ~Remove() { std::remove(path.c_str()); }
+    } removeTemp{temp};
+    if (!offscreen_->savePng(temp, error)) {
+        error = "cannot write " + file + ": " + error;
+        return false;
+    }
+    std::FILE* in = std::fopen(temp.c_str(), "rb");
+    std::FILE* out = in ? std::fopen(file.c_str(), "wb") : nullptr;
+    bool ok = in && out;
+    char buf[65536];
+    while (ok) {
+        std::size_t n = std::fread(buf, 1, sizeof buf, in);
+        if (n == 0) break;
+        ok = std::fwrite(buf, 1, n, out) == n;
+    }
+    ok = ok && !std::ferror(in) && std::fflush(out) == 0;
+    const int why = errno;
+    if (out && std::fclose(out) != 0) ok = false;
+    if (in) std::fclose(in);
+    if (!ok) {
+        error = "cannot write " + file + ": " + std::strerror(why ? why : EIO);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace lark

@@ -63,6 +63,7 @@ private:
     std::optional<Clock> carriedClock_;
     int generation_ = 0;
     std::string restoredFrom_;
+    std::string restoreRefused_;
 };
 
 }  // namespace lark

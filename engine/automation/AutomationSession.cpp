@@ -322,7 +322,11 @@ json AutomationSession::execute(const AutomationRequest& r) {
 }
 
 std::string AutomationSession::handle(const std::string& line) {
-    if (line.find_first_not_of(" \t\r\n") == std::string::npos) return {};
+    // An empty line (a script's trailing newline) is no request; one of blanks alone is a request that
+    // cannot be understood, and gets its answer.
+    if (line.empty() || line == "\r") return {};
+    if (line.find_first_not_of(" \t\r\n") == std::string::npos)
+        return dumpLine(json{{"error", "an empty request: each line must be one JSON object"}});
     if (finished_) return dumpLine(json{{"error", "the session has ended"}});
     std::string error;
     auto request = AutomationRequest::parse(line, error);

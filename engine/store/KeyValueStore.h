@@ -31,6 +31,7 @@ struct StoreEntry {
 struct StoreNotice {
     enum class Cause {
         MovedAside,  // the file could not be used as ours; it was moved aside and the store began anew
+        Repaired,    // the file held things not ours beside our table: it was moved aside, its rows kept
         CopyKept,    // rows could not be read or everything was cleared: a copy of the file was kept first
         CannotSave,  // writing fails for now (a full disk, a read-only folder); retried as the game runs
         MemoryOnly,  // no file at all: nothing of this run reaches the disk

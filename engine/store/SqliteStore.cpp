@@ -41,7 +41,8 @@ constexpr const char* kCreateTable =
     " value NOT NULL)";
 constexpr const char* kTableIndex = "sqlite_autoindex_prefs_1";
 
-enum class Outcome { Ok, Damaged, Unavailable };
+// Foreign: our table is there, beside things that are not ours; its rows can be salvaged.
+enum class Outcome { Ok, Damaged, Unavailable, Foreign };
 
 // Failures that say something about the file itself, as opposed to the moment (a lock, a full disk, a
 // folder it may not write to). Reading a file may need to write its shared-memory index, so an I/O error
@@ -130,8 +131,8 @@ std::optional<std::string> keepCopy(const std::string& path, std::string& error)
     return target;
 }
 
-// file:<path>?immutable=1, the path's own '%', '?' and '#' escaped.
-std::string immutableUri(const std::string& path) {
+// file:<path>?<query>, the path's own '%', '?' and '#' escaped.
+std::string fileUri(const std::string& path, const char* query) {
     std::string uri = "file:";
     for (char ch : path) {
         if (ch == '%' || ch == '?' || ch == '#') {
@@ -142,7 +143,11 @@ std::string immutableUri(const std::string& path) {
             uri += ch;
         }
     }
-    return uri + "?immutable=1";
+    return uri + "?" + query;
+}
+
+std::string immutableUri(const std::string& path) {
+    return fileUri(path, "immutable=1");
 }
 
 // Reading the database file alone gives the farm as it stands only when no log holds later frames.
@@ -412,18 +417,20 @@ Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, s
         rc = sqlite3_prepare_v2(raw, "SELECT type, name, sql FROM sqlite_master", -1, &st, nullptr);
         Statement master(st);
         if (rc != SQLITE_OK) return fail(rc, "cannot read its schema");
+        std::string stranger;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             std::string type = columnText(st, 0), name = columnText(st, 1);
             if (type == "table" && name == "prefs") {
                 if (columnText(st, 2) != kCreateTable)
                     return {Outcome::Damaged, "its prefs table has another layout"};
                 hasTable = true;
-            } else if (!(type == "index" && name == kTableIndex)) {
+            } else if (!(type == "index" && name == kTableIndex) && stranger.empty()) {
                 // Triggers and views would run SQL of their own at every commit.
-                return {Outcome::Damaged, "it holds the " + type + " \"" + name + "\", which is not ours"};
+                stranger = "it holds the " + type + " \"" + name + "\", which is not ours";
             }
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read its schema");
+        if (!stranger.empty()) return {hasTable ? Outcome::Foreign : Outcome::Damaged, stranger};
     }
     if (hasTable && loadInto) {
         sqlite3_stmt* st = nullptr;
@@ -916,6 +923,50 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
     store->cache_.deleteAll();
     store->unreadable_.clear();
     disk.hadRows = false;
+    if (first.outcome == Outcome::Foreign) {
+        // Our table is intact beside things that are not ours: the file goes aside as it is, and a new one
+        // is made from its rows alone.
+        std::string moveError;
+        std::optional<std::string> moved = moveAside(path, moveError);
+        if (!moved) {
+            log << "Save store: " << path << " is not ours alone (" << first.reason
+                << ") and could not be moved aside (" << moveError
+                << "); this run keeps its save in memory only.\n";
+            disk.notice(Cause::MemoryOnly, path);
+            disk.start(false, false);
+            return store;
+        }
+        std::string salvageError;
+        if (salvage(*moved, path, salvageError)) {
+            Attempt again = disk.attach(&store->cache_, &store->unreadable_, &log);
+            if (again.outcome == Outcome::Ok) {
+                log << "Save store: " << path << " was not ours alone (" << first.reason << "); moved it to "
+                    << *moved << " and rebuilt the save from its prefs rows.\n";
+                disk.notice(Cause::Repaired, *moved);
+                disk.start(true, true);
+                return store;
+            }
+            salvageError = again.reason;
+            disk.detach();
+            store->cache_.deleteAll();
+            store->unreadable_.clear();
+            disk.hadRows = false;
+            std::error_code removeEc;
+            fs::remove(path, removeEc);
+        }
+        log << "Save store: " << path << " was not ours alone (" << first.reason
+            << ") and its rows could not be kept (" << salvageError << "); moved it to " << *moved
+            << " and started with an empty store.\n";
+        disk.notice(Cause::MovedAside, *moved);
+        Attempt fresh = disk.attach(&store->cache_, &store->unreadable_, &log);
+        if (fresh.outcome != Outcome::Ok) {
+            disk.detach();
+            store->cache_.deleteAll();
+            disk.notice(Cause::CannotSave, path);
+        }
+        disk.start(false, true);
+        return store;
+    }
     if (first.outcome == Outcome::Unavailable || !existed) {
         if (!existed) {
             // Nothing to lose: the file is created as soon as it can be.
@@ -978,6 +1029,72 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
     }
     disk.start(false, true);
     return store;
+}
+
+bool SqliteStore::salvage(const std::string& from, const std::string& to, std::string& error) {
+    const std::string part = to + ".salvage";
+    std::error_code ec;
+    auto removePart = [&] {
+        fs::remove(part, ec);
+        for (const char* suffix : kCompanions) fs::remove(part + suffix, ec);
+    };
+    removePart();
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(
+        part.c_str(), &raw,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, DbCloser> db(raw);
+    auto failed = [&](const std::string& why) {
+        error = why;
+        db.reset();
+        removePart();
+        return false;
+    };
+    if (rc != SQLITE_OK) return failed("cannot create " + part + ": " + sqlite3_errmsg(raw));
+    // Nothing of the other file may run: no schema function, trigger or view of its own.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    auto exec = [&](const std::string& sql) {
+        return sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(raw, "ATTACH ?1 AS old", -1, &st, nullptr) != SQLITE_OK)
+        return failed(sqlite3_errmsg(raw));
+    const std::string uri = fileUri(from, "mode=ro");
+    sqlite3_bind_text(st, 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return failed("cannot read it: " + std::string(sqlite3_errmsg(raw)));
+    bool ours = false;
+    long long version = 0;
+    if (sqlite3_prepare_v2(raw, "SELECT sql FROM old.sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) ours = columnText(st, 0) == kCreateTable;
+    }
+    sqlite3_finalize(st);
+    if (!ours) return failed("it holds no prefs table of the game's layout");
+    if (sqlite3_prepare_v2(raw, "PRAGMA old.user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    // A newer game may mean something else by its rows: they are not rewritten in our format.
+    if (version > formatVersion) return failed("it was saved by a newer version of the game");
+    // The rows as they stand, unreadable ones too, so the new file reads as the old one did. The table is
+    // read itself, never through an index of the other file's.
+    if (exec(kCreateTable) != SQLITE_OK ||
+        exec("PRAGMA user_version=" + std::to_string(formatVersion)) != SQLITE_OK ||
+        exec("BEGIN") != SQLITE_OK ||
+        exec("INSERT OR IGNORE INTO main.prefs(key, type, value) SELECT key, type, value FROM old.prefs NOT "
+             "INDEXED") != SQLITE_OK ||
+        exec("COMMIT") != SQLITE_OK)
+        return failed("cannot copy its rows: " + std::string(sqlite3_errmsg(raw)));
+    exec("DETACH old");
+    db.reset();
+    fs::rename(part, to, ec);
+    if (ec) return failed("cannot put the new file in place: " + ec.message());
+    return true;
 }
 
 int SqliteStore::getInt(const std::string& key, int def) const {

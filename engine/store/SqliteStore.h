@@ -56,6 +56,11 @@ public:
     // written: the run keeps its changes in memory only.
     int newerFormat() const { return newerFormat_; }
 
+    // Writes a new save at `to` from the prefs rows of `from` alone, copied as they stand: nothing else of
+    // `from` is read or run (its triggers, views and schema functions are switched off), and `from` is
+    // only read. False with the reason when `from` holds no prefs table of ours or cannot be read.
+    static bool salvage(const std::string& from, const std::string& to, std::string& error);
+
     // Waits until everything committed so far has been written, or has failed to be.
     void flush();
     // False while the store runs in memory only and nothing reaches the disk.

@@ -52,11 +52,30 @@ bool scalar(sqlite3* db, const char* sql, std::string& out) {
     return ok;
 }
 
-std::string quickCheck(sqlite3* db) {
+// quick_check for a copy the backup API just wrote page by page; the full check, indexes against their
+// tables, for a file that comes from elsewhere.
+std::string checkOf(sqlite3* db, const char* pragma) {
     std::string verdict;
-    if (!scalar(db, "PRAGMA quick_check", verdict))
-        return std::string("cannot be read: ") + sqlite3_errmsg(db);
+    if (!scalar(db, pragma, verdict)) return std::string("cannot be read: ") + sqlite3_errmsg(db);
     return verdict == "ok" ? "" : "it fails its integrity check (" + verdict + ")";
+}
+std::string quickCheck(sqlite3* db) {
+    return checkOf(db, "PRAGMA quick_check");
+}
+std::string fullCheck(sqlite3* db) {
+    return checkOf(db, "PRAGMA integrity_check(1)");
+}
+
+// A half-written copy (<name>.part) or one of its companions, judged by the file's name alone: the folders
+// above may hold ".part" in their own names.
+bool isPartName(const std::string& name) {
+    auto endsWith = [&](const std::string& tail) {
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith(kPartSuffix)) return true;
+    for (const char* c : kCompanions)
+        if (endsWith(std::string(kPartSuffix) + c)) return true;
+    return false;
 }
 
 void removeWithCompanions(const std::string& path) {
@@ -196,9 +215,11 @@ std::vector<BackupCopy> StoreBackup::list() const {
                              (written - fs::file_time_type::clock::now() + std::chrono::system_clock::now())
                                  .time_since_epoch())
                              .count();
+        c.restorable = checkSave(c.path).empty();
         out.push_back(std::move(c));
     }
     std::sort(out.begin(), out.end(), [](const BackupCopy& a, const BackupCopy& b) {
+        if (a.restorable != b.restorable) return a.restorable;
         if (a.date != b.date) return a.date > b.date;
         if (a.modified != b.modified) return a.modified > b.modified;
         return a.fileName > b.fileName;
@@ -268,8 +289,8 @@ void StoreBackup::prune() {
     std::error_code ec;
     for (fs::directory_iterator it(backupsDirectory(), ec), end; !ec && it != end; it.increment(ec)) {
         std::string path = it->path().string();
-        std::size_t at = path.rfind(kPartSuffix);
-        if (at != std::string::npos && (writing_.empty() || path.rfind(writing_ + kPartSuffix, 0) != 0))
+        if (isPartName(it->path().filename().string()) &&
+            (writing_.empty() || path.rfind(writing_ + kPartSuffix, 0) != 0))
             remains.push_back(path);
     }
     for (const std::string& path : remains) fs::remove(path, ec);
@@ -341,7 +362,7 @@ std::string StoreBackup::checkSave(const std::string& path) {
     Db db;
     int rc = openReadOnly(path, db);
     if (rc != SQLITE_OK) return "it cannot be opened (" + errorOf(db.db, rc) + ")";
-    std::string bad = quickCheck(db.db);
+    std::string bad = fullCheck(db.db);
     if (!bad.empty()) return "it is not a farm save: " + bad;
 
     sqlite3_stmt* st = nullptr;
@@ -381,13 +402,48 @@ std::unique_ptr<MemoryStore> StoreBackup::readCopy(const std::string& path, std:
         error = errorOf(db.db, rc);
         return nullptr;
     }
+    return readRows(db.db, "SELECT key, type, value FROM prefs", error);
+}
+
+std::unique_ptr<MemoryStore> StoreBackup::readDamaged(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = "there is no file " + path;
+        return nullptr;
+    }
+    Db db;
+    int rc = openReadOnly(path, db);
+    if (rc != SQLITE_OK) {
+        error = errorOf(db.db, rc);
+        return nullptr;
+    }
+    // Nothing of the file's own runs: no schema function, trigger or view.
+    sqlite3_db_config(db.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db.db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    std::string layout;
+    if (!scalar(db.db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", layout) ||
+        layout != SqliteStore::schemaSql) {
+        error = "it holds no prefs table of the farm's layout";
+        return nullptr;
+    }
+    auto rows = readRows(db.db, "SELECT key, type, value FROM prefs NOT INDEXED", error);
+    if (rows && rows->entries().empty()) {
+        error = "its prefs table holds no rows that can be read";
+        return nullptr;
+    }
+    return rows;
+}
+
+std::unique_ptr<MemoryStore> StoreBackup::readRows(sqlite3* db, const char* sql, std::string& error) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db.db);
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
         return nullptr;
     }
     auto out = std::make_unique<MemoryStore>();
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;
         std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         std::string type = sqlite3_column_type(st, 1) == SQLITE_TEXT
@@ -404,55 +460,92 @@ std::unique_ptr<MemoryStore> StoreBackup::readCopy(const std::string& path, std:
         }
     }
     sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        error = std::string("it cannot be read whole: ") + sqlite3_errmsg(db);
+        return nullptr;
+    }
     return out;
 }
 
 bool StoreBackup::replaceStore(const std::string& dataDirectory, const std::string& source,
-                               const std::string& reason, std::int64_t unixNow, std::string& message) {
-    std::string why = checkSave(source);
+                               const std::string& reason, std::int64_t unixNow, std::string& message,
+                               bool repair) {
+    const std::string store = (fs::path(dataDirectory) / kStoreFile).string();
+    const std::string backups = (fs::path(dataDirectory) / folderName).string();
+    const std::string incoming = store + ".incoming";
+    std::error_code ec;
+    // A damaged copy comes in as a new file built from its rows alone.
+    std::string from = source;
+    const std::string repaired = store + ".repaired";
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() {
+            if (!path.empty()) removeWithCompanions(path);
+        }
+    } repairedFile;
+    if (repair) {
+        std::string error;
+        if (!SqliteStore::salvage(source, repaired, error)) {
+            message = source + " was not used: " + error + ". The farm is unchanged.";
+            return false;
+        }
+        repairedFile.path = repaired;
+        from = repaired;
+    }
+    std::string why = checkSave(from);
     if (!why.empty()) {
         message = source + " was not used: " + why + ". The farm is unchanged.";
         return false;
     }
-    const std::string store = (fs::path(dataDirectory) / kStoreFile).string();
-    const std::string backups = (fs::path(dataDirectory) / folderName).string();
-    std::error_code ec;
-    fs::create_directories(backups, ec);
+    // The new farm is copied in first: a copy that fails leaves nothing behind, not even the copy aside.
+    std::string error;
+    if (!copy(from, incoming, error)) {
+        removeWithCompanions(incoming);
+        message = source + " could not be copied (" + error + "). The farm is unchanged.";
+        return false;
+    }
 
-    // The farm being replaced goes aside first, so the change can be undone from the list.
+    // The farm being replaced goes aside next, so the change can be undone from the list.
     std::string aside;
+    bool movedAside = false;
+    auto undo = [&](const std::string& why) {
+        removeWithCompanions(incoming);
+        if (movedAside) {
+            std::error_code back;
+            fs::rename(aside, store, back);
+            for (const char* s : kCompanions)
+                if (fs::exists(aside + s, back)) fs::rename(aside + s, store + s, back);
+        } else if (!aside.empty()) {
+            removeWithCompanions(aside);
+        }
+        message = why + " The farm is unchanged.";
+        return false;
+    };
     if (fs::exists(store, ec)) {
+        fs::create_directories(backups, ec);
         aside = uniquePath(backups, reasonName(unixNow, reason));
-        std::string error;
         if (!copy(store, aside, error)) {
             // A save the backup API cannot read still keeps its bytes: move the files themselves.
             fs::rename(store, aside, ec);
             if (ec) {
-                message = "the current farm could not be copied aside (" + error + "); nothing was changed.";
-                return false;
+                aside.clear();
+                return undo("The current farm could not be copied aside (" + error + ").");
             }
+            movedAside = true;
             for (const char* s : kCompanions)
                 if (fs::exists(store + s, ec)) fs::rename(store + s, aside + s, ec);
         }
     }
-    std::string error;
-    const std::string incoming = store + ".incoming";
-    if (!copy(source, incoming, error)) {
-        removeWithCompanions(incoming);
-        message = source + " could not be copied (" + error + ")" +
-                  (aside.empty() ? "" : "; the farm is unchanged and also kept as " + aside) + ".";
-        return false;
+    // The old file's log would be replayed into the new one: it must be gone before the new file is there.
+    for (const char* s : kCompanions) {
+        fs::remove(store + s, ec);
+        if (fs::exists(store + s, ec))
+            return undo("The old farm's " + std::string(s) + " file could not be removed (" + ec.message() +
+                        ").");
     }
-    // A journal left beside the old file would be replayed into the new one.
-    for (const char* s : kCompanions) fs::remove(store + s, ec);
     fs::rename(incoming, store, ec);
-    if (ec) {
-        removeWithCompanions(incoming);
-        message = "the copy could not be put in place (" + ec.message() + ")" +
-                  (aside.empty() ? "" : "; the farm is kept as " + aside) + ".";
-        return false;
-    }
-    message = "the farm now comes from " + source +
+    if (ec) return undo("The copy could not be put in place (" + ec.message() + ").");
+    message = "the farm now comes from " + source + (repair ? ", repaired" : "") +
               (aside.empty() ? "" : "; the farm it replaced is kept as " + aside) + ".";
     return true;
 }

@@ -112,6 +112,16 @@ void MainMenuControll::closeSettings() {
     show(Mianpanel, true);
 }
 
+void MainMenuControll::btnBackupsClick() {
+    show(Settinpanel, false);
+    show(Backuppanel, true);
+}
+
+void MainMenuControll::closeBackups() {
+    show(Backuppanel, false);
+    show(Settinpanel, true);
+}
+
 void MainMenuControll::closeDialogExit() {
     show(dialogExit, false);
     // The flag outlives the menu: left set, the farm would start frozen.

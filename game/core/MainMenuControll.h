@@ -17,6 +17,8 @@ public:
     static constexpr float playDelay = 0.22f;
 
     lark::Handle<lark::GameObject> panelIn, Mianpanel, Exitpanel, Settinpanel, panelOut, dialogExit, loading;
+    // The backups list, also reachable here: a farm just wiped can be brought back before it is entered.
+    lark::Handle<lark::GameObject> Backuppanel;
     lark::Handle<lark::Text> coins;
 
     void start() override;
@@ -32,6 +34,8 @@ public:
     void No();
     // Back from the settings panel or the back key's dialog to the menu.
     void closeSettings();
+    void btnBackupsClick();
+    void closeBackups();
     void closeDialogExit();
 
 private:

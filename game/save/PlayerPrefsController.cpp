@@ -10,10 +10,12 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Analytics.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/StoreBackup.h"
 #include "game/core/ExpTable.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/trade/OrderController.h"
+#include "game/ui/DialogBackups.h"
 
 namespace lm {
 
@@ -54,13 +56,62 @@ PlayerPrefsController::PlayerPrefsController()
 
 void PlayerPrefsController::awake() {
     instance = this;
+    lark::KeyValueStore& s = store();
+    const bool played = playedBeyondTutorial(s);
     // A marker whose row is there but does not hold a plain 0 counts as set: wiping the farm or granting
     // the first-run gifts again over a row that is merely unreadable would lose or inflate a farm. It is
     // written back as 1, after the store kept a copy of the file as it was.
-    const bool tutorialDone = keepMarker("TutCompletd");
+    bool tutorialDone = keepMarker("TutCompletd");
     keepMarker("firstApp0");
+    // A farm played past the tutorial whose marker was lost is still that farm.
+    if (!tutorialDone && played) {
+        repairMarker("TutCompletd", 1);
+        tutorialDone = true;
+    }
+    // A copy restored from the backups comes back as the list showed it, even one made in its tutorial.
+    lark::Engine* e = lark::Engine::instance();
+    auto* backups = e ? e->module<lark::StoreBackup>() : nullptr;
+    const bool restoredNow = backups && !backups->restoredFrom.empty() && !backups->restoreSeen;
+    if (backups && restoredNow) backups->restoreSeen = true;
     // Until the end of the tutorial has been confirmed, every start of the farm is a first run.
-    if (!tutorialDone) store().deleteAll();
+    if (!tutorialDone && !restoredNow) s.deleteAll();
+    // The first-run grant is what makes a level: a farm with one had it.
+    if (!markerPresent("firstApp0") && s.getInt("level") >= 1) repairMarker("firstApp0", 1);
+    const bool tutorialUnset = s.isUnreadable("huongdan") || !s.hasKey("huongdan");
+    if ((tutorialUnset && tutorialDone && !restoredNow) || (played && s.getInt("huongdan", 1) == 0)) {
+        repairMarker("huongdan", 1);
+        setBuocHuongdan(0);
+        setThoatHD(0);
+    }
+}
+
+void PlayerPrefsController::repairMarker(const std::string& name, int value) {
+    std::cerr << "Save: the marker \"" << name
+              << "\" of a farm played past the tutorial was missing or wrong;"
+              << " it is set to " << value << " after a copy of the save was kept.\n";
+    store().keepCopyBeforeChange();
+    store().setInt(name, value);
+    markersRepaired = true;
+}
+
+bool PlayerPrefsController::playedBeyondTutorial(const lark::KeyValueStore& save) {
+    if (levelIn(save) > 3) return true;
+    if (save.getInt("Odat datslodat") > 7 || save.getInt("Odat dat 1slodat") > 0 ||
+        save.getInt("Odat dat 2slodat") > 0)
+        return true;
+    auto startsWith = [](const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; };
+    int placed = 0;
+    for (const lark::StoreEntry& e : save.entries()) {
+        if (e.kind != lark::ValueKind::Int || e.intValue <= 0) continue;
+        // An opened map area or a cleared piece of debris.
+        if (startsWith(e.key, "lockmap") || startsWith(e.key, "xoarac")) return true;
+        if (startsWith(e.key, "luoisinhvat")) {
+            const std::string tag =
+                save.getString("luoinameobj" + e.key.substr(std::string("luoisinhvat").size()));
+            if ((tag != "maythucan" && tag != "chuong") || ++placed > 2) return true;
+        }
+    }
+    return false;
 }
 
 bool PlayerPrefsController::markerPresent(const std::string& name) {
@@ -83,21 +134,44 @@ bool PlayerPrefsController::keepMarker(const std::string& name) {
 void PlayerPrefsController::update() {
     auto* hub = GameManagerControll::instance.get();
     if (!hub) return;  // the notices wait for a screen to show them on
+    if (markersRepaired && !markerNoticeShown) {
+        markerNoticeShown = true;
+        const std::string text = Until::text(
+            "Bản lưu thiếu vài dấu mốc của nông trại; chúng đã được sửa lại. Một bản sao của bản lưu "
+            "như trước đã được giữ trong danh sách sao lưu.",
+            "Some of the save's marks were missing; they were repaired. A copy of the save as it was "
+            "is kept in the backups list.");
+        ++noticesShown;
+        lastNotice = text;
+        if (!DialogBackups::showNotice(text)) hub->showObjText(Until::centerCamera(), text, true);
+    }
     for (const lark::StoreNotice& n : store().takeNotices()) {
-        std::string text = noticeText(n.cause);
+        std::string text = noticeText(n);
         if (text.empty()) continue;
         ++noticesShown;
         lastNotice = text;
+        // Where the original lies is too long for a floating line: it stays on screen until read.
+        if (n.cause == lark::StoreNotice::Cause::Repaired && DialogBackups::showNotice(text)) continue;
         hub->showObjText(Until::centerCamera(), text, true);
     }
 }
 
-std::string PlayerPrefsController::noticeText(lark::StoreNotice::Cause cause) {
+std::string PlayerPrefsController::noticeText(const lark::StoreNotice& notice) {
     using C = lark::StoreNotice::Cause;
-    switch (cause) {
+    switch (notice.cause) {
         case C::MovedAside:
             return Until::text("Không đọc được trọn bản lưu; tệp cũ đã được cất riêng.",
                                "The save could not be read whole; the old file was kept aside.");
+        case C::Repaired: {
+            const std::string file = notice.file.substr(notice.file.find_last_of("/\\") + 1);
+            return Until::text(
+                "Bản lưu chứa những thứ không phải của trò chơi; nông trại đã được sửa lại. Tệp gốc "
+                "được cất ở " +
+                    file + ", bên cạnh bản lưu.",
+                "The save held things that are not the game's; the farm was repaired. The original "
+                "file is kept as " +
+                    file + ", beside the save.");
+        }
         case C::CopyKept:
             return Until::text("Một phần bản lưu không đọc được; đã giữ lại một bản sao.",
                                "Part of the save could not be read; a copy was kept aside.");

@@ -34,12 +34,18 @@ public:
     void update() override;
     int noticesShown = 0;
     std::string lastNotice;
-    static std::string noticeText(lark::StoreNotice::Cause cause);
+    static std::string noticeText(const lark::StoreNotice& notice);
 
     static lark::KeyValueStore& store();
     // Coins and level as another copy of the save holds them (a backup in the list).
     static int coinIn(const lark::KeyValueStore& save);
     static int levelIn(const lark::KeyValueStore& save);
+    // More than a finished tutorial leaves (level 3, a feed mill and a chicken pen, one plot opened): such a
+    // farm is never wiped, granted the first run again or put back in the tutorial, whatever its markers say.
+    static bool playedBeyondTutorial(const lark::KeyValueStore& save);
+    // The start repaired a marker row of a played farm (a copy of the save was kept first).
+    bool markersRepaired = false;
+    bool markerNoticeShown = false;
 
     // Wallet.
     int getCoin() const;
@@ -213,6 +219,7 @@ private:
     void scheduleCheck();
     // Counts a present marker as set and writes it back as 1; false when it is unset.
     static bool keepMarker(const std::string& name);
+    void repairMarker(const std::string& name, int value);
     static void refreshDisplay();
     // The catalogue's first special item, or -1 while no hub holds a catalogue.
     static int idCuaOfHub();

@@ -17,6 +17,7 @@
 #include "game/core/Thanks.h"
 #include "game/core/Until.h"
 #include "game/core/loadings.h"
+#include "game/scenes/BackupsScene.h"
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/DialogSetting.h"
@@ -148,8 +149,12 @@ void MainMenuScene::build(Scene& s) {
     UiBuilder::button(
         s, settings, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
         [control] { control->closeSettings(); }, red);
+    textButton(
+        s, settings, "btnBackups", "Backups", {0, -135}, {240, 62}, [control] { control->btnBackupsClick(); },
+        green, true);
     settings->setActive(false);
     control->Settinpanel = settings;
+    control->Backuppanel = BackupsScene::buildMenu(s, canvas, [control] { control->closeBackups(); });
 
     GameObject* loadingPanel = UiBuilder::stretch(s, canvas, "loading");
     loadingPanel->addComponent<lark::Image>()->color = {0.12f, 0.18f, 0.1f, 0.9f};

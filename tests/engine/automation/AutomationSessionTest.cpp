@@ -282,6 +282,8 @@ TEST_F(AutomationSessionTest, BadRequestsAnswerAnErrorAndChangeNothing) {
         R"({"cmd":"screenshot"})",
         R"({"cmd":"screenshot","file":""})",
         R"({"cmd":"screenshot","file":"/nonexistent-dir/shot.png"})",
+        // A picture whose bytes do not reach the disk is no picture.
+        R"({"cmd":"screenshot","file":"/dev/full"})",
     };
     std::string before = snapshot();
     for (const char* line : bad) {
@@ -292,7 +294,14 @@ TEST_F(AutomationSessionTest, BadRequestsAnswerAnErrorAndChangeNothing) {
         EXPECT_EQ(snapshot(), before) << "changed by " << line;
     }
     EXPECT_FALSE(Input::pointerHeld());
-    EXPECT_EQ(session_->handle("   "), "") << "blank lines are not requests";
+    // A script's empty line is no request; a line of blanks alone is one that cannot be understood.
+    EXPECT_EQ(session_->handle(""), "");
+    EXPECT_EQ(session_->handle("\r"), "");
+    for (const char* blank : {"   ", "\t", " \r"}) {
+        json a = json::parse(session_->handle(blank), nullptr, false);
+        EXPECT_TRUE(a.contains("error")) << "[" << blank << "] -> " << a.dump();
+    }
+    EXPECT_EQ(snapshot(), before);
     EXPECT_NE(ask(R"({"cmd":"dance"})")["error"].get<std::string>().find("unknown command"),
               std::string::npos);
 }

@@ -251,38 +251,6 @@ const DamageCase kDamage[] = {
          db.exec("INSERT INTO prefs VALUES('coin','int',5), ('flag','bool',1)");
      }},
     {"Truncated", makeTruncated},
-    // SQL of its own that would run at every commit, or things that are not ours beside our table.
-    {"AbortingTrigger",
-     [](const std::string& f) {
-         RawDb db(f);
-         db.exec(kSchema);
-         db.exec("INSERT INTO prefs VALUES('coin','int',5)");
-         db.exec("CREATE TRIGGER stop BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END");
-     }},
-    {"DeletingTrigger",
-     [](const std::string& f) {
-         RawDb db(f);
-         db.exec(kSchema);
-         db.exec("CREATE TRIGGER wipe AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END");
-     }},
-    {"View",
-     [](const std::string& f) {
-         RawDb db(f);
-         db.exec(kSchema);
-         db.exec("CREATE VIEW rich AS SELECT * FROM prefs WHERE key = 'coin'");
-     }},
-    {"ExtraTable",
-     [](const std::string& f) {
-         RawDb db(f);
-         db.exec(kSchema);
-         db.exec("CREATE TABLE notes(x)");
-     }},
-    {"ExtraIndex",
-     [](const std::string& f) {
-         RawDb db(f);
-         db.exec(kSchema);
-         db.exec("CREATE INDEX byvalue ON prefs(value)");
-     }},
     {"TableWithACheckThatRefusesEveryRow",
      [](const std::string& f) {
          RawDb(f).exec(
@@ -325,6 +293,83 @@ TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndTheStoreStartsEmptyAndWritable) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Our table intact beside things that are not ours: SQL of its own that would run at every commit, or
+// other tables and indexes. The farm comes back from the table's rows alone.
+const DamageCase kForeign[] = {
+    {"AbortingTrigger",
+     [](const std::string& f) {
+         RawDb(f).exec("CREATE TRIGGER stop BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END");
+     }},
+    {"DeletingTrigger",
+     [](const std::string& f) {
+         RawDb(f).exec("CREATE TRIGGER wipe AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END");
+     }},
+    {"View",
+     [](const std::string& f) {
+         RawDb(f).exec("CREATE VIEW rich AS SELECT * FROM prefs WHERE key = 'coin'");
+     }},
+    {"ExtraTable",
+     [](const std::string& f) { RawDb(f).exec("CREATE TABLE notes(x); INSERT INTO notes VALUES(1)"); }},
+    {"ExtraIndex", [](const std::string& f) { RawDb(f).exec("CREATE INDEX byvalue ON prefs(value)"); }},
+    // An index that lies about the rows: the table itself is read, never through it.
+    {"LyingIndex",
+     [](const std::string& f) {
+         RawDb db(f);
+         db.exec("CREATE INDEX bytype ON prefs(type, key)");
+         db.exec("PRAGMA writable_schema=ON");
+         db.exec("UPDATE sqlite_master SET sql = 'CREATE INDEX bytype ON prefs(key)' WHERE name = 'bytype'");
+     }},
+};
+
+class ForeignFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(ForeignFileTest, IsMovedAsideWholeAndTheFarmIsRebuiltFromItsRows) {
+    {
+        RawDb db(file());
+        db.exec("PRAGMA journal_mode=DELETE");
+        db.exec(kSchema);
+        // A marker row the game cannot read counts as set: it must reach the new file as it was.
+        db.exec(
+            "INSERT INTO prefs VALUES('coin','int',4321), ('level','int',12), ('farmName','text','Oak'),"
+            " ('volumemusic','float',0.5), ('TutCompletd','int','yes')");
+    }
+    GetParam().make(file());
+    const std::string original = test::readBytes(file());
+    {
+        auto store = open();
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_EQ(store->getInt("coin"), 4321);
+        EXPECT_EQ(store->getInt("level"), 12);
+        EXPECT_EQ(store->getString("farmName"), "Oak");
+        EXPECT_EQ(store->getFloat("volumemusic"), 0.5f);
+        EXPECT_TRUE(store->isUnreadable("TutCompletd"));
+        std::vector<StoreNotice> told = store->takeNotices();
+        ASSERT_EQ(told.size(), 1u) << log_.str();
+        EXPECT_EQ(told[0].cause, StoreNotice::Cause::Repaired);
+        EXPECT_EQ(damagedFiles(), std::vector<std::string>{fs::path(told[0].file).filename().string()});
+        // Writes go on into the new file: no trigger of the old one is there to refuse or undo them.
+        store->setInt("coin", 5000);
+        store->setInt("gem", 7);
+        store->commit();
+        store->flush();
+    }
+    std::vector<std::string> moved = damagedFiles();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(test::readBytes(dir_.file(moved[0])), original) << "the original is kept as it was";
+    RawDb db(file());
+    EXPECT_EQ(db.text("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name)"),
+              "prefs,sqlite_autoindex_prefs_1");
+    EXPECT_EQ(db.text("PRAGMA integrity_check"), "ok");
+    auto again = open();
+    EXPECT_EQ(again->getInt("coin"), 5000);
+    EXPECT_EQ(again->getInt("gem"), 7);
+    EXPECT_EQ(again->getInt("level"), 12);
+    EXPECT_EQ(damagedFiles(), moved) << "the new file is ours";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest, ::testing::ValuesIn(kForeign),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Damage only the full check sees: the key index of one file put into another of the same shape. The open

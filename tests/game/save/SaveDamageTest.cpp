@@ -131,7 +131,7 @@ TEST(UnconfirmedTutorial, wipesAfterKeepingACopy) {
     lark::test::TempDir dir;
     const std::string file = dir.file("prefs.sqlite");
     exec(file, kSchema);
-    exec(file, "INSERT INTO prefs VALUES ('level','int',9), ('coin','int',777), ('firstApp0','int',1)");
+    exec(file, "INSERT INTO prefs VALUES ('level','int',2), ('coin','int',777), ('firstApp0','int',1)");
     std::ostringstream log;
     {
         test::FarmHarness h;
@@ -153,28 +153,45 @@ TEST(UnconfirmedTutorial, wipesAfterKeepingACopy) {
     sqlite3_close(db);
 }
 
-// A save with a trigger of its own is not ours: the player is told, and the farm starts in a new file.
-TEST(ForeignSave, isMovedAsideAndThePlayerIsToldOnceInTheirLanguage) {
-    for (const char* lang : {"en", "vi"}) {
-        lark::test::TempDir dir;
-        const std::string file = dir.file("prefs.sqlite");
-        exec(file, kSchema);
-        exec(file, farmRows("('TutCompletd','int',1)", "('firstApp0','int',1)"));
-        exec(file, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
-        std::ostringstream log;
-        test::FarmHarness h;
-        h.engine().clock().setLanguageOverride(lang);
-        h.engine().setStore(lark::SqliteStore::open(dir.path(), log));
-        h.startFarm();
-        h.tick(2);
-        settle(h);
-        EXPECT_EQ(filesStarting(dir.path(), "prefs.sqlite.damaged-").size(), 1u) << log.str();
-        EXPECT_EQ(h.prefs().noticesShown, 1);
-        EXPECT_EQ(h.prefs().lastNotice,
-                  std::string(lang) == "vi"
-                      ? "Không đọc được trọn bản lưu; tệp cũ đã được cất riêng."
-                      : "The save could not be read whole; the old file was kept aside.");
-    }
+// A save with things of its own beside the game's table is not ours: it is kept aside as it was, the farm
+// comes back from the table's rows, and the player hears where the original lies, in their language.
+TEST(ForeignSave, keepsTheFarmFromItsRowsAndTellsThePlayerWhereTheOriginalLies) {
+    const char* extras[] = {
+        "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END",
+        "CREATE VIEW rich AS SELECT * FROM prefs WHERE key = 'coin'",
+        "CREATE TABLE notes(x)",
+        "CREATE INDEX byvalue ON prefs(value)",
+    };
+    for (const char* extra : extras)
+        for (const char* lang : {"en", "vi"}) {
+            SCOPED_TRACE(std::string(extra) + " / " + lang);
+            lark::test::TempDir dir;
+            const std::string file = dir.file("prefs.sqlite");
+            exec(file, kSchema);
+            exec(file, farmRows("('TutCompletd','int',1)", "('firstApp0','int',1)"));
+            exec(file, extra);
+            std::ostringstream log;
+            test::FarmHarness h;
+            h.engine().clock().setLanguageOverride(lang);
+            h.engine().setStore(lark::SqliteStore::open(dir.path(), log));
+            h.startFarm();
+            h.tick(2);
+            settle(h);
+            const auto moved = filesStarting(dir.path(), "prefs.sqlite.damaged-");
+            ASSERT_EQ(moved.size(), 1u) << log.str();
+            lark::KeyValueStore& s = PlayerPrefsController::store();
+            EXPECT_EQ(s.getInt("coin"), 4321) << "the farm, not a new one";
+            EXPECT_EQ(s.getInt("level"), 7);
+            EXPECT_EQ(s.getInt("gem"), 55);
+            const std::string name = fs::path(moved[0]).filename().string();
+            const std::string said = h.textOf("txtNotice");
+            EXPECT_NE(
+                said.find(std::string(lang) == "vi" ? "nông trại đã được sửa lại" : "the farm was repaired"),
+                std::string::npos)
+                << said;
+            EXPECT_NE(said.find(name), std::string::npos) << "where the original lies: " << said;
+            EXPECT_EQ(h.prefs().noticesShown, 1) << h.prefs().lastNotice;
+        }
 }
 
 }  // namespace
