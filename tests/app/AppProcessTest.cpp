@@ -29,6 +29,13 @@ protected:
     test::TempDir dir_;
 };
 
+std::vector<json> answersOf(const ProcessResult& r) {
+    std::vector<json> answers;
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);) answers.push_back(json::parse(l, nullptr, false));
+    return answers;
+}
+
 TEST_F(AppProcessTest, AutomationAnswersEveryLineOnStandardOutput) {
     std::string data = dir_.file("data");
     ProcessResult r =
@@ -86,13 +93,6 @@ TEST_F(AppProcessTest, ScreenshotModeDrawsWithoutADisplay) {
     SDL_FreeSurface(png);
 }
 
-std::vector<json> answersOf(const ProcessResult& r) {
-    std::vector<json> answers;
-    std::istringstream lines(r.out);
-    for (std::string l; std::getline(lines, l);) answers.push_back(json::parse(l, nullptr, false));
-    return answers;
-}
-
 TEST_F(AppProcessTest, QuittingTheGameEndsTheAutomationSession) {
     // The closing scene quits 3 s after it thanked the player: the session ends inside the wait.
     ProcessResult thanks = run("--automation --scene Thank --data-dir " + dir_.file("data"),
@@ -116,6 +116,26 @@ TEST_F(AppProcessTest, QuittingTheGameEndsTheAutomationSession) {
     EXPECT_EQ(a[3]["quit"], true) << menu.out;
 }
 
+// A file-size limit (ulimit -f) stops the save's writes, not the game: it goes on as on a full disk.
+TEST_F(AppProcessTest, AFileSizeLimitIsAFullDiskNotAKill) {
+    std::string data = dir_.file("data");
+    ProcessResult r = run("--automation --scene GamePlay --lang en --data-dir " + data +
+                              " --clock 2026-12-23T10:00:00Z --seed 3",
+                          "{\"cmd\":\"wait\",\"seconds\":2}\n{\"cmd\":\"store\"}\n{\"cmd\":\"quit\"}\n", dir_,
+                          {.seconds = 120, .fileBlocks = 16});
+    EXPECT_FALSE(r.timedOut);
+    ASSERT_EQ(r.status, 0) << "status " << r.status << " (153 is a kill by SIGXFSZ)\n" << r.err;
+    std::vector<json> a = answersOf(r);
+    ASSERT_EQ(a.size(), 3u) << r.out;
+    bool hasCoins = false;
+    for (const json& e : a[1]["store"]) hasCoins = hasCoins || (e["key"] == "coin" && e["value"] == 1000);
+    EXPECT_TRUE(hasCoins) << "the first run's farm is kept in memory";
+    EXPECT_EQ(a[2]["ok"], true);
+    EXPECT_TRUE(r.err.find("could not save") != std::string::npos ||
+                r.err.find("cannot be written now") != std::string::npos)
+        << r.err;
+}
+
 TEST_F(AppProcessTest, BadArgumentsExitWithAMessage) {
     ProcessResult bad = run("--lang klingon", "", dir_);
     EXPECT_EQ(bad.status, 2);
@@ -124,6 +144,7 @@ TEST_F(AppProcessTest, BadArgumentsExitWithAMessage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage"), std::string::npos);
     ProcessResult noWindow = run("--data-dir " + dir_.file("data"), "", dir_);
+    EXPECT_FALSE(noWindow.timedOut) << "no display and no video driver: the program must not wait for one";
     EXPECT_EQ(noWindow.status, 1) << "no display: a clear failure, not a crash";
     EXPECT_NE(noWindow.err.find("--screenshot"), std::string::npos) << noWindow.err;
 }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <fstream>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "engine/store/SqliteStore.h"
@@ -46,6 +48,38 @@ std::string describe(const std::vector<StoreEntry>& entries) {
         out << e.key << ':' << valueKindName(e.kind) << '=' << e.intValue << '/' << e.floatValue << '/'
             << e.textValue << '\n';
     return out.str();
+}
+
+std::string scalarOf(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string out = "(nothing)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// A farm whose key index came from another file of the same shape: quick_check passes, the full check
+// does not.
+void makeIndexDamaged(const std::string& file) {
+    const std::string other = file + ".donor";
+    for (const std::string& f : {file, other}) {
+        exec(f, "PRAGMA journal_mode=DELETE");
+        exec(f, std::string(SqliteStore::schemaSql) + "; PRAGMA user_version=1");
+        exec(f, f == other ? "INSERT INTO prefs VALUES('coin','int',1), ('gem','int',2), ('zz','int',3)"
+                           : "INSERT INTO prefs VALUES('coin','int',1), ('gem','int',2), ('level','int',3)");
+    }
+    const int root = std::stoi(
+        scalarOf(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'"));
+    std::string bytes = test::readBytes(file);
+    const std::string donor = test::readBytes(other);
+    const std::size_t page = 4096, at = static_cast<std::size_t>(root - 1) * page;
+    bytes.replace(at, page, donor.substr(at, page));
+    test::writeBytes(file, bytes);
+    fs::remove(other);
 }
 
 class StoreBackupTest : public ::testing::Test {
@@ -254,6 +288,16 @@ TEST_F(StoreBackupTest, ReplacingWithAFileThatIsNotAFarmSaveChangesNothing) {
          },
          "newer version"},
         {"missing", [](const std::string&) {}, "no file"},
+        // Index damage that only the full check finds: the next start would move the file aside.
+        {"index damage", makeIndexDamaged, "integrity"},
+        // A sound file that cannot be copied in (here the name the copy is written under is taken): the
+        // farm is not even copied aside.
+        {"copy fails",
+         [this](const std::string& f) {
+             exec(f, std::string(SqliteStore::schemaSql) + "; INSERT INTO prefs VALUES('coin','int',3)");
+             fs::create_directories(dir_.file("prefs.sqlite.incoming.part/taken"));
+         },
+         "could not be copied"},
     };
     const std::string farmBytes = test::readBytes(store());
     for (const Case& c : cases) {
@@ -266,7 +310,103 @@ TEST_F(StoreBackupTest, ReplacingWithAFileThatIsNotAFarmSaveChangesNothing) {
         EXPECT_NE(message.find("unchanged"), std::string::npos) << c.name << ": " << message;
         EXPECT_EQ(test::readBytes(store()), farmBytes) << c.name;
         EXPECT_FALSE(fs::exists(dir_.file("backups"))) << c.name;
+        fs::remove_all(dir_.file("prefs.sqlite.incoming.part"));
     }
+}
+
+TEST_F(StoreBackupTest, TheFullCheckJudgesASave) {
+    const std::string file = dir_.file("damaged.sqlite");
+    makeIndexDamaged(file);
+    ASSERT_EQ(scalarOf(file, "PRAGMA quick_check"), "ok");
+    EXPECT_NE(StoreBackup::checkSave(file).find("integrity"), std::string::npos)
+        << StoreBackup::checkSave(file);
+}
+
+// The farm it replaces left frames in its log: they belong to the old file and must never reach the new.
+TEST_F(StoreBackupTest, ReplacingAFarmWithANonEmptyLogOpensWithTheNewValuesAndPassesItsCheck) {
+    writeFarm(5, 300);
+    {
+        // Another program leaves later frames of the old farm in its -wal, as a kill would.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store().c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                               " UPDATE prefs SET value = 999999 WHERE key = 'coin';"
+                               " INSERT OR REPLACE INTO prefs VALUES('stale','int',1)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(fs::file_size(store() + "-wal"), 0u);
+    const std::string incoming = dir_.file("incoming.sqlite");
+    exec(incoming,
+         std::string(SqliteStore::schemaSql) +
+             "; PRAGMA user_version=1; INSERT INTO prefs VALUES('coin','int',42), ('level','int',9)");
+    std::string message;
+    ASSERT_TRUE(StoreBackup::replaceStore(dir_.path(), incoming, "before-import", 1798020000, message))
+        << message;
+    EXPECT_FALSE(fs::exists(store() + "-wal"));
+    EXPECT_FALSE(fs::exists(store() + "-shm"));
+    EXPECT_EQ(StoreBackup::checkSave(store()), "");
+    auto farm = SqliteStore::open(dir_.path(), log_);
+    EXPECT_EQ(farm->getInt("coin"), 42);
+    EXPECT_EQ(farm->getInt("level"), 9);
+    EXPECT_FALSE(farm->hasKey("stale"));
+    // The farm it replaced is kept with its last frames.
+    std::vector<BackupCopy> all = StoreBackup(dir_.path(), log_).list();
+    ASSERT_EQ(all.size(), 1u);
+    std::string error;
+    auto replaced = StoreBackup::readCopy(all[0].path, error);
+    ASSERT_TRUE(replaced) << error;
+    EXPECT_EQ(replaced->getInt("coin"), 999999);
+}
+
+// Folders above the save may carry ".part" in their names; only a half-written copy's own name counts.
+TEST_F(StoreBackupTest, ADataFolderNamedLikeAHalfWrittenCopyKeepsEveryBackup) {
+    for (const char* folder : {"farm.part", "my.party", "x.part-wal"}) {
+        SCOPED_TRACE(folder);
+        const std::string data = dir_.file(std::string(folder) + "/data");
+        {
+            auto farm = SqliteStore::open(data, log_);
+            farm->setInt("coin", 10);
+        }
+        StoreBackup backups(data, log_);
+        // What an interrupted copy left goes; the copies themselves stay.
+        fs::create_directories(backups.backupsDirectory());
+        test::writeBytes(backups.backupsDirectory() + "/prefs-2026-12-01.sqlite.part", "half");
+        test::writeBytes(backups.backupsDirectory() + "/prefs-2026-12-01.sqlite.part-journal", "half");
+        for (int day = 20; day <= 23; ++day) {
+            backups.startDaily({2026, 12, day, 9, 0, 0});
+            backups.waitIdle();
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(backups.backupsDirectory()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"prefs-2026-12-20.sqlite", "prefs-2026-12-21.sqlite",
+                                                   "prefs-2026-12-22.sqlite", "prefs-2026-12-23.sqlite"}));
+    }
+}
+
+TEST_F(StoreBackupTest, CopiesThatCanBeRestoredAreListedBeforeDamagedFiles) {
+    writeFarm(4, 120);
+    StoreBackup backups(dir_.path(), log_);
+    backups.startDaily({2026, 12, 20, 9, 0, 0});
+    backups.waitIdle();
+    // Newer than the copy, yet after it in the list.
+    test::writeBytes(dir_.file("prefs.sqlite.damaged-20261223T080000Z"), "not a farm");
+    const std::string torn = dir_.file("prefs.sqlite.kept-20261222T080000Z");
+    makeIndexDamaged(torn);
+    std::string error;
+    ASSERT_TRUE(StoreBackup::copy(store(), dir_.file("prefs.sqlite.kept-20261221T101500Z"), error)) << error;
+    std::vector<std::string> order;
+    for (const BackupCopy& c : backups.list())
+        order.push_back(c.fileName + (c.restorable ? " ok" : " damaged"));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"prefs.sqlite.kept-20261221T101500Z ok", "prefs-2026-12-20.sqlite ok",
+                                        "prefs.sqlite.damaged-20261223T080000Z damaged",
+                                        "prefs.sqlite.kept-20261222T080000Z damaged"}));
 }
 
 TEST_F(StoreBackupTest, ASaveFromANewerVersionIsReadButNeverWritten) {
