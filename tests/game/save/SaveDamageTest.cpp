@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreBackup.h"
 #include "engine/store/TempDir.h"
 #include "game/core/FarmHarness.h"
 
@@ -151,6 +152,136 @@ TEST(UnconfirmedTutorial, wipesAfterKeepingACopy) {
     EXPECT_EQ(sqlite3_column_int(st, 0), 777);
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// A farm played well past the tutorial: level 12, its wallet, seven open plots and corn on the first plot.
+std::string playedFarm(const std::string& markers) {
+    return "INSERT INTO prefs VALUES ('level','int',12), ('exp','int',5), ('coin','int',5000), "
+           "('gem','int',40),"
+           " ('Diamod','int',20), ('Odat datslodat','int',7), ('odatOdat dat0','int',1),"
+           " ('odatOdat dat0cay','int',2), ('timestartCayOdat dat0','int',1), ('volumemusic','float',1.0),"
+           " ('volumesound','float',1.0)" +
+           markers;
+}
+
+struct PlayedMarkerCase {
+    const char* name;
+    const char* markers;   // rows added to the played farm
+    const char* repaired;  // the marker the start writes back
+};
+
+// Each marker a played farm can lose or hold wrongly; the others as the game writes them.
+const PlayedMarkerCase kPlayedMarkers[] = {
+    {"TutCompletdMissing", ", ('firstApp0','int',1), ('huongdan','int',1)", "TutCompletd"},
+    {"TutCompletdZero", ", ('TutCompletd','int',0), ('firstApp0','int',1), ('huongdan','int',1)",
+     "TutCompletd"},
+    {"FirstAppMissing", ", ('TutCompletd','int',1), ('huongdan','int',1)", "firstApp0"},
+    {"FirstAppZero", ", ('TutCompletd','int',1), ('firstApp0','int',0), ('huongdan','int',1)", "firstApp0"},
+    {"HuongdanMissing", ", ('TutCompletd','int',1), ('firstApp0','int',1)", "huongdan"},
+    {"HuongdanUnreadable", ", ('TutCompletd','int',1), ('firstApp0','int',1), ('huongdan','int','done')",
+     "huongdan"},
+    {"HuongdanZero", ", ('TutCompletd','int',1), ('firstApp0','int',1), ('huongdan','int',0)", "huongdan"},
+    {"AllMissing", "", "TutCompletd"},
+};
+
+class PlayedFarmMarker : public ::testing::TestWithParam<PlayedMarkerCase> {
+protected:
+    lark::test::TempDir dir_;
+    std::ostringstream log_;
+};
+
+TEST_P(PlayedFarmMarker, isNeverWipedGrantedOrPutBackInTheTutorial) {
+    for (const char* lang : {"en", "vi"}) {
+        SCOPED_TRACE(lang);
+        const std::string dir = dir_.file(lang);
+        fs::create_directories(dir);
+        exec(dir + "/prefs.sqlite", kSchema);
+        exec(dir + "/prefs.sqlite", playedFarm(GetParam().markers));
+        test::FarmHarness h;
+        h.engine().clock().setLanguageOverride(lang);
+        h.engine().setStore(lark::SqliteStore::open(dir, log_));
+        // Today's reward taken, so its dialog does not cover the notice.
+        const lark::LocalDateTime today = h.engine().clock().now();
+        h.engine().store()->setInt("daygame" + std::to_string(today.month) + std::to_string(today.year),
+                                   today.day);
+        h.engine().store()->setInt("ngaydanhan1", 1);
+        h.startFarm();
+        h.tick(4);
+        settle(h);
+        lark::KeyValueStore& s = PlayerPrefsController::store();
+        EXPECT_EQ(s.getInt("level"), 12) << "no wipe and no first-run level";
+        EXPECT_EQ(s.getInt("coin"), 5000);
+        EXPECT_EQ(s.getInt("gem"), 40);
+        EXPECT_EQ(s.getInt("Diamod"), 20);
+        EXPECT_EQ(s.getInt("Odat datslodat"), 7) << "the first run's six plots are not put back";
+        EXPECT_EQ(s.getInt("odatOdat dat0cay"), 2) << "the corn stays corn, not the tutorial's wheat";
+        EXPECT_FALSE(h.prefs().checkHuongdan());
+        EXPECT_EQ(s.getInt("TutCompletd"), 1);
+        EXPECT_EQ(s.getInt("firstApp0"), 1);
+        EXPECT_EQ(s.getInt("huongdan"), 1);
+        if (std::string(lang) == "en") {
+            EXPECT_NE(h.textOf("txtNotice").find("marks were missing; they were repaired"), std::string::npos)
+                << h.textOf("txtNotice");
+        } else {
+            EXPECT_NE(h.textOf("txtNotice").find("đã được sửa lại"), std::string::npos)
+                << h.textOf("txtNotice");
+        }
+        // A copy of the save as it was, before the repair, and only on the start that repaired it.
+        const auto kept = filesStarting(dir, "prefs.sqlite.kept-");
+        ASSERT_EQ(kept.size(), 1u) << log_.str();
+        std::string error;
+        auto copy = lark::StoreBackup::readCopy(kept[0], error);
+        ASSERT_TRUE(copy) << error;
+        EXPECT_EQ(copy->getInt("coin"), 5000);
+        EXPECT_NE(copy->getInt(GetParam().repaired, 0), 1) << "as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, PlayedFarmMarker, ::testing::ValuesIn(kPlayedMarkers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What counts as played past the tutorial: each kind of progress alone keeps a farm whose tutorial marker
+// was lost; a farm only as far as the tutorial takes it is still started over.
+TEST(LostTutorialMarker, keepsAFarmWithProgressTheTutorialDoesNotMake) {
+    struct Case {
+        const char* name;
+        const char* rows;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"level 4", "('level','int',4)", true},
+        {"a decoration", "('level','int',2), ('luoisinhvat5','int',1), ('luoinameobj5','text','trangtri')",
+         true},
+        {"three buildings",
+         "('level','int',3), ('luoisinhvat1','int',1), ('luoinameobj1','text','maythucan'),"
+         " ('luoisinhvat2','int',1), ('luoinameobj2','text','chuong'), ('luoisinhvat3','int',1),"
+         " ('luoinameobj3','text','chuong')",
+         true},
+        {"an eighth plot", "('level','int',3), ('Odat datslodat','int',8)", true},
+        {"a plot of the second group", "('level','int',3), ('Odat dat 1slodat','int',1)", true},
+        {"an opened area", "('level','int',3), ('lockmap2','int',1)", true},
+        {"cleared debris", "('level','int',3), ('xoarac13','int',1)", true},
+        {"the tutorial's own farm",
+         "('level','int',3), ('Odat datslodat','int',7), ('luoisinhvat1','int',1), "
+         "('luoinameobj1','text','maythucan'),"
+         " ('luoisinhvat2','int',1), ('luoinameobj2','text','chuong'), ('lockmap2','int',0)",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lark::test::TempDir dir;
+        const std::string file = dir.file("prefs.sqlite");
+        exec(file, kSchema);
+        exec(file,
+             std::string("INSERT INTO prefs VALUES ('coin','int',4444), ('firstApp0','int',1), ") + c.rows);
+        std::ostringstream log;
+        test::FarmHarness h;
+        h.engine().setStore(lark::SqliteStore::open(dir.path(), log));
+        h.startFarm();
+        h.tick(1);
+        EXPECT_EQ(PlayerPrefsController::store().getInt("coin"), c.kept ? 4444 : 1000);
+        EXPECT_EQ(PlayerPrefsController::tutCompleted(), c.kept);
+    }
 }
 
 // A save with things of its own beside the game's table is not ours: it is kept aside as it was, the farm
