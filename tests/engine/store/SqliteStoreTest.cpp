@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/store/FullDiskVfs.h"
+#include "engine/store/NoWalVfs.h"
 #include "engine/store/TempDir.h"
 
 namespace lark {
@@ -518,6 +519,116 @@ TEST_F(SqliteStoreTest, FailedCommitKeepsTheFrameAndRetries) {
     EXPECT_EQ(again->getInt("coin"), 2);
     EXPECT_EQ(again->getInt("gem"), 3);
     EXPECT_EQ(again->getInt("exp"), 4);
+}
+
+// The writer falls behind: another program holds the write lock while frames pile up. Each frame changes one
+// key and adds one of its own; once the lock is free the file holds every frame's writes and the last
+// value, and never an older one on the way.
+TEST_F(SqliteStoreTest, FramesQueuedBehindAStalledWriterReachTheFileInOrder) {
+    auto store = open();
+    store->setInt("k", 0);
+    store->commit();
+    store->flush();
+
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");
+    store->setInt("k", 1);
+    store->setInt("f1", 1);
+    store->commit();
+    // The writer now waits for the lock inside its first try; the next frames queue behind it, more of them
+    // than it writes one by one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (int frame = 2; frame <= 8; ++frame) {
+        store->setInt("k", frame);
+        store->setInt("f" + std::to_string(frame), frame);
+        store->commit();
+    }
+    other.exec("ROLLBACK");
+
+    std::vector<int> seen;
+    for (int i = 0; i < 100 && (seen.empty() || seen.back() != 8); ++i) {
+        store->commit();
+        seen.push_back(std::stoi(other.text("SELECT value FROM prefs WHERE key = 'k'")));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    store->flush();
+    EXPECT_FALSE(store->hasPendingWrites());
+    for (int v : seen) EXPECT_TRUE(v == 0 || v == 8) << "the file held an older frame's value " << v;
+    EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'k'"), "8");
+    EXPECT_EQ(other.text("SELECT group_concat(value, ',') FROM (SELECT value FROM prefs WHERE key GLOB 'f*' "
+                         "ORDER BY value)"),
+              "1,2,3,4,5,6,7,8");
+}
+
+// Where WAL is not available the store keeps the rollback journal, and there a reader makes COMMIT itself
+// busy without SQLite rolling the transaction back: the store must, keep the frame, and write it once the
+// reader is done.
+TEST_F(SqliteStoreTest, ACommitBusyUnderAReaderInRollbackModeIsRetriedAndSavingGoesOn) {
+    test::NoWalVfs noWal;
+    auto store = open();
+    store->setInt("coin", 1);
+    store->commit();
+    store->flush();
+    ASSERT_NE(log_.str().find("stays in journal mode"), std::string::npos) << log_.str();
+
+    RawDb reader(file());
+    reader.exec("BEGIN");
+    EXPECT_EQ(reader.text("SELECT value FROM prefs WHERE key = 'coin'"), "1");  // holds its shared lock
+    store->setInt("coin", 2);
+    store->setInt("gem", 3);
+    store->commit();
+    store->flush();
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_NE(log_.str().find("could not save"), std::string::npos) << log_.str();
+    reader.exec("COMMIT");
+
+    for (int frame = 0; frame < 3; ++frame) {
+        store->setInt("exp", frame);
+        store->commit();
+        store->flush();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // past the writer's retry
+    store->commit();
+    store->flush();
+    EXPECT_FALSE(store->hasPendingWrites()) << log_.str();
+    EXPECT_NE(log_.str().find("works again"), std::string::npos) << log_.str();
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(again->getInt("coin"), 2);
+    EXPECT_EQ(again->getInt("gem"), 3);
+    EXPECT_EQ(again->getInt("exp"), 2);
+}
+
+// Writing an int 0 over a row of another kind changes the row, though the cached int of that entry reads 0.
+TEST_F(SqliteStoreTest, AnIntZeroOverARowOfAnotherKindIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(SqliteStore&)> before;
+    };
+    const Case cases[] = {
+        {"text", [](SqliteStore& s) { s.setString("x", "abc"); }},
+        {"empty text", [](SqliteStore& s) { s.setString("x", ""); }},
+        {"float", [](SqliteStore& s) { s.setFloat("x", 2.5f); }},
+        {"float zero", [](SqliteStore& s) { s.setFloat("x", 0.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto store = open();
+            c.before(*store);
+            store->commit();
+            store->flush();
+            store->setInt("x", 0);
+            EXPECT_EQ(store->getInt("x", -1), 0);
+        }
+        auto again = open();
+        std::vector<StoreEntry> rows = again->entries();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].kind, ValueKind::Int);
+        EXPECT_EQ(again->getInt("x", -1), 0);
+        EXPECT_EQ(RawDb(file()).text("SELECT type FROM prefs WHERE key = 'x'"), "int");
+        again->deleteAll();
+    }
 }
 
 // The disk fills in the middle of a frame's transaction: some of its pages reached the log, the rest did not.

@@ -99,13 +99,14 @@ struct WipeCase {
 class StartUpWipe : public ::testing::TestWithParam<WipeCase> {};
 
 TEST_P(StartUpWipe, emptiesTheStoreUntilTheTutorialIsConfirmed) {
+    // A farm no further than the tutorial takes one: a played one is never wiped over a lost marker.
     FarmHarness h;
-    h.confirmedTutorial(9, 3, 777);
+    h.confirmedTutorial(3, 3, 777);
     h.store().setFloat("volumemusic", 0.3f);
     h.store().setInt("vpkho5", 12);
     if (GetParam().tutCompletd < 0) {
         h.store().deleteAll();
-        h.store().setInt("level", 9);
+        h.store().setInt("level", 3);
         h.store().setInt("coin", 777);
         h.store().setInt("firstApp0", 1);
         h.store().setFloat("volumemusic", 0.3f);
@@ -121,7 +122,7 @@ TEST_P(StartUpWipe, emptiesTheStoreUntilTheTutorialIsConfirmed) {
         EXPECT_FLOAT_EQ(h.prefs().getVolume("music"), 1.0f);
     } else {
         EXPECT_EQ(h.prefs().getCoin(), 777);
-        EXPECT_EQ(h.prefs().getLevel(), 9);
+        EXPECT_EQ(h.prefs().getLevel(), 3);
         EXPECT_EQ(h.prefs().getVpKho(5), 12);
         EXPECT_FLOAT_EQ(h.prefs().getVolume("music"), 0.3f);
     }
