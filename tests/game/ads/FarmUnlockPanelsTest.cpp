@@ -50,16 +50,36 @@ public:
         start();
     }
     // Opens the dialog of factory 0 of that kind, placing it first.
-    void openFactory(const std::string& tag) {
+    // Places a factory of the kind and opens its dialog with the recipes of `idsps` in it; false, with the
+    // reason added, when any of it is not there (the test asserts on the result).
+    bool openFactory(const std::string& tag, std::initializer_list<int> idsps) {
         NhamayControll* n = placeFactory(tag, 0);
-        ASSERT_NE(n, nullptr);
+        if (!n) {
+            ADD_FAILURE() << "no " << tag << " could be placed";
+            return false;
+        }
         tapFactory(n);
-        ASSERT_TRUE(dialog(3)->activeSelf());
+        if (!dialog(3)->activeSelf() || !panel(n)) {
+            ADD_FAILURE() << "the dialog of the " << tag << " did not open";
+            return false;
+        }
         head = panel(n)->itemDangsx.get();
+        for (int idsp : idsps)
+            if (!lockOf(idsp)) {
+                ADD_FAILURE() << "the " << tag << " has no recipe " << idsp << " with its lock";
+                return false;
+            }
+        return head != nullptr;
     }
     lark::GameObject* recipe(int idsp) { return find("recipe" + std::to_string(idsp)); }
-    lark::GameObject* lockOf(int idsp) { return recipe(idsp)->child(1); }
-    lark::GameObject* videoOf(int idsp) { return lockOf(idsp)->find("videobtn"); }
+    lark::GameObject* lockOf(int idsp) {
+        lark::GameObject* r = recipe(idsp);
+        return r ? r->child(1) : nullptr;
+    }
+    lark::GameObject* videoOf(int idsp) {
+        lark::GameObject* lock = lockOf(idsp);
+        return lock ? lock->find("videobtn") : nullptr;
+    }
     const Recipe& recipeOf(int idsp) {
         for (const FactoryKind& f : content().factories)
             for (const Recipe& r : f.recipes)
@@ -81,12 +101,12 @@ TEST_P(EachFarmPanel, AWatchedVideoOpensExactlyItsRecipeAtOnceAndForGood) {
     const PanelCase& c = GetParam();
     begin(3);
     stockMaterials(c.idsp);
-    openFactory(c.tag);
-    ASSERT_NE(recipe(c.idsp), nullptr);
+    ASSERT_TRUE(openFactory(c.tag, {c.idsp, c.otherIdsp}));
     ASSERT_TRUE(lockOf(c.idsp)->activeSelf()) << "locked by its level";
     lark::GameObject* video = videoOf(c.idsp);
     ASSERT_NE(video, nullptr);
     ASSERT_TRUE(video->activeInHierarchy());
+    ASSERT_NE(videoOf(c.otherIdsp), nullptr);
     EXPECT_TRUE(videoOf(c.otherIdsp)->activeInHierarchy());
 
     // Locked means locked: pulling it up queues nothing and takes nothing.
@@ -121,7 +141,9 @@ TEST_P(EachFarmPanel, AWatchedVideoOpensExactlyItsRecipeAtOnceAndForGood) {
 
     closeDialogs();
     restart();
-    openFactory(c.tag);
+    ASSERT_TRUE(openFactory(c.tag, {c.idsp, c.otherIdsp}));
+    ASSERT_NE(videoOf(c.idsp), nullptr);
+    ASSERT_NE(videoOf(c.otherIdsp), nullptr);
     EXPECT_FALSE(lockOf(c.idsp)->activeSelf()) << "still open after a restart";
     EXPECT_FALSE(recipe(c.idsp)->getComponent<UnlockItem>()->locked());
     EXPECT_TRUE(recipe(c.idsp)->getComponent<lark::Button>()->interactable);
@@ -140,13 +162,13 @@ class FarmUnlockPanelsTest : public ::testing::Test, public FarmUnlockPanels {};
 // "Douong5" is read but no reward id writes it: its recipe shows no video button and still honours the flag.
 TEST_F(FarmUnlockPanelsTest, ASlotNoVideoOpensHasNoButtonButHonoursItsFlag) {
     begin(3);
-    openFactory("douong");
+    ASSERT_TRUE(openFactory("douong", {60}));
     EXPECT_TRUE(lockOf(60)->activeSelf());
     EXPECT_EQ(videoOf(60), nullptr);
     closeDialogs();
     store().setInt("Douong5", 1);
     restart();
-    openFactory("douong");
+    ASSERT_TRUE(openFactory("douong", {59, 60}));
     EXPECT_FALSE(lockOf(60)->activeSelf());
     EXPECT_TRUE(recipe(60)->getComponent<lark::Button>()->interactable);
     EXPECT_TRUE(lockOf(59)->activeSelf());
@@ -155,7 +177,9 @@ TEST_F(FarmUnlockPanelsTest, ASlotNoVideoOpensHasNoButtonButHonoursItsFlag) {
 // A recipe the player's level has opened shows no video button; one still locked does.
 TEST_F(FarmUnlockPanelsTest, OnlyARecipeLockedByItsLevelOffersAVideo) {
     begin(8);
-    openFactory("nhamay");
+    ASSERT_TRUE(openFactory("nhamay", {34, 35}));
+    ASSERT_NE(videoOf(34), nullptr);
+    ASSERT_NE(videoOf(35), nullptr);
     EXPECT_FALSE(lockOf(34)->activeSelf());
     EXPECT_FALSE(videoOf(34)->activeInHierarchy());
     EXPECT_TRUE(lockOf(35)->activeSelf());

@@ -92,6 +92,10 @@ public:
 
     // Drags the object in move mode from where it stands onto the cell, and lets it settle.
     void dragTo(lark::GameObject* obj, lark::Vec2 to, float seconds = 1) {
+        if (!obj) {
+            ADD_FAILURE() << "no object to act on";
+            return;
+        }
         lark::Vec3 from = obj->transform().position();
         lark::Vec2 start{from.x, from.y};
         drag({start, start + (to - start) * 0.5f, to, to}, seconds);
@@ -115,6 +119,10 @@ public:
     }
     // A long press on a placed object: held for `seconds`, then released.
     void longPress(lark::GameObject* obj, float seconds) {
+        if (!obj) {
+            ADD_FAILURE() << "no object to act on";
+            return;
+        }
         lark::Vec3 p = obj->transform().position();
         press(lark::Vec2{p.x, p.y});
         tick(seconds);
@@ -122,6 +130,10 @@ public:
         tick(0.1f);
     }
     void enterMove(lark::GameObject* obj) {
+        if (!obj) {
+            ADD_FAILURE() << "no object to act on";
+            return;
+        }
         lark::Vec3 p = obj->transform().position();
         press(lark::Vec2{p.x, p.y});
         tick(1.5f);

@@ -97,6 +97,7 @@ TEST_F(MoveObjTest, draggingOverAPlotTurnsRedAndTheReleaseGoesBackToTheRecordedC
 TEST_F(MoveObjTest, aBoughtObjectBlockedBeforeItStoodOnACellGoesBackToWhereItWasMade) {
     h.startAt(6, 1000);
     lark::GameObject* bench = h.buy(2, "trangtri0");
+    ASSERT_NE(bench, nullptr);
     lark::Vec3 made = bench->transform().position();
     h.dragTo(bench, overPlot);
     EXPECT_NEAR(bench->transform().position().x, made.x, 0.01f);
@@ -112,6 +113,7 @@ TEST_F(MoveObjTest, aBoughtObjectBlockedBeforeItStoodOnACellGoesBackToWhereItWas
 TEST_F(MoveObjTest, aLongPressReleasedAfterSixTenthsShowsTheArrowButDoesNotMove) {
     h.startAt(6, 1000);
     lark::GameObject* mill = h.place(0, "maythucan", spotA);
+    ASSERT_NE(mill, nullptr);
     lark::Vec3 p = mill->transform().position();
     h.press(lark::Vec2{p.x, p.y});
     h.tick(0.6f);
@@ -126,6 +128,7 @@ TEST_F(MoveObjTest, aLongPressReleasedAfterSixTenthsShowsTheArrowButDoesNotMove)
 TEST_F(MoveObjTest, noMoveModeWhileTheTutorialIsNotComplete) {
     h.startAt(6, 1000);
     lark::GameObject* mill = h.place(0, "maythucan", spotA);
+    ASSERT_NE(mill, nullptr);
     h.store().setInt("TutCompletd", 0);
     h.enterMove(mill);
     EXPECT_EQ(h.count("muiten"), 0);
@@ -135,6 +138,7 @@ TEST_F(MoveObjTest, noMoveModeWhileTheTutorialIsNotComplete) {
 TEST_F(MoveObjTest, aPlacedFactoryInMoveModeOffersNoRemoveButton) {
     h.startAt(6, 1000);
     lark::GameObject* mill = h.place(0, "maythucan", spotA);
+    ASSERT_NE(mill, nullptr);
     h.enterMove(mill);
     ASSERT_TRUE(mill->getComponent<MoveObj>()->demMove);
     EXPECT_EQ(h.find("CanvasUI/groupBtnMove/btnRemove"), nullptr);
@@ -152,7 +156,9 @@ TEST_F(MoveObjTest, aPlacedFactoryInMoveModeOffersNoRemoveButton) {
 TEST_F(MoveObjTest, factoryNumbersCountPerKindAndStayWithAMovedFactory) {
     h.startAt(20, 5000);
     lark::GameObject* first = h.place(0, "maythucan", spotA);
+    ASSERT_NE(first, nullptr);
     lark::GameObject* second = h.place(0, "maythucan", spotB);
+    ASSERT_NE(second, nullptr);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->getComponent<ObjIdMapPosInstance>()->idLuoi, 0);
@@ -186,11 +192,13 @@ TEST_F(MoveObjTest, eachCopyOfABuildingKindRaisesTheNextCopysLevelBySeven) {
 TEST_F(MoveObjTest, theWholeFarmIsRebuiltAfterARestart) {
     h.startAt(20, 5000);
     lark::GameObject* mill = h.buy(0, "maythucan");
+    ASSERT_NE(mill, nullptr);
     h.dragTo(mill, h.cellPos(h.cellAt(spotA)));
     h.tap(h.find("CanvasUI/groupBtnMove/btnRotation"));
     h.confirm();
     h.place(0, "maythucan", spotB);
     lark::GameObject* fence = h.buy(3, "hangrao1");
+    ASSERT_NE(fence, nullptr);
     h.dragTo(fence, h.cellPos(h.cellAt({0.8f, -1.8f})));
     h.tap(h.find("CanvasUI/groupBtnMove/btnRotation"));
     h.tick(0.1f);
@@ -198,6 +206,7 @@ TEST_F(MoveObjTest, theWholeFarmIsRebuiltAfterARestart) {
     h.tick(0.1f);
     h.confirm();
     lark::GameObject* road = h.buy(5, "road1");
+    ASSERT_NE(road, nullptr);
     h.dragTo(road, h.cellPos(h.cellAt({2.0f, -1.8f})));
     h.tap(h.find("CanvasUI/groupBtnMove/btnRotation"));
     h.confirm();
@@ -245,6 +254,7 @@ TEST_F(MoveObjTest, aFenceDraggedOntoARoadTurnsRedAndGoesBack) {
     h.startAt(20, 5000);
     h.place(5, "road1", spotA);
     lark::GameObject* fence = h.place(3, "hangrao1", spotB);
+    ASSERT_NE(fence, nullptr);
     h.enterMove(fence);
     lark::Vec3 from = fence->transform().position();
     lark::Vec2 road = h.cellPos(h.cellAt(spotA));
