@@ -268,6 +268,19 @@ TEST_F(DialogBackupsTest, ARestoreRefusedAtYesSaysWhyInThePlayersLanguage) {
     }
 }
 
+// The copy goes between "Yes" and the restore itself: the game starts again on the farm it had, and says so.
+TEST_F(DialogBackupsTest, ARestoreTheRuntimeCannotCarryOutLeavesTheFarmAndSaysSo) {
+    writeFarm(data_.path(), 15, 9000, "the farm now");
+    start("vi");
+    runtime_->engine().module<lark::StoreBackup>()->requestRestore(data_.path() + "/backups/gone.sqlite");
+    ask({{"cmd", "wait"}, {"seconds", 3}});
+    EXPECT_EQ(runtime_->generation(), 2);
+    EXPECT_EQ(storeValue("level"), 15);
+    EXPECT_NE(textOf("DialogSaveNotice/panel/txtNotice").find("Không khôi phục được bản sao"),
+              std::string::npos)
+        << textOf("DialogSaveNotice/panel/txtNotice");
+}
+
 // A damaged copy whose table can still be read is listed after the sound ones and restored repaired.
 TEST_F(DialogBackupsTest, ADamagedCopyIsOfferedRepairedAfterTheSoundOnes) {
     writeCopy("prefs-2026-12-20.sqlite",
