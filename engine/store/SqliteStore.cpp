@@ -924,11 +924,17 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
     store->unreadable_.clear();
     disk.hadRows = false;
     if (first.outcome == Outcome::Foreign) {
-        // Our table is intact beside things that are not ours: the file goes aside as it is, and a new one
-        // is made from its rows alone.
+        // Our table is intact beside things that are not ours: a new file is made from its rows alone, the
+        // file goes aside as it is, and the new one takes its place. A stop at any point leaves either the
+        // file as found or the farm in its new file.
+        const std::string rebuilt = path + ".rebuilt";
+        std::string salvageError;
+        const bool salvaged = salvage(path, rebuilt, salvageError);
         std::string moveError;
         std::optional<std::string> moved = moveAside(path, moveError);
         if (!moved) {
+            std::error_code removeEc;
+            fs::remove(rebuilt, removeEc);
             log << "Save store: " << path << " is not ours alone (" << first.reason
                 << ") and could not be moved aside (" << moveError
                 << "); this run keeps its save in memory only.\n";
@@ -936,9 +942,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
             disk.start(false, false);
             return store;
         }
-        std::string salvageError;
-        if (salvage(*moved, path, salvageError)) {
-            Attempt again = disk.attach(&store->cache_, &store->unreadable_, &log);
+        if (salvaged) {
+            std::error_code renameEc;
+            fs::rename(rebuilt, path, renameEc);
+            Attempt again = renameEc ? Attempt{Outcome::Unavailable, renameEc.message()}
+                                     : disk.attach(&store->cache_, &store->unreadable_, &log);
             if (again.outcome == Outcome::Ok) {
                 log << "Save store: " << path << " was not ours alone (" << first.reason << "); moved it to "
                     << *moved << " and rebuilt the save from its prefs rows.\n";
@@ -952,6 +960,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
             store->unreadable_.clear();
             disk.hadRows = false;
             std::error_code removeEc;
+            fs::remove(rebuilt, removeEc);
             fs::remove(path, removeEc);
         }
         log << "Save store: " << path << " was not ours alone (" << first.reason

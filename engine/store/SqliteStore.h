@@ -21,7 +21,8 @@ namespace lark {
 class SqliteStore : public KeyValueStore {
 public:
     // Opens directory/prefs.sqlite, creating the directory and the file as needed. Never returns null:
-    // a damaged file, or one holding anything but our table, is moved aside and the store starts empty; a
+    // a damaged file is moved aside and the store starts empty; one holding anything besides our intact
+    // table is moved aside too, and the store goes on in a new file made from that table's rows; a
     // file that can't be used now (held by another program, a read-only folder, a full disk) leaves the
     // store in memory, retrying the file while the game runs when that cannot overwrite a farm it never
     // read. Each of these is logged and reported once through takeNotices().
