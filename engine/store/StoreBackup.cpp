@@ -427,6 +427,12 @@ std::unique_ptr<MemoryStore> StoreBackup::readDamaged(const std::string& path, s
         error = "it holds no prefs table of the farm's layout";
         return nullptr;
     }
+    // A newer game's rows are not ours to rewrite.
+    std::string version;
+    if (!scalar(db.db, "PRAGMA user_version", version) || std::stoll(version) > SqliteStore::formatVersion) {
+        error = "it was saved by a newer version of the game";
+        return nullptr;
+    }
     auto rows = readRows(db.db, "SELECT key, type, value FROM prefs NOT INDEXED", error);
     if (rows && rows->entries().empty()) {
         error = "its prefs table holds no rows that can be read";

@@ -314,6 +314,42 @@ TEST_F(StoreBackupTest, ReplacingWithAFileThatIsNotAFarmSaveChangesNothing) {
     }
 }
 
+// What a damaged copy offers to be repaired from: the rows of our table when it is there and can be read.
+TEST_F(StoreBackupTest, ADamagedCopyIsReadFromItsTableAlone) {
+    const std::string schema = std::string(SqliteStore::schemaSql) + "; PRAGMA user_version=1; ";
+    const std::string rows = "INSERT INTO prefs VALUES('coin','int',77), ('level','int',6); ";
+    struct Case {
+        const char* name;
+        std::string sql;  // empty: garbage bytes
+        int coin;         // -1: nothing to repair from
+    };
+    const Case cases[] = {
+        {"trigger", schema + rows + "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END",
+         77},
+        {"view", schema + rows + "CREATE VIEW v AS SELECT * FROM prefs", 77},
+        {"extra table", schema + rows + "CREATE TABLE notes(x)", 77},
+        {"newer version", schema + rows + "PRAGMA user_version=9; CREATE TABLE notes(x)", -1},
+        {"other layout", "CREATE TABLE prefs(key, value); INSERT INTO prefs VALUES('coin', 77)", -1},
+        {"no rows", schema + "CREATE TABLE notes(x)", -1},
+        {"garbage", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir_.file(std::string(c.name) + ".sqlite");
+        if (c.sql.empty())
+            test::writeBytes(file, std::string(8192, 'g'));
+        else
+            exec(file, c.sql);
+        EXPECT_NE(StoreBackup::checkSave(file), "") << "not restorable as it is";
+        std::string error;
+        auto found = StoreBackup::readDamaged(file, error);
+        EXPECT_EQ(found ? found->getInt("coin") : -1, c.coin) << error;
+        if (!found) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
 TEST_F(StoreBackupTest, TheFullCheckJudgesASave) {
     const std::string file = dir_.file("damaged.sqlite");
     makeIndexDamaged(file);
