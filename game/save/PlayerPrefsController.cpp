@@ -137,9 +137,11 @@ void PlayerPrefsController::update() {
     if (markersRepaired && !markerNoticeShown) {
         markerNoticeShown = true;
         const std::string text = Until::text(
-            "Bản lưu thiếu vài dấu mốc của nông trại; chúng đã được sửa lại. Một bản sao của bản lưu "
+            "Bản lưu thiếu hoặc sai vài dấu mốc của nông trại; chúng đã được sửa lại. Một bản sao của bản "
+            "lưu "
             "như trước đã được giữ trong danh sách sao lưu.",
-            "Some of the save's marks were missing; they were repaired. A copy of the save as it was "
+            "Some of the save's marks were missing or wrong; they were repaired. A copy of the save as it "
+            "was "
             "is kept in the backups list.");
         ++noticesShown;
         lastNotice = text;

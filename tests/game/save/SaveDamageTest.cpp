@@ -220,7 +220,8 @@ TEST_P(PlayedFarmMarker, isNeverWipedGrantedOrPutBackInTheTutorial) {
         EXPECT_EQ(s.getInt("firstApp0"), 1);
         EXPECT_EQ(s.getInt("huongdan"), 1);
         if (std::string(lang) == "en") {
-            EXPECT_NE(h.textOf("txtNotice").find("marks were missing; they were repaired"), std::string::npos)
+            EXPECT_NE(h.textOf("txtNotice").find("marks were missing or wrong; they were repaired"),
+                      std::string::npos)
                 << h.textOf("txtNotice");
         } else {
             EXPECT_NE(h.textOf("txtNotice").find("đã được sửa lại"), std::string::npos)
