@@ -113,7 +113,9 @@ int runDesktop(const AppOptions& options) {
         return 1;
     }
     std::string error;
-    std::unique_ptr<SdlWindow> window = SdlWindow::open("Larkmeadow", 1280, 720, error);
+    std::unique_ptr<SdlWindow> window =
+        SdlWindow::open("Larkmeadow", options.windowWidth > 0 ? options.windowWidth : 1280,
+                        options.windowHeight > 0 ? options.windowHeight : 720, error);
     if (!window) {
         std::cerr << "larkmeadow: " << error
                   << "\n(--screenshot FILE or --automation run without a display)\n";
