@@ -349,7 +349,7 @@ void Renderer::recordSprite(SpriteRenderer& s) {
     Vec3 pos = t.position();
     Vec3 scale = t.lossyScale();
     Vec2 size = s.drawSize();
-    float ppu = Screen::height() / (2 * ViewMapping::orthographicSize());
+    float ppu = ViewMapping::pixelsPerUnit();
     Vec2 c = ViewMapping::worldToScreen(pos.xy());
     Placement p;
     p.cx = c.x;
