@@ -186,19 +186,17 @@ TEST_P(WindowShape, everyEdgeOfTheFarmCanBeBroughtIntoView) {
     float reach = std::min(s.width, s.height) / 3;
     struct Way {
         lark::Vec2 drag;
-        const char* edge;
+        float Edges::*edge;
+        const char* name;
     };
-    const Way ways[] = {
-        {{reach, 0}, "left"}, {{-reach, 0}, "right"}, {{0, reach}, "top"}, {{0, -reach}, "bottom"}};
+    const Way ways[] = {{{reach, 0}, &Edges::left, "left"},
+                        {{-reach, 0}, &Edges::right, "right"},
+                        {{0, reach}, &Edges::top, "top"},
+                        {{0, -reach}, &Edges::bottom, "bottom"}};
     for (const Way& way : ways) {
         for (int i = 0; i < 40; ++i) h.dragScreen({mid, mid + way.drag}, 0.1f);
         h.tick(0.1f);
-        Edges v = viewEdges();
-        std::string edge = way.edge;
-        if (edge == "left") EXPECT_NEAR(v.left, farm.left, 0.01f);
-        if (edge == "right") EXPECT_NEAR(v.right, farm.right, 0.01f);
-        if (edge == "top") EXPECT_NEAR(v.top, farm.top, 0.01f);
-        if (edge == "bottom") EXPECT_NEAR(v.bottom, farm.bottom, 0.01f);
+        EXPECT_NEAR(viewEdges().*way.edge, farm.*way.edge, 0.01f) << way.name;
     }
 }
 
