@@ -81,6 +81,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts& fonts) : renderer_(rend
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     culls_ = software_;
+    stepsOn_ = !software_;
 }
 
 SdlPainter::~SdlPainter() {
@@ -583,7 +584,9 @@ void SdlPainter::drawLeaf(const Picture& pic, const Placement& at, Color tint, c
     }
     int w = pixels(at.w), h = pixels(at.h);
     Entry* e = nullptr;
-    if (zooming_ && !RenderPath::legacy && !(e = lookup(leafKey(pic, w, h)))) {
+    // Small pictures are quicker made anew than copied scaled, large ones (an enlarged emoji) the other way.
+    bool large = static_cast<long>(w) * h >= stepArea;
+    if (zooming_ && stepsOn_ && large && !RenderPath::legacy && !(e = lookup(leafKey(pic, w, h)))) {
         // Drawn slightly shrunk from the step above for now; the frame after the zoom makes its own size.
         int sw = w, sh = h;
         scaleStep(sw, sh);

@@ -103,10 +103,16 @@ public:
     };
     const BatchStats& batchStats() const { return batchStats_; }
 
-    // While the view zooms, a picture not yet made at the size it is shown is drawn from its texture at the
-    // scale step above (eighths of an octave), so a zoom makes a texture per step rather than one per frame;
-    // once the zoom stops, pictures are made at their own size again.
+    // While the view zooms, a large picture (stepArea pixels or more) not yet made at the size it is shown
+    // is drawn from its texture at the scale step above (eighths of an octave), so a zoom makes it once per
+    // step rather than once per frame; once the zoom stops, pictures are made at their own size again.
+    // Smaller pictures cost less to make anew than to copy scaled.
     void setZooming(bool zooming) { zooming_ = zooming; }
+    static constexpr long stepArea = 160 * 160;
+    // On by default where a scaled copy is the graphics processor's (an accelerated renderer), off on the
+    // software one, where copying scaled costs as much as making the picture anew (bench
+    // drawFarmFrameZooming); off, a zoom makes every picture at every size it passes.
+    void setScaleSteps(bool on) { stepsOn_ = on; }
     // This frame drew some picture from a scale step: the next one should be drawn, changed or not, to
     // show it at its own size.
     bool drewFromSteps() const { return drewFromSteps_; }
@@ -196,7 +202,7 @@ private:
     bool direct_ = false;      // this batch may draw straight into target_
     bool sdlPending_ = false;  // SDL may hold drawing not yet done in the target's pixels
     bool culls_ = false;
-    bool zooming_ = false, drewFromSteps_ = false;
+    bool zooming_ = false, drewFromSteps_ = false, stepsOn_ = true;
     bool batching_ = false;
     bool clipped_ = false, sdlClipped_ = false;  // the clip asked for, and the one SDL has
     SDL_Rect clip_{}, sdlClip_{};

@@ -89,12 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZoomSharpness,
                                            SharpCase{"shapeFourTimes", "dot", 1.25f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Zooming makes a texture per scale step rather than one per frame, and once the zoom stops the next frame
-// is drawn again, exactly as a frame drawn at that zoom from the start.
+// Zooming makes a large picture once per scale step rather than once per frame, and once the zoom stops the
+// next frame is drawn again, exactly as a frame drawn at that zoom from the start.
 TEST(ZoomSteps, aZoomEndsLookingAsIfDrawnAtItsSize) {
-    ZoomedPicture at("ball", 1.9f);
+    ZoomedPicture at("ball", 3);
     SdlOffscreen view(1280, 720, at.pictures());
     ASSERT_TRUE(view.ok()) << view.error();
+    // The offscreen view is drawn by the software renderer, which goes without steps unless asked.
+    view.painter().setScaleSteps(true);
     view.draw(at.scene(), Renderer::When::Changed);
     const int frames = 40;
     const float from = 5, to = 1.3f;
@@ -108,7 +110,7 @@ TEST(ZoomSteps, aZoomEndsLookingAsIfDrawnAtItsSize) {
     EXPECT_TRUE(view.draw(at.scene(), Renderer::When::Changed));
     EXPECT_FALSE(view.draw(at.scene(), Renderer::When::Changed));
 
-    ZoomedPicture direct("ball", 1.9f);
+    ZoomedPicture direct("ball", 3);
     direct.zoom(to);
     SdlOffscreen fresh(1280, 720, direct.pictures());
     fresh.draw(direct.scene());
