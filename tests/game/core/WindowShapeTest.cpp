@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/PictureLibrary.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/building/ShopController.h"
 #include "game/core/FarmHarness.h"
 #include "game/core/TouchCamera.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/ui/DialogControll.h"
 
 namespace lm {
 namespace {
@@ -77,6 +81,19 @@ Edges viewEdges() {
 constexpr Edges farm{GamePlayScene::boundsX, GamePlayScene::boundsX + GamePlayScene::boundsWidth,
                      GamePlayScene::boundsY, GamePlayScene::boundsY + GamePlayScene::boundsHeight};
 
+// The dialog table's entries, the dialogs the display's buttons open and the shop.
+std::vector<lark::GameObject*> everyDialog(FarmHarness& h) {
+    std::set<lark::GameObject*> seen;
+    std::vector<lark::GameObject*> out;
+    auto add = [&](lark::GameObject* d) {
+        if (d && seen.insert(d).second) out.push_back(d);
+    };
+    for (auto& d : h.hub().dialog) add(d.get());
+    for (DialogControll* c : h.findAll<DialogControll>()) add(c->dialog.get());
+    if (h.hub().shopController) add(h.hub().shopController->gameObject());
+    return out;
+}
+
 class WindowShape : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(WindowShape, theFarmCoversTheWholeWindow) {
@@ -131,11 +148,9 @@ TEST_P(WindowShape, theDisplayAndEveryDialogStayInsideTheWindow) {
     EXPECT_FALSE(display.empty());
     EXPECT_EQ(outside(display, s), "");
 
-    for (std::size_t i = 0; i < h.hub().dialog.size(); ++i) {
-        lark::GameObject* d = h.hub().dialog[i].get();
-        if (!d) continue;
+    for (lark::GameObject* d : everyDialog(h)) {
         // The factory dialog shows one panel per kind of factory.
-        const bool perFactory = static_cast<int>(i) == factoryDialog;
+        const bool perFactory = d == h.hub().dialog[factoryDialog].get();
         int views = perFactory ? d->child(0)->childCount() : 1;
         for (int k = 0; k < views; ++k) {
             if (perFactory)
@@ -198,6 +213,35 @@ TEST_P(WindowShape, everyEdgeOfTheFarmCanBeBroughtIntoView) {
         h.tick(0.1f);
         EXPECT_NEAR(viewEdges().*way.edge, farm.*way.edge, 0.01f) << way.name;
     }
+}
+
+// The player drags the window from wide to portrait and back while a dialog is open: the display, the
+// dialog and the view follow each new shape in the frames after.
+TEST(WindowReshape, theLayoutFollowsTheWindowWhilePlaying) {
+    const Shape& wide = shapes[0];
+    FarmHarness h(sized(wide));
+    h.confirmedTutorial(20, 0);
+    h.startFarm();
+    h.tick(1.5f);
+    lark::GameObject* shop = h.hub().shopController->gameObject();
+    ASSERT_NE(shop, nullptr);
+    shop->setActive(true);
+    h.frame();
+    for (const Shape& s : {shapes[6], shapes[2], shapes[0], shapes[5]}) {
+        lark::Screen::setSize(s.width, s.height);
+        h.tick(0.1f);
+        std::vector<lark::GameObject*> shown;
+        panelsUnder(shop, shown);
+        for (lark::Graphic* g : h.find("CanvasUI")->getComponentsInChildren<lark::Graphic>())
+            if (g->visible()) shown.push_back(g->gameObject());
+        EXPECT_EQ(outside(shown, s), "") << s.name;
+    }
+    // The camera stands still under a dialog; once it closes, the taller view is brought inside the farm.
+    h.hub().startCoroutine(h.hub().delayCloseDialog(shop, false));
+    h.tick(1);
+    Edges v = viewEdges();
+    EXPECT_GE(v.bottom, farm.bottom - 1e-3f);
+    EXPECT_LE(v.top, farm.top + 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShape, ::testing::ValuesIn(shapes),
