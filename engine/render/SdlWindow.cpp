@@ -93,6 +93,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Windo
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Dragged smaller than this, the display's corners would meet.
+    SDL_SetWindowMinimumSize(w->window_, 240, 240);
     if (RenderPath::legacy || hasGpu()) {
         w->renderer_ =
             SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
