@@ -150,4 +150,38 @@ void drawFarmFrameCold(benchmark::State& state) {
 }
 BENCHMARK(drawFarmFrameCold)->ArgName("legacy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One zoom of the player's across the busy frame: 30 frames from camera size 5 to 2.5, the pictures made
+// at size 5 beforehand and at no other size. "steps" 0 makes every picture at every size the zoom passes;
+// 1 draws large ones from scale steps meanwhile and makes the last size once the zoom stops. "big" 1 shows
+// every sprite three times larger, as buildings are (emoji enlarged past their bitmaps).
+void drawFarmFrameZooming(benchmark::State& state) {
+    FarmFrame farm;
+    if (state.range(1) == 1)
+        farm.engine.scene().forEach([](GameObject& g) {
+            if (auto* sprite = g.getComponent<SpriteRenderer>(); sprite && sprite->size)
+                sprite->size = *sprite->size * 3;
+        });
+    SdlOffscreen view(1280, 720, farm.pictures);
+    view.painter().setScaleSteps(state.range(0) == 1);
+    Camera* cam = Camera::main();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.painter().clearCache();
+        cam->orthographicSize = 5;
+        view.draw(farm.engine.scene());
+        state.ResumeTiming();
+        for (int i = 1; i <= 30; ++i) {
+            cam->orthographicSize = 5 - 2.5f * i / 30;
+            view.draw(farm.engine.scene(), Renderer::When::Changed);
+        }
+        view.draw(farm.engine.scene(), Renderer::When::Changed);
+        benchmark::DoNotOptimize(view.surface()->pixels);
+    }
+    state.counters["textures"] = static_cast<double>(view.painter().cachedTextures());
+}
+BENCHMARK(drawFarmFrameZooming)
+    ->ArgNames({"steps", "big"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -126,7 +126,7 @@ std::optional<AutomationRequest> AutomationRequest::parse(const std::string& lin
         {"drag", Command::Drag},       {"press", Command::Press},     {"move", Command::Move},
         {"release", Command::Release}, {"key", Command::Key},         {"scene", Command::Scene},
         {"store", Command::Store},     {"restart", Command::Restart}, {"screenshot", Command::Screenshot},
-        {"quit", Command::Quit}};
+        {"wheel", Command::Wheel},     {"quit", Command::Quit}};
     AutomationRequest r;
     r.name = req["cmd"].get<std::string>();
     auto found = commands.find(r.name);
@@ -183,6 +183,16 @@ std::optional<AutomationRequest> AutomationRequest::parse(const std::string& lin
             if (!readSeconds(req, "seconds", maxGestureSeconds, false, 0.05, r.seconds, why))
                 return fail(why);
             break;
+        case Command::Wheel: {
+            if (!req.contains("at")) return fail("\"at\" is missing");
+            if (!readTarget(req["at"], r.at, why)) return fail(why);
+            const json& n = req.contains("notches") ? req["notches"] : json();
+            if (!n.is_number() || !std::isfinite(n.get<double>()) || n.get<double>() == 0 ||
+                std::abs(n.get<double>()) > 100)
+                return fail("\"notches\" needs a number from -100 to 100, not 0 (+ zooms in)");
+            r.notches = n.get<double>();
+            break;
+        }
         case Command::Screenshot:
             if (!req.contains("file") || !req["file"].is_string() || req["file"].get<std::string>().empty())
                 return fail("\"file\" needs a file name");

@@ -26,6 +26,7 @@ struct AutomationRequest {
         Move,
         Release,
         Key,
+        Wheel,
         Scene,
         Store,
         Restart,
@@ -40,6 +41,7 @@ struct AutomationRequest {
     AutomationTarget at;
     std::vector<AutomationTarget> path;
     std::string key;
+    double notches = 0;  // wheel: + zooms in
     std::string file;
     nlohmann::json id;  // echoed in the answer when given
 

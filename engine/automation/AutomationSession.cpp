@@ -251,6 +251,18 @@ json AutomationSession::key(const AutomationRequest& r) {
     return {{"ok", true}};
 }
 
+json AutomationSession::wheel(const AutomationRequest& r) {
+    Vec2 at;
+    std::string error;
+    if (!resolve(r.at, at, error)) return fail(r, error);
+    // The wheel acts where the cursor is: it moves there first, as a mouse would.
+    Input::feedPointer(at, held_);
+    Input::feedWheel(static_cast<float>(r.notches));
+    frames(1);
+    pointer_ = at;
+    return {{"ok", true}};
+}
+
 json AutomationSession::scene() {
     json scene = describeScene(runtime_);
     scene["ok"] = true;
@@ -307,6 +319,8 @@ json AutomationSession::execute(const AutomationRequest& r) {
             return release(r);
         case C::Key:
             return key(r);
+        case C::Wheel:
+            return wheel(r);
         case C::Scene:
             return scene();
         case C::Store:

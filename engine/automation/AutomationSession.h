@@ -40,6 +40,7 @@ private:
     nlohmann::json move(const AutomationRequest& r);
     nlohmann::json release(const AutomationRequest& r);
     nlohmann::json key(const AutomationRequest& r);
+    nlohmann::json wheel(const AutomationRequest& r);
     nlohmann::json scene();
     nlohmann::json store();
     nlohmann::json restart();

@@ -45,12 +45,15 @@ public:
 class Watcher : public Behaviour {
 public:
     int backs = 0, frames = 0;
+    float wheel = 0;
     void update() override {
         ++frames;
         if (Input::backKeyDown()) ++backs;
+        wheel += Input::wheelDelta();
     }
     void describe(json& out) const override {
         out["backs"] = backs;
+        out["wheel"] = wheel;
         out["frames"] = frames;
     }
 };
@@ -168,6 +171,7 @@ TEST_F(AutomationSessionTest, EveryRequestAnswersOnOneLine) {
         {R"({"cmd":"move","at":{"world":[2.2,1]}})", nullptr},
         {R"({"cmd":"release"})", nullptr},
         {R"({"cmd":"key","name":"back","seconds":0.1})", nullptr},
+        {R"({"cmd":"wheel","at":{"screen":[640,360]},"notches":-1.5})", nullptr},
         {R"({"cmd":"scene"})",
          [](const json& a) {
              EXPECT_EQ(a["scene"], "Test");
@@ -241,6 +245,10 @@ TEST_F(AutomationSessionTest, PointerRequestsReachTheirTargets) {
     ask(R"({"cmd":"key","name":"back","seconds":0.5})");
     ask(R"({"cmd":"key","name":"back"})");
     EXPECT_EQ(fieldsOf("Watcher", "Watcher")["backs"], 2);
+
+    ask(R"({"cmd":"wheel","at":{"world":[1,1]},"notches":2})");
+    EXPECT_EQ(fieldsOf("Watcher", "Watcher")["wheel"], 2);
+    EXPECT_NEAR(Input::pointerWorldPosition().x, 1, 1e-3) << "the cursor went where the wheel turned";
 }
 
 TEST_F(AutomationSessionTest, BadRequestsAnswerAnErrorAndChangeNothing) {
@@ -279,6 +287,11 @@ TEST_F(AutomationSessionTest, BadRequestsAnswerAnErrorAndChangeNothing) {
         R"({"cmd":"release"})",
         R"({"cmd":"key","name":"home"})",
         R"({"cmd":"key"})",
+        R"({"cmd":"wheel","notches":1})",
+        R"({"cmd":"wheel","at":{"world":[2,1]}})",
+        R"({"cmd":"wheel","at":{"world":[2,1]},"notches":0})",
+        R"({"cmd":"wheel","at":{"world":[2,1]},"notches":"in"})",
+        R"({"cmd":"wheel","at":{"world":[2,1]},"notches":1e9})",
         R"({"cmd":"screenshot"})",
         R"({"cmd":"screenshot","file":""})",
         R"({"cmd":"screenshot","file":"/nonexistent-dir/shot.png"})",
