@@ -190,13 +190,6 @@ TEST_F(AppProcessTest, ADamagedWindowFileIsReportedAndReplaced) {
     EXPECT_GE(kept.value("width", 0), 64);
 }
 
-std::vector<json> answersOf(const ProcessResult& r) {
-    std::vector<json> answers;
-    std::istringstream lines(r.out);
-    for (std::string l; std::getline(lines, l);) answers.push_back(json::parse(l, nullptr, false));
-    return answers;
-}
-
 TEST_F(AppProcessTest, QuittingTheGameEndsTheAutomationSession) {
     // The closing scene quits 3 s after it thanked the player: the session ends inside the wait.
     ProcessResult thanks = run("--automation --scene Thank --data-dir " + dir_.file("data"),
