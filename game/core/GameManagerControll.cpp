@@ -23,6 +23,7 @@
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/OrderController.h"
+#include "game/ui/OneAnswer.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -167,13 +168,15 @@ void GameManagerControll::devFreshStartPastTutorial() {
 void GameManagerControll::update() {
     auto* p = prefs();
     if (!p) return;
-    if (lark::Input::backKey()) {
+    // While an advert is up the key is the advert's; a held key says the tutorial message once.
+    if (lark::Input::backKey() && !AdsManager::adShowing()) {
         if (p->checkHuongdan()) {
-            showObjText(Until::centerCamera(),
-                        Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
-        } else {
+            if (lark::Input::backKeyDown())
+                showObjText(Until::centerCamera(),
+                            Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
+        } else if (lark::GameObject* exit = dialogAt(10); exit && !OneAnswer::answered(exit)) {
             Until::showPanel = true;
-            if (lark::GameObject* exit = dialogAt(10)) exit->setActive(true);
+            exit->setActive(true);
         }
     }
     setText(arTxtUi[1], std::to_string(p->getCoin()));
@@ -441,6 +444,7 @@ void GameManagerControll::closeAllDialog() {
 
 lark::Task GameManagerControll::delayCloseDialog(lark::Handle<lark::GameObject> dialogObj,
                                                  bool checkShowpanel) {
+    OneAnswer::answer(dialogObj.get());
     TouchCamera::checkCamFollow = false;
     co_await lark::wait(0.5);
     Until::showPanel = checkShowpanel;

@@ -55,7 +55,9 @@ void DialogDaily::btnDailyClick(int id) {
     auto* p = PlayerPrefsController::instance.get();
     if (!gm || !p) return;
     gm->destroyHand();
-    if (p->checkDayDaNhan(p->getDayNextThuongngay())) {
+    // Only the next slot pays, once: a second call for a slot just taken finds the row moved on.
+    int next = p->getDayNextThuongngay();
+    if (p->checkDayDaNhan(next) || id != next) {
         gm->showObjText(Until::centerCamera(), Until::text("Đã nhận thưởng", "Received reward"), true);
         return;
     }

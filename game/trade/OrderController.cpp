@@ -12,6 +12,7 @@
 #include "game/core/Until.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/Huongdan.h"
+#include "game/ui/OneAnswer.h"
 
 namespace lm {
 
@@ -77,6 +78,19 @@ bool OrderController::readyShown(int o) const {
     return marker && marker->activeSelf();
 }
 
+bool OrderController::readyOnBoard(int o) const {
+    if (o < 0 || o >= buttonCount) return false;
+    lark::GameObject* button = arBtnOrder[o].get();
+    lark::GameObject* marker = readyMarker(button);
+    if (!marker) return false;
+    // The marker and every part above it up to its button, so a hidden order never counts as ready.
+    for (lark::GameObject* g = marker; g; g = g->parent()) {
+        if (!g->activeSelf()) return false;
+        if (g == button) return true;
+    }
+    return false;
+}
+
 const ListOrder* OrderController::selected() const {
     if (idBtnClick < 0 || idBtnClick >= static_cast<int>(listOrders.size())) return nullptr;
     return &listOrders[idBtnClick];
@@ -118,6 +132,8 @@ void OrderController::checkOrder() {
         if (arTick[o] && arTick[o]->activeInHierarchy() && !p->checkHuongdan())
             show(btnCompleteOrder.get(), true);
     }
+    // The selected order's detail follows the new reading, so its price and finish button agree.
+    showDetail();
 }
 
 void OrderController::load() {
@@ -134,7 +150,7 @@ lark::Task OrderController::delaySelectOrder() {
     co_await lark::wait(0.2);
     int id = 0;
     for (int o = 0; o < buttonCount; ++o)
-        if (readyShown(o)) {
+        if (readyOnBoard(o)) {
             id = o;
             break;
         }
@@ -142,13 +158,25 @@ lark::Task OrderController::delaySelectOrder() {
 }
 
 void OrderController::btnOrderClick(int id) {
-    auto* p = prefs();
     auto* hub = GameManagerControll::instance.get();
-    if (!p || !hub || id < 0 || id >= static_cast<int>(listOrders.size())) return;
+    if (!hub || id < 0 || id >= static_cast<int>(listOrders.size())) return;
+    // A hidden order cannot be chosen.
+    if (id < buttonCount && arBtnOrder[id] && !arBtnOrder[id]->activeSelf()) return;
     idBtnClick = id;
     if (id < buttonCount && animBtn[id]) animBtn[id]->setTrigger("click");
+    showDetail();
+    if (handWanted() && dialogOrder && dialogOrder->activeInHierarchy())
+        if (Huongdan* anchor = Huongdan::instance.get(); anchor && anchor->posBtnSend)
+            hub->sinhHand(0, anchor->posBtnSend->transform().position());
+}
+
+void OrderController::showDetail() {
+    auto* p = prefs();
+    auto* hub = GameManagerControll::instance.get();
+    const ListOrder* chosen = selected();
+    if (!p || !hub || !chosen) return;
+    const ListOrder& order = *chosen;
     for (auto& row : itemOrders) show(row.get(), false);
-    const ListOrder& order = listOrders[id];
     setText(txtNameOrder, Until::text(order.nameOrderV, order.nameOrderE));
     if (imgNameOrder && order.idNameOrder >= 0 && order.idNameOrder < static_cast<int>(spGiver.size()))
         imgNameOrder->picture = spGiver[order.idNameOrder];
@@ -172,9 +200,6 @@ void OrderController::btnOrderClick(int id) {
             }
         setText(childAt(row, 2), "/" + std::to_string(l.soluong));
     }
-    if (handWanted() && dialogOrder && dialogOrder->activeInHierarchy())
-        if (Huongdan* anchor = Huongdan::instance.get(); anchor && anchor->posBtnSend)
-            hub->sinhHand(0, anchor->posBtnSend->transform().position());
 }
 
 void OrderController::btnSendClick() {
@@ -184,7 +209,7 @@ void OrderController::btnSendClick() {
     if (!p || !hub || !chosen) return;
     lark::Vec3 centre = Until::centerCamera();
     std::string shortText = Until::text("Không đủ hàng hóa", "Not enough goods");
-    if (!readyShown(idBtnClick)) {
+    if (!readyOnBoard(idBtnClick)) {
         hub->showObjText(centre, shortText, true);
         return;
     }
@@ -235,6 +260,7 @@ void OrderController::destroyObjSend() {
 void OrderController::btnFinishClick() {
     const ListOrder* chosen = selected();
     if (!chosen || !dialogFinish) return;
+    finishing_ = idBtnClick;
     dialogFinish->setActive(true);
     setText(txtDialogFinish, std::to_string(chosen->kcFinist));
 }
@@ -243,13 +269,15 @@ void OrderController::btnYesFinish() {
     auto* p = prefs();
     auto* hub = GameManagerControll::instance.get();
     const ListOrder* chosen = selected();
-    if (!p || !hub || !chosen) return;
+    // One finish per showing of the dialog, and only of the order it was shown for.
+    if (!p || !hub || !chosen || finishing_ != idBtnClick) return;
     if (p->getDiamod() < chosen->kcFinist) {
         lark::Vec3 at = dialogFinish ? dialogFinish->transform().position() : Until::centerCamera();
         hub->showObjText(at, Until::text("Không đủ kim cương", "Not enough diamod"), true);
         return;
     }
     ListOrder order = *chosen;
+    finishing_ = -1;
     p->addCoin(order.coint);
     p->addExp(order.exp);
     p->exceptDiamod(order.kcFinist);
@@ -263,6 +291,8 @@ void OrderController::btnYesFinish() {
 
 void OrderController::btnNoFinishClick() {
     if (!dialogFinish) return;
+    finishing_ = -1;
+    OneAnswer::answer(dialogFinish.get());
     if (auto* anim = dialogFinish->getComponent<lark::Animator>()) anim->setTrigger("close");
     startCoroutine(delayCloseFinish());
 }

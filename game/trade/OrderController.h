@@ -68,12 +68,16 @@ public:
 
     // Whether order o's ready marker is showing.
     bool readyShown(int o) const;
+    // Whether order o is ready and shown on the board: only such an order is selected or delivered.
+    bool readyOnBoard(int o) const;
 
 private:
     lark::Task delaySelectOrder();
     lark::Task delayCloseFinish();
     void showObjSend(const ListOrder& order);
+    void showDetail();
     const ListOrder* selected() const;
+    int finishing_ = -1;  // the order the finish dialog was shown for, until it is answered
 };
 
 }  // namespace lm

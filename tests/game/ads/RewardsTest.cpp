@@ -188,5 +188,24 @@ TEST_F(Rewards, theCropPanelsVideoButtonsStayHiddenDuringTheTutorial) {
     EXPECT_EQ(buttons, 6);
 }
 
+// The back key belongs to an advert while it covers the farm: no exit dialog opens beneath it.
+TEST_F(Rewards, theBackKeyDoesNothingWhileAVideoOrAnInterstitialPlays) {
+    start(true, 3);
+    lark::GameObject* exit = h.hub().dialog[10].get();
+    AdsManager::Instance->ShowRewardedAds();
+    ASSERT_TRUE(net->videoShowing());
+    h.holdBack(0.1f);
+    EXPECT_FALSE(exit->activeSelf());
+    EXPECT_FALSE(Until::showPanel);
+    net->skipRewarded();
+    net->keepInterstitials = true;
+    AdsManager::Instance->ShowInterstialAds();
+    h.holdBack(0.1f);
+    EXPECT_FALSE(exit->activeSelf());
+    net->closeInterstitial();
+    h.holdBack(0.1f);
+    EXPECT_TRUE(exit->activeSelf());
+}
+
 }  // namespace
 }  // namespace lm

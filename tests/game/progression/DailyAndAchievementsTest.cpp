@@ -106,6 +106,19 @@ TEST(Daily, theSeventhSlotStartsTheRowAgain) {
     EXPECT_TRUE(f.startOn("2026-03-08T09:00:00"));
 }
 
+TEST(Daily, aSecondClaimOfTheSameSlotPaysNothing) {
+    DailyFarm f;
+    ASSERT_TRUE(f.startOn("2026-03-10T09:00:00"));
+    auto* d = f.daily()->getComponent<DialogDaily>();
+    d->btnDailyClick(0);
+    int coins = f.h.prefs().getCoin();
+    d->btnDailyClick(0);
+    f.h.tick(0.1f);
+    EXPECT_EQ(f.h.prefs().getCoin(), coins);
+    EXPECT_EQ(f.next(), 1);
+    EXPECT_FALSE(f.h.prefs().checkDayDaNhan(1));
+}
+
 TEST(DailyDuringTheTutorial, neitherTheDialogNorTheConfirmationHappen) {
     FieldHarness h;
     h.start();

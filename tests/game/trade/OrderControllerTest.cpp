@@ -298,5 +298,62 @@ TEST_F(OrderBoardTest, aDamagedOrderIsDrawnAnewInsteadOfBlockingItsPlace) {
     for (const ItemOrder& l : o.itemOrders) EXPECT_LT(l.idVatphams, h.hub().idCua);
 }
 
+TEST_F(OrderBoardTest, aSecondFinishCallForTheSameShowingDoesNothing) {
+    start(8, 100);
+    h.setOrder(0, {{3, 4}});
+    h.store().setInt("Diamod", 1000);
+    go();
+    h.openBoard();
+    h.board().btnFinishClick();
+    h.board().btnYesFinish();
+    int diamonds = h.prefs().getDiamod(), coins = h.prefs().getCoin();
+    int line = h.store().getInt("order_idvp01"), quantity = h.store().getInt("order_soluong01");
+    // The order drawn in its place is not finished unseen.
+    h.board().btnYesFinish();
+    h.tick(0.7f);
+    EXPECT_EQ(h.prefs().getDiamod(), diamonds);
+    EXPECT_EQ(h.prefs().getCoin(), coins);
+    EXPECT_EQ(h.store().getInt("order_idvp01"), line);
+    EXPECT_EQ(h.store().getInt("order_soluong01"), quantity);
+}
+
+// Levels 1 to 5 show only their first orders: a ready order beyond them is neither selected nor delivered.
+TEST_F(OrderBoardTest, aHiddenReadyOrderIsNeitherSelectedNorDelivered) {
+    start(3, 100);
+    h.setOrder(4, {{0, 1}});
+    h.setStock(0, 3);
+    go();
+    ASSERT_FALSE(h.board().arBtnOrder[4]->activeSelf());
+    h.openBoard();
+    EXPECT_EQ(h.board().idBtnClick, 0);
+    h.board().btnOrderClick(4);
+    EXPECT_EQ(h.board().idBtnClick, 0);
+    h.tap("btnSend");
+    h.tick(0.1f);
+    EXPECT_EQ(h.textsReading("Not enough goods"), 1);
+    EXPECT_EQ(h.prefs().getCoin(), 100);
+    EXPECT_EQ(h.stock(0), 3);
+    EXPECT_EQ(h.store().getInt("order_idvp41"), 0);
+}
+
+TEST_F(OrderBoardTest, theFiveSecondRecheckRefreshesTheSelectedOrdersPriceWithItsFinishButton) {
+    start(8, 100);
+    h.setOrder(0, {{3, 4}});
+    h.setStock(3, 1);
+    go();
+    h.hub().dataNongSan.data[3].kcpt = 3;
+    h.board().checkOrder();
+    h.openBoard();
+    ASSERT_EQ(h.board().txtKchoanthanh->text, "9");
+    ASSERT_TRUE(h.board().btnFinish->activeSelf());
+    // The missing units come in while the board is open.
+    h.prefs().addKho(3, 3);
+    h.tick(5.2f);
+    EXPECT_TRUE(h.board().readyShown(0));
+    EXPECT_FALSE(h.board().btnFinish->activeSelf());
+    EXPECT_EQ(h.board().txtKchoanthanh->text, "0");
+    EXPECT_EQ(h.rowText(0, 1)->text, "4");
+}
+
 }  // namespace
 }  // namespace lm
