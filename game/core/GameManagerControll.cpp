@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/ExpTable.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
@@ -59,6 +60,20 @@ void settlePopup(lark::GameObject* obj, bool checkCanvas) {
 
 void GameManagerControll::awake() {
     instance = this;
+    lark::Handle<GameManagerControll> self = this;
+    PlayerPrefsController::host = {
+        [self] {
+            if (self) self->loadUIMain();
+        },
+        [self] {
+            if (self) self->levelUp();
+        },
+        [self](int level) { return self ? self->targetExp[level] : makeTargetExp(level)[level]; },
+        [self](const std::string& text) {
+            if (self) self->showObjText(Until::centerCamera(), text, true);
+        },
+        [self] { return self && self->hasCatalogue() ? self->idCua : -1; },
+        [self] { return self ? self->catalogueSize() : 0; }};
 }
 
 void GameManagerControll::onDestroy() {
@@ -68,7 +83,10 @@ void GameManagerControll::onDestroy() {
     } else if (auto* e = lark::Engine::instance(); e && e->store()) {
         if (e->store()->getInt("huongdan") == 0) e->store()->setInt("thoathuongdan", 1);
     }
-    if (instance == this) instance.reset();
+    if (instance == this) {
+        instance.reset();
+        PlayerPrefsController::host = {};
+    }
 }
 
 void GameManagerControll::describe(nlohmann::json& out) const {
@@ -146,7 +164,7 @@ void GameManagerControll::firstRunGrant() {
     p->setVolume("music", 1.0f);
     p->setVolume("sound", 1.0f);
     p->addKho(0, 3);
-    p->newListOrder();
+    if (auto board = OrderController::rules()) board->newListOrder();
 }
 
 void GameManagerControll::devFreshStartPastTutorial() {

@@ -30,9 +30,14 @@ constexpr float entryHeight = 108;
 
 void DialogNhachinh::awake() {
     instance = this;
+    lark::Handle<DialogNhachinh> self = this;
+    stockListener_ = PlayerPrefsController::listenStockChanged([self] {
+        if (self) self->loadItemthanhtich();
+    });
 }
 
 void DialogNhachinh::onDestroy() {
+    PlayerPrefsController::stopListeningStockChanged(stockListener_);
     if (instance == this) instance.reset();
 }
 

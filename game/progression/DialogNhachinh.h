@@ -52,6 +52,7 @@ public:
 private:
     lark::Task claim(int idpos, int id);
     std::vector<lark::Handle<lark::GameObject>> items_;
+    int stockListener_ = 0;
 };
 
 }  // namespace lm

@@ -11,9 +11,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/store/MemoryStore.h"
 #include "game/core/ExpTable.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
-#include "game/trade/OrderController.h"
 
 namespace lm {
 
@@ -39,18 +37,6 @@ std::string key(const char* prefix, int n) {
 }
 
 }  // namespace
-
-PlayerPrefsController::PlayerPrefsController()
-    : listNameV{"Chợ xanh",       "Nhà hàng",        "Chợ",       "Trường học",
-                "Quán sửa xe",    "Tiệm trà sữa",    "Trại lợn",  "Trại bò",
-                "Trại cừu",       "Trại gà",         "Khách sạn", "Ủy ban",
-                "Quầy Bar",       "Siêu thị",        "Tạp hóa",   "Bảo tàng",
-                "Quán ăn",        "Cửa tiệm online", "Nhà hát",   "Nhà ga",
-                "Rạp chiếu phim", "Rạp xiếc"},
-      listNameE{"Green market", "Restaurant",  "Market",     "School",       "Car repair", "Milk tea shop",
-                "Pig farm",     "Cow farm",    "Sheep farm", "Chicken farm", "Hotel",      "Committee",
-                "Bar",          "Supermarket", "Grocery",    "Museum",       "Restaurant", "Shop online",
-                "Theatre",      "Station",     "Cinema",     "Circus"} {}
 
 void PlayerPrefsController::awake() {
     instance = this;
@@ -81,14 +67,13 @@ bool PlayerPrefsController::keepMarker(const std::string& name) {
 }
 
 void PlayerPrefsController::update() {
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub) return;  // the notices wait for a screen to show them on
+    if (!host.showText) return;  // the notices wait for a screen to show them on
     for (const lark::StoreNotice& n : store().takeNotices()) {
         std::string text = noticeText(n.cause);
         if (text.empty()) continue;
         ++noticesShown;
         lastNotice = text;
-        hub->showObjText(Until::centerCamera(), text, true);
+        host.showText(text);
     }
 }
 
@@ -133,17 +118,16 @@ lark::KeyValueStore& PlayerPrefsController::store() {
 }
 
 void PlayerPrefsController::refreshDisplay() {
-    if (auto* hub = GameManagerControll::instance.get()) hub->loadUIMain();
+    if (host.loadUIMain) host.loadUIMain();
 }
 
-int PlayerPrefsController::idCuaOfHub() {
-    auto* hub = GameManagerControll::instance.get();
-    return hub && hub->hasCatalogue() ? hub->idCua : -1;
+int PlayerPrefsController::idCuaOfHost() {
+    return host.idCua ? host.idCua() : -1;
 }
 
 bool PlayerPrefsController::validItem(int idvp, const char* operation) {
-    auto* hub = GameManagerControll::instance.get();
-    bool ok = idvp >= 0 && (!hub || !hub->hasCatalogue() || idvp < hub->catalogueSize());
+    int size = host.catalogueSize ? host.catalogueSize() : 0;
+    bool ok = idvp >= 0 && (size == 0 || idvp < size);
     if (!ok) std::cerr << operation << ": item id " << idvp << " is not in the catalogue; nothing changes\n";
     return ok;
 }
@@ -202,16 +186,15 @@ void PlayerPrefsController::setExp(int e) {
 void PlayerPrefsController::addExp(int e) {
     int a = getExp();
     int level = getLevel();
-    auto* hub = GameManagerControll::instance.get();
-    int target = hub ? hub->targetExp[level] : makeTargetExp(level)[level];
+    int target = host.targetExp ? host.targetExp(level) : makeTargetExp(level)[level];
     int sum = saturatingAdd(e, a);
     if (sum < target) {
         store().setInt("exp", sum);
     } else {
         // One level per call: whatever is left over stays as experience of the new level.
         setExp(sum - target);
-        if (hub)
-            hub->levelUp();
+        if (host.levelUp)
+            host.levelUp();
         else
             levelUp();
     }
@@ -236,14 +219,18 @@ void PlayerPrefsController::levelUp() {
         setLevel(Until::maxLevel);
 }
 
+int PlayerPrefsController::stockIn(const lark::KeyValueStore& save, int idvp) {
+    return std::max(0, save.getInt(key("vpkho", idvp)));
+}
+
 int PlayerPrefsController::getVpKho(int idvp) const {
-    return std::max(0, store().getInt(key("vpkho", idvp)));
+    return stockIn(store(), idvp);
 }
 
 void PlayerPrefsController::addKho(int idvp, int sl) {
     if (!validItem(idvp, "addKho")) return;
     store().setInt(key("vpkho", idvp), saturatingAdd(getVpKho(idvp), sl));
-    int idCua = idCuaOfHub();
+    int idCua = idCuaOfHost();
     if (idCua >= 0 && idvp < idCua) addExp(1);
     store().setInt(key("vpthanhtich", idvp), saturatingAdd(getVpThanhtich(idvp), sl));
     scheduleCheck();
@@ -274,11 +261,37 @@ void PlayerPrefsController::scheduleCheck() {
     startCoroutine(delayCheckOrder());
 }
 
+namespace {
+
+struct StockListener {
+    int id;
+    std::function<void()> fn;
+};
+std::vector<StockListener>& stockListeners() {
+    static std::vector<StockListener> listeners;
+    return listeners;
+}
+
+}  // namespace
+
+int PlayerPrefsController::listenStockChanged(std::function<void()> listener) {
+    static int next = 0;
+    stockListeners().push_back({++next, std::move(listener)});
+    return next;
+}
+
+void PlayerPrefsController::stopListeningStockChanged(int id) {
+    auto& l = stockListeners();
+    l.erase(std::remove_if(l.begin(), l.end(), [id](const StockListener& s) { return s.id == id; }), l.end());
+}
+
 lark::Task PlayerPrefsController::delayCheckOrder() {
     co_await lark::wait(5);
-    if (auto* board = OrderController::instance.get()) board->checkOrder();
+    // A listener may stop listening while it is told.
+    std::vector<StockListener> told = stockListeners();
+    for (const StockListener& l : told)
+        if (l.fn) l.fn();
     if (checkOrderHook) checkOrderHook();
-    if (auto* hub = GameManagerControll::instance.get()) hub->checkthanhtich();
     ++checksRun;
     runcheck = false;
 }

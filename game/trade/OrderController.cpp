@@ -45,8 +45,24 @@ bool handWanted() {
 
 }  // namespace
 
+std::optional<OrderBoard> OrderController::rules() {
+    auto* hub = GameManagerControll::instance.get();
+    if (!hub) return std::nullopt;
+    ItemIdConstants ids;
+    ids.idStarTA = hub->idStarTA;
+    ids.idEndTA = hub->idEndTA;
+    ids.idBinhtuoinuoc = hub->idBinhtuoinuoc;
+    ids.idCua = hub->idCua;
+    return OrderBoard(PlayerPrefsController::store(), hub->dataNongSan.data, ids,
+                      lark::Engine::instance()->random());
+}
+
 void OrderController::awake() {
     instance = this;
+    lark::Handle<OrderController> self = this;
+    stockListener_ = PlayerPrefsController::listenStockChanged([self] {
+        if (self) self->checkOrder();
+    });
 }
 
 void OrderController::start() {
@@ -54,6 +70,7 @@ void OrderController::start() {
 }
 
 void OrderController::onDestroy() {
+    PlayerPrefsController::stopListeningStockChanged(stockListener_);
     if (instance == this) instance.reset();
 }
 
@@ -98,8 +115,9 @@ const ListOrder* OrderController::selected() const {
 
 void OrderController::checkOrder() {
     auto* p = prefs();
-    if (!p) return;
-    listOrders = p->getListOrder();
+    std::optional<OrderBoard> board = rules();
+    if (!p || !board) return;
+    listOrders = board->getListOrder();
     show(btnCompleteOrder.get(), false);
     std::array<bool, buttonCount> ready{};
     for (int o = 0; o < buttonCount && o < static_cast<int>(listOrders.size()); ++o) {
@@ -107,10 +125,7 @@ void OrderController::checkOrder() {
         lark::GameObject* texts = childAt(arBtnOrder[o].get(), 0);
         setText(childAt(texts, 0), std::to_string(order.coint));
         setText(childAt(texts, 1), std::to_string(order.exp));
-        bool ok = !order.itemOrders.empty();
-        for (const ItemOrder& l : order.itemOrders)
-            if (p->getVpKho(l.idVatphams) < l.soluong) ok = false;
-        ready[o] = ok;
+        ready[o] = board->ready(order);
     }
     for (int o = 0; o < buttonCount; ++o) {
         show(arTick[o].get(), false);
@@ -213,27 +228,33 @@ void OrderController::btnSendClick() {
         hub->showObjText(centre, shortText, true);
         return;
     }
+    std::optional<OrderBoard> board = rules();
+    if (!board) return;
     // The marker can be up to 5 s old: goods sold or used since then must not be paid for.
-    for (const ItemOrder& l : chosen->itemOrders)
-        if (p->getVpKho(l.idVatphams) < l.soluong) {
-            hub->showObjText(centre, shortText, true);
-            int keep = idBtnClick;
-            checkOrder();
-            btnOrderClick(keep);
-            return;
-        }
+    if (!board->ready(*chosen)) {
+        hub->showObjText(centre, shortText, true);
+        int keep = idBtnClick;
+        checkOrder();
+        btnOrderClick(keep);
+        return;
+    }
     ListOrder order = *chosen;
-    int pos = idBtnClick;
     if (p->checkHuongdan()) {
         p->setBuocHuongdan(3);
         hub->LevelUp(2);
     }
     showObjSend(order);
-    p->addCoin(order.coint);
-    p->addExp(order.exp);
-    for (const ItemOrder& l : order.itemOrders) p->removeVpKho(l.idVatphams, l.soluong);
-    p->newOrder(pos);
+    board->deliver(idBtnClick, order, [this](const OrderBoard::Payment& paid) { book(paid); });
     load();
+}
+
+void OrderController::book(const OrderBoard::Payment& paid) {
+    auto* p = prefs();
+    if (!p) return;
+    p->addCoin(paid.coint);
+    p->addExp(paid.exp);
+    if (paid.kcFinist > 0) p->exceptDiamod(paid.kcFinist);
+    for (const ItemOrder& l : paid.taken) p->removeVpKho(l.idVatphams, l.soluong);
 }
 
 void OrderController::showObjSend(const ListOrder& order) {
@@ -277,12 +298,10 @@ void OrderController::btnYesFinish() {
         return;
     }
     ListOrder order = *chosen;
+    std::optional<OrderBoard> board = rules();
+    if (!board) return;
     finishing_ = -1;
-    p->addCoin(order.coint);
-    p->addExp(order.exp);
-    p->exceptDiamod(order.kcFinist);
-    for (const ItemOrder& l : order.itemOrders) p->removeVpKho(l.idVatphams, l.soluong);
-    p->newOrder(idBtnClick);
+    board->finish(idBtnClick, order, p->getDiamod(), [this](const OrderBoard::Payment& paid) { book(paid); });
     load();
     checkOrder();
     btnNoFinishClick();

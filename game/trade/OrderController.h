@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/time/Coroutine.h"
 #include "game/trade/ListOrder.h"
+#include "game/trade/OrderBoard.h"
 
 namespace lark {
 class Animator;
@@ -66,6 +68,9 @@ public:
     void huongdan();
     void _camView();
 
+    // The board's rules over the farm's store and the hub's catalogue; none without a hub.
+    static std::optional<OrderBoard> rules();
+
     // Whether order o's ready marker is showing.
     bool readyShown(int o) const;
     // Whether order o is ready and shown on the board: only such an order is selected or delivered.
@@ -76,6 +81,8 @@ private:
     lark::Task delayCloseFinish();
     void showObjSend(const ListOrder& order);
     void showDetail();
+    void book(const OrderBoard::Payment& paid);
+    int stockListener_ = 0;
     const ListOrder* selected() const;
     int finishing_ = -1;  // the order the finish dialog was shown for, until it is answered
 };

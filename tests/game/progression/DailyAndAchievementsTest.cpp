@@ -244,6 +244,21 @@ TEST_F(Achievements, claimingTheLastStartsANewCycleThatReappearsAfterTheNextGain
     EXPECT_EQ(entryText(1, 2), "1/2");
 }
 
+TEST_F(Achievements, aNewCycleZeroesEveryTallyTheCataloguesLastItemIncluded) {
+    int last = 0;
+    h.store().setInt("thanhtich0", 1);
+    h.store().setInt("vpthanhtich0", 2);
+    start();
+    last = h.hub().catalogueSize() - 1;
+    for (int item : {1, last / 2, last}) h.store().setInt("vpthanhtich" + std::to_string(item), 7);
+    openList();
+    h.tap(entry(0));
+    h.tick(0.5f);
+    ASSERT_TRUE(list().entries().empty());
+    for (int item = 0; item <= last; ++item) EXPECT_EQ(h.prefs().getVpThanhtich(item), 0) << item;
+    for (int id = 0; id < 2; ++id) EXPECT_EQ(h.prefs().getThanhtich(id), 0) << id;
+}
+
 TEST_F(Achievements, aLongPressOrATapDuringTheTutorialOpensNothing) {
     start();
     h.hub()._camView(h.find("nhachinh")->transform().position());
