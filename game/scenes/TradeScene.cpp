@@ -138,7 +138,6 @@ void TradeScene::buildTemplates(GamePlayBuild& b) {
 
 void TradeScene::buildOrderBoard(GamePlayBuild& b) {
     Scene& s = b.scene;
-    GameManagerControll* hub = b.hub;
     GameObject* board = s.find("bangorder");
     auto* orders = board ? board->getComponent<OrderController>() : nullptr;
     if (!orders) return;
@@ -159,12 +158,10 @@ void TradeScene::buildOrderBoard(GamePlayBuild& b) {
     pointAt->transform().setLocalPosition({0.2f, 0.9f, 0});
     hd->posOrderhd = pointAt;
     hd->posBtnSend = orders->poseff;
-    (void)hub;
 }
 
 void TradeScene::buildOrderDialog(GamePlayBuild& b) {
     Scene& s = b.scene;
-    GameManagerControll* hub = b.hub;
     GameObject* board = s.find("bangorder");
     if (!board) return;
     auto* orders = board->addComponent<OrderController>();
@@ -277,7 +274,6 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
     pulse->setBool("idle", true);
     complete->gameObject()->setActive(false);
     orders->btnCompleteOrder = complete->gameObject();
-    (void)hub;
 }
 
 void TradeScene::buildWarehouseDialog(GamePlayBuild& b) {
