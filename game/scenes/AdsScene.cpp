@@ -11,6 +11,8 @@
 #include "game/ads/RewardManager.h"
 #include "game/ads/UnlockPanel.h"
 #include "game/ads/rewardconttroler.h"
+#include "game/ads/watchvideo.h"
+#include "game/building/ShopController.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/DialogCaytrong.h"
@@ -70,6 +72,25 @@ void AdsScene::build(GamePlayBuild& b) {
     s.createObject("rewardconttroler")->addComponent<rewardconttroler>();
     buildCropPanels(b);
     buildGiftDialog(b);
+    buildShopUnlock(b);
+}
+
+// The shop's building buttons, in their order: the second one's level lock can be lifted by a video (reward
+// id 3) for the rest of the scene.
+void AdsScene::buildShopUnlock(GamePlayBuild& b) {
+    lark::Scene& s = b.scene;
+    ShopController* shop = b.hub->shopController.get();
+    lark::GameObject* tab = shop && !shop->tabScroll.empty() ? shop->tabScroll[0].get() : nullptr;
+    lark::GameObject* content = tab ? tab->find("viewport/content") : nullptr;
+    if (!content || content->childCount() < 2) return;
+    auto* unlock = s.createObject("watchvideo")->addComponent<watchvideo>();
+    for (int i = 0; i < content->childCount(); ++i) unlock->buildbutton.push_back(content->child(i));
+    lark::GameObject* second = content->child(1);
+    unlock->Buildunlockimage.push_back(second->find("lock"));
+    lark::GameObject* video =
+        videoButton(s, second, "rewardedbutn", 3, false, UiBuilder::center, {0, -70}, {120, 44});
+    video->setActive(false);
+    unlock->rewardedbutn.push_back(video);
 }
 
 // Each seed bar is a crop panel: slot k is the bar's seed button k + 1 (the first seed is always open), its
