@@ -20,6 +20,7 @@
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
 #include "game/livestock/MouseDownConvat.h"
+#include "game/progression/DailyCalendar.h"
 #include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
@@ -210,9 +211,7 @@ lark::Task GameManagerControll::delayShowThuongNgay() {
     co_await lark::wait(1);
     auto* p = prefs();
     if (!p || p->checkHuongdan()) co_return;
-    lark::LocalDateTime today = lark::Engine::instance()->clock().now();
-    if (today.day == 1 && !p->checkDayDaNhan(1)) p->setDayGame(0, today.month, today.year);
-    if (p->getDayGame(today.month, today.year) < today.day && !p->checkDayDaNhan(p->getDayNextThuongngay()))
+    if (DailyCalendar(PlayerPrefsController::store()).offered(lark::Engine::instance()->clock().now()))
         if (dialogDaily) dialogDaily->setActive(true);
     startCoroutine(setPref());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -45,36 +46,32 @@ void DialogNhachinh::start() {
     loadItemthanhtich();
 }
 
+std::optional<AchievementCounters> DialogNhachinh::counters() const {
+    GameManagerControll* gm = GameManagerControll::instance.get();
+    if (!dataThanhtich || !gm) return std::nullopt;
+    return AchievementCounters(PlayerPrefsController::store(), *dataThanhtich, gm->catalogueSize());
+}
+
 int DialogNhachinh::total(int id) const {
-    if (!dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) return 0;
-    int t = 0;
-    for (const ItemOrder& line : (*dataThanhtich)[id].itemOrders) t += line.soluong;
-    return t;
+    std::optional<AchievementCounters> c = counters();
+    return c ? c->total(id) : 0;
 }
 
 int DialogNhachinh::progress(int id) const {
-    auto* p = prefs();
-    if (!p || !dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) return 0;
-    int got = 0;
-    for (const ItemOrder& line : (*dataThanhtich)[id].itemOrders)
-        got += std::min(line.soluong, p->getVpThanhtich(line.idVatphams));
-    return got;
+    std::optional<AchievementCounters> c = counters();
+    return c ? c->progress(id) : 0;
 }
 
 void DialogNhachinh::loadItemthanhtich() {
-    auto* p = prefs();
-    if (!p || !dataThanhtich) return;
+    std::optional<AchievementCounters> rules = counters();
+    if (!prefs() || !rules) return;
     for (auto& item : items_)
         if (item) lark::destroy(item.get());
     items_.clear();
-    int claimed = 0;
     bool anyComplete = false;
     int n = static_cast<int>(dataThanhtich->size());
     for (int id = 0; id < n; ++id) {
-        if (p->getThanhtich(id) == 1) {
-            ++claimed;
-            continue;
-        }
+        if (rules->claimed(id)) continue;
         if (!itemtt || !contentThanhtich) continue;
         const Thanhtich& a = (*dataThanhtich)[id];
         lark::GameObject* entry = lark::instantiate(itemtt, contentThanhtich->gameObject());
@@ -86,8 +83,8 @@ void DialogNhachinh::loadItemthanhtich() {
         }
         lark::RectTransform& rt = lark::RectTransform::of(*entry);
         rt.setAnchoredPosition({0, -entryHeight * static_cast<float>(items_.size()) - entryHeight / 2});
-        int t = total(id);
-        int got = std::min(progress(id), t);
+        int t = rules->total(id);
+        int got = std::min(rules->progress(id), t);
         setChildText(entry, 0, Until::text(a.nameV, a.nameE));
         if (lark::GameObject* icon = childAt(entry, 1))
             if (auto* img = icon->getComponent<lark::Image>()) img->picture = a.icon;
@@ -97,19 +94,14 @@ void DialogNhachinh::loadItemthanhtich() {
         if (lark::GameObject* fill = childAt(childAt(entry, 5), 0))
             if (auto* img = fill->getComponent<lark::Image>())
                 img->fillAmount = t > 0 ? static_cast<float>(got) / static_cast<float>(t) : 0;
-        bool complete = t > 0 && got >= t;
+        bool complete = rules->complete(id);
         if (lark::GameObject* marker = childAt(entry, 6)) marker->setActive(complete);
         anyComplete = anyComplete || complete;
         items_.push_back(entry);
         if (btnShowThanhtich) btnShowThanhtich->setActive(anyComplete);
     }
-    if (n > 0 && claimed == n) {
-        // Every achievement was claimed: a new cycle starts from zero.
-        for (int id = 0; id < n; ++id) p->nhanThanhtich(id, 0);
-        if (auto* gm = GameManagerControll::instance.get())
-            for (int item = 0; item < gm->catalogueSize(); ++item) p->removeVpThanhtich(item);
-        if (btnShowThanhtich) btnShowThanhtich->setActive(false);
-    }
+    // Every achievement was claimed: a new cycle starts from zero.
+    if (rules->newCycleIfDone() && btnShowThanhtich) btnShowThanhtich->setActive(false);
     if (items_.size() > 3 && contentThanhtich) {
         contentThanhtich->pivot = {0.5f, 1};
         contentThanhtich->sizeDelta = {425, entryHeight * static_cast<float>(items_.size()) + 3};
@@ -134,14 +126,13 @@ lark::Task DialogNhachinh::claim(int idpos, int id) {
     co_await lark::wait(0.22f);
     auto* p = prefs();
     GameManagerControll* gm = GameManagerControll::instance.get();
-    if (!p || !gm || !dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) co_return;
+    std::optional<AchievementCounters> rules = counters();
     // Claimed already (a second tap during the animation): pay once.
-    if (p->getThanhtich(id) == 1) co_return;
+    if (!p || !gm || !rules || !rules->claim(id)) co_return;
     const Thanhtich& a = (*dataThanhtich)[id];
     if (btnShowThanhtich) btnShowThanhtich->setActive(false);
     p->addExp(a.exp);
     p->addDiamod(a.diamod);
-    p->nhanThanhtich(id, 1);
     gm->loadUIMain();
     gm->showObjText(
         Until::centerCamera(),

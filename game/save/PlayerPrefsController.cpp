@@ -242,17 +242,30 @@ void PlayerPrefsController::removeVpKho(int idvp, int sl) {
     scheduleCheck();
 }
 
+int PlayerPrefsController::vpThanhtichIn(const lark::KeyValueStore& save, int idvp) {
+    return save.getInt(key("vpthanhtich", idvp));
+}
+void PlayerPrefsController::removeVpThanhtich(lark::KeyValueStore& save, int idvp) {
+    save.setInt(key("vpthanhtich", idvp), 0);
+}
+void PlayerPrefsController::nhanThanhtich(lark::KeyValueStore& save, int id, int value) {
+    save.setInt(key("thanhtich", id), value);
+}
+int PlayerPrefsController::thanhtichIn(const lark::KeyValueStore& save, int id) {
+    return save.getInt(key("thanhtich", id));
+}
+
 int PlayerPrefsController::getVpThanhtich(int idvp) const {
-    return store().getInt(key("vpthanhtich", idvp));
+    return vpThanhtichIn(store(), idvp);
 }
 void PlayerPrefsController::removeVpThanhtich(int idvp) {
-    store().setInt(key("vpthanhtich", idvp), 0);
+    removeVpThanhtich(store(), idvp);
 }
 void PlayerPrefsController::nhanThanhtich(int id, int value) {
-    store().setInt(key("thanhtich", id), value);
+    nhanThanhtich(store(), id, value);
 }
 int PlayerPrefsController::getThanhtich(int id) const {
-    return store().getInt(key("thanhtich", id));
+    return thanhtichIn(store(), id);
 }
 
 void PlayerPrefsController::scheduleCheck() {
@@ -337,27 +350,48 @@ float PlayerPrefsController::getVolume(const std::string& name) const {
     return std::clamp(store().getFloat("volume" + name), 0.0f, 1.0f);
 }
 
-void PlayerPrefsController::setDayGame(int day, int month, int year) {
-    store().setInt("daygame" + std::to_string(month) + std::to_string(year), day);
+void PlayerPrefsController::setDayGame(lark::KeyValueStore& save, int day, int month, int year) {
+    save.setInt("daygame" + std::to_string(month) + std::to_string(year), day);
 }
-int PlayerPrefsController::getDayGame(int month, int year) const {
-    return store().getInt("daygame" + std::to_string(month) + std::to_string(year));
+int PlayerPrefsController::dayGameIn(const lark::KeyValueStore& save, int month, int year) {
+    return save.getInt("daygame" + std::to_string(month) + std::to_string(year));
 }
-void PlayerPrefsController::setDayDaNhan(int ngay, int value) {
-    store().setInt(key("ngaydanhan", ngay), value);
+void PlayerPrefsController::setDayDaNhan(lark::KeyValueStore& save, int ngay, int value) {
+    save.setInt(key("ngaydanhan", ngay), value);
 }
-bool PlayerPrefsController::checkDayDaNhan(int ngay) const {
-    return store().getInt(key("ngaydanhan", ngay)) > 0;
+bool PlayerPrefsController::dayDaNhanIn(const lark::KeyValueStore& save, int ngay) {
+    return save.getInt(key("ngaydanhan", ngay)) > 0;
 }
-void PlayerPrefsController::setDayNextThuongngay(int idbtn) {
+void PlayerPrefsController::setDayNextThuongngay(lark::KeyValueStore& save, int idbtn) {
     if (idbtn > 6) {
-        for (int slot = 0; slot <= 6; ++slot) setDayDaNhan(slot, 0);
+        for (int slot = 0; slot <= 6; ++slot) setDayDaNhan(save, slot, 0);
         idbtn = 0;
     }
-    store().setInt("daythuongngay", idbtn);
+    save.setInt("daythuongngay", idbtn);
+}
+int PlayerPrefsController::dayNextThuongngayIn(const lark::KeyValueStore& save) {
+    int next = save.getInt("daythuongngay");
+    // A slot outside the row (a damaged save) starts the row again.
+    return next >= 0 && next <= 6 ? next : 0;
+}
+
+void PlayerPrefsController::setDayGame(int day, int month, int year) {
+    setDayGame(store(), day, month, year);
+}
+int PlayerPrefsController::getDayGame(int month, int year) const {
+    return dayGameIn(store(), month, year);
+}
+void PlayerPrefsController::setDayDaNhan(int ngay, int value) {
+    setDayDaNhan(store(), ngay, value);
+}
+bool PlayerPrefsController::checkDayDaNhan(int ngay) const {
+    return dayDaNhanIn(store(), ngay);
+}
+void PlayerPrefsController::setDayNextThuongngay(int idbtn) {
+    setDayNextThuongngay(store(), idbtn);
 }
 int PlayerPrefsController::getDayNextThuongngay() const {
-    return store().getInt("daythuongngay");
+    return dayNextThuongngayIn(store());
 }
 
 void PlayerPrefsController::setSlOdat(const std::string& namelodat, int sl) {

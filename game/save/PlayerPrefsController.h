@@ -82,6 +82,11 @@ public:
     void removeVpThanhtich(int idvp);
     void nhanThanhtich(int id, int value);
     int getThanhtich(int id) const;
+    // The same keys on any store, for the achievement counters' rules.
+    static int vpThanhtichIn(const lark::KeyValueStore& save, int idvp);
+    static void removeVpThanhtich(lark::KeyValueStore& save, int idvp);
+    static void nhanThanhtich(lark::KeyValueStore& save, int id, int value);
+    static int thanhtichIn(const lark::KeyValueStore& save, int id);
 
     // First run and tutorial.
     void setFirstApp();
@@ -109,6 +114,13 @@ public:
     bool checkDayDaNhan(int ngay) const;
     void setDayNextThuongngay(int idbtn);
     int getDayNextThuongngay() const;
+    // The same keys on any store, for the daily calendar's rules. A next slot outside 0..6 reads as 0.
+    static void setDayGame(lark::KeyValueStore& save, int day, int month, int year);
+    static int dayGameIn(const lark::KeyValueStore& save, int month, int year);
+    static void setDayDaNhan(lark::KeyValueStore& save, int ngay, int value);
+    static bool dayDaNhanIn(const lark::KeyValueStore& save, int ngay);
+    static void setDayNextThuongngay(lark::KeyValueStore& save, int idbtn);
+    static int dayNextThuongngayIn(const lark::KeyValueStore& save);
 
     // Plot counts per plot group.
     void setSlOdat(const std::string& namelodat, int sl);
