@@ -20,9 +20,13 @@ namespace lm {
 
 namespace {
 
-void setChildText(lark::GameObject* entry, int i, const std::string& s) {
-    if (lark::GameObject* c = childAt(entry, i))
-        if (auto* t = c->getComponent<lark::Text>()) t->setText(s);
+void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
+    if (t) t->setText(s);
+}
+
+lark::GameObject* claimMarkerOf(lark::GameObject* entry) {
+    auto* item = entry ? entry->getComponent<ItemThanhtich>() : nullptr;
+    return item ? item->claimMarker.get() : nullptr;
 }
 
 constexpr float entryHeight = 108;
@@ -85,17 +89,17 @@ void DialogNhachinh::loadItemthanhtich() {
         rt.setAnchoredPosition({0, -entryHeight * static_cast<float>(items_.size()) - entryHeight / 2});
         int t = rules->total(id);
         int got = std::min(rules->progress(id), t);
-        setChildText(entry, 0, Until::text(a.nameV, a.nameE));
-        if (lark::GameObject* icon = childAt(entry, 1))
-            if (auto* img = icon->getComponent<lark::Image>()) img->picture = a.icon;
-        setChildText(entry, 2, std::to_string(got) + "/" + std::to_string(t));
-        setChildText(entry, 3, std::to_string(a.exp));
-        setChildText(entry, 4, std::to_string(a.diamod));
-        if (lark::GameObject* fill = childAt(childAt(entry, 5), 0))
-            if (auto* img = fill->getComponent<lark::Image>())
-                img->fillAmount = t > 0 ? static_cast<float>(got) / static_cast<float>(t) : 0;
+        if (item) {
+            setText(item->txtTitle, Until::text(a.nameV, a.nameE));
+            if (item->icon) item->icon->picture = a.icon;
+            setText(item->txtProgress, std::to_string(got) + "/" + std::to_string(t));
+            setText(item->txtExp, std::to_string(a.exp));
+            setText(item->txtDiamod, std::to_string(a.diamod));
+            if (item->fill)
+                item->fill->fillAmount = t > 0 ? static_cast<float>(got) / static_cast<float>(t) : 0;
+        }
         bool complete = rules->complete(id);
-        if (lark::GameObject* marker = childAt(entry, 6)) marker->setActive(complete);
+        if (lark::GameObject* marker = claimMarkerOf(entry)) marker->setActive(complete);
         anyComplete = anyComplete || complete;
         items_.push_back(entry);
         if (btnShowThanhtich) btnShowThanhtich->setActive(anyComplete);
@@ -110,7 +114,7 @@ void DialogNhachinh::loadItemthanhtich() {
 
 void DialogNhachinh::btnThanhTichClick(int idpos, int idthanhtich) {
     if (idpos < 0 || idpos >= static_cast<int>(items_.size())) return;
-    lark::GameObject* marker = childAt(items_[idpos].get(), 6);
+    lark::GameObject* marker = claimMarkerOf(items_[idpos].get());
     if (marker && marker->activeSelf()) {
         startCoroutine(claim(idpos, idthanhtich));
         return;
@@ -154,7 +158,7 @@ void DialogNhachinh::btnShowThanhtichClick() {
 void DialogNhachinh::CenterToItemComplete() {
     if (!contentThanhtich) return;
     for (auto& item : items_) {
-        lark::GameObject* marker = childAt(item.get(), 6);
+        lark::GameObject* marker = claimMarkerOf(item.get());
         if (!marker || !marker->activeSelf()) continue;
         float y = std::abs(lark::RectTransform::of(*item).anchoredPosition().y) - entryHeight / 2;
         lark::Vec2 at = contentThanhtich->anchoredPosition();

@@ -25,16 +25,8 @@ void show(lark::GameObject* obj, bool on) {
     if (obj) obj->setActive(on);
 }
 
-void setText(lark::GameObject* obj, const std::string& s) {
-    if (auto* t = obj ? obj->getComponent<lark::Text>() : nullptr) t->setText(s);
-}
-
 void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
     if (t) t->setText(s);
-}
-
-lark::GameObject* readyMarker(lark::GameObject* button) {
-    return childAt(childAt(button, 0), 2);
 }
 
 // The tutorial runs and its end has not been confirmed yet: the only time a hand is placed.
@@ -91,14 +83,14 @@ void OrderController::describe(nlohmann::json& out) const {
 
 bool OrderController::readyShown(int o) const {
     if (o < 0 || o >= buttonCount) return false;
-    lark::GameObject* marker = readyMarker(arBtnOrder[o].get());
+    lark::GameObject* marker = buttonParts[o].ready.get();
     return marker && marker->activeSelf();
 }
 
 bool OrderController::readyOnBoard(int o) const {
     if (o < 0 || o >= buttonCount) return false;
     lark::GameObject* button = arBtnOrder[o].get();
-    lark::GameObject* marker = readyMarker(button);
+    lark::GameObject* marker = buttonParts[o].ready.get();
     if (!marker) return false;
     // The marker and every part above it up to its button, so a hidden order never counts as ready.
     for (lark::GameObject* g = marker; g; g = g->parent()) {
@@ -122,16 +114,15 @@ void OrderController::checkOrder() {
     std::array<bool, buttonCount> ready{};
     for (int o = 0; o < buttonCount && o < static_cast<int>(listOrders.size()); ++o) {
         const ListOrder& order = listOrders[o];
-        lark::GameObject* texts = childAt(arBtnOrder[o].get(), 0);
-        setText(childAt(texts, 0), std::to_string(order.coint));
-        setText(childAt(texts, 1), std::to_string(order.exp));
+        setText(buttonParts[o].txtCoint, std::to_string(order.coint));
+        setText(buttonParts[o].txtExp, std::to_string(order.exp));
         ready[o] = board->ready(order);
     }
     for (int o = 0; o < buttonCount; ++o) {
         show(arTick[o].get(), false);
-        show(childAt(arTick[o].get(), 0), false);
+        show(tickReady[o].get(), false);
         show(arBtnOrder[o].get(), false);
-        show(readyMarker(arBtnOrder[o].get()), false);
+        show(buttonParts[o].ready.get(), false);
     }
     show(btnFinish.get(), false);
     int level = p->getLevel();
@@ -142,8 +133,8 @@ void OrderController::checkOrder() {
     }
     for (int o = 0; o < buttonCount; ++o) {
         if (!ready[o]) continue;
-        show(childAt(arTick[o].get(), 0), true);
-        show(readyMarker(arBtnOrder[o].get()), true);
+        show(tickReady[o].get(), true);
+        show(buttonParts[o].ready.get(), true);
         if (arTick[o] && arTick[o]->activeInHierarchy() && !p->checkHuongdan())
             show(btnCompleteOrder.get(), true);
     }
@@ -199,21 +190,21 @@ void OrderController::showDetail() {
     setText(txtExp, std::to_string(order.exp));
     setText(txtKchoanthanh, std::to_string(order.kcFinist));
     show(btnFinish.get(), order.kcFinist > 0);
-    for (std::size_t k = 0; k < order.itemOrders.size() && k < itemOrders.size(); ++k) {
+    for (std::size_t k = 0; k < order.itemOrders.size() && k < itemOrders.size() && k < rowParts.size();
+         ++k) {
         lark::GameObject* row = itemOrders[k].get();
         if (!row) continue;
         show(row, true);
         const ItemOrder& l = order.itemOrders[k];
-        if (lark::GameObject* icon = childAt(row, 0))
-            if (auto* img = icon->getComponent<lark::Image>())
-                if (const NongSan* it = hub->item(l.idVatphams)) img->picture = it->iconMake;
+        const RowParts& parts = rowParts[k];
+        if (parts.icon)
+            if (const NongSan* it = hub->item(l.idVatphams)) parts.icon->picture = it->iconMake;
         int h = p->getVpKho(l.idVatphams);
-        if (lark::GameObject* held = childAt(row, 1))
-            if (auto* t = held->getComponent<lark::Text>()) {
-                t->setText(std::to_string(h < l.soluong ? h : l.soluong));
-                t->color = h < l.soluong ? heldShort : heldEnough;
-            }
-        setText(childAt(row, 2), "/" + std::to_string(l.soluong));
+        if (lark::Text* held = parts.held.get()) {
+            held->setText(std::to_string(h < l.soluong ? h : l.soluong));
+            held->color = h < l.soluong ? heldShort : heldEnough;
+        }
+        setText(parts.need, "/" + std::to_string(l.soluong));
     }
 }
 
@@ -264,7 +255,7 @@ void OrderController::showObjSend(const ListOrder& order) {
     lark::Vec3 at = poseff ? poseff->transform().position() : Until::centerCamera();
     lark::GameObject* eff = lark::instantiate(objSendOrder, {at.x, at.y, 0});
     if (!eff) return;
-    if (lark::GameObject* icon = childAt(eff, 0))
+    if (lark::GameObject* icon = eff->find("goods"))
         if (auto* sprite = icon->getComponent<lark::SpriteRenderer>())
             if (const NongSan* it = hub ? hub->item(order.itemOrders[0].idVatphams) : nullptr)
                 sprite->picture = it->iconMake;

@@ -28,12 +28,12 @@ public:
     static inline lark::Handle<OrderController> instance;
     static constexpr int buttonCount = 6;
 
-    // Each button: child 0 holds the coin text (0), the experience text (1) and the ready marker (2).
+    // The order buttons; their texts and ready markers are in buttonParts.
     std::array<lark::Handle<lark::GameObject>, buttonCount> arBtnOrder;
-    // The slips on the board in the world; child 0 of each is the tick shown when its order is ready.
+    // The slips on the board in the world; tickReady holds the tick each shows when its order is ready.
     std::array<lark::Handle<lark::GameObject>, buttonCount> arTick;
     std::array<lark::Handle<lark::Animator>, buttonCount> animBtn;
-    // The detail rows: child 0 the icon, child 1 the held quantity, child 2 "/" and the quantity asked.
+    // The detail rows; rowParts holds each one's icon, held quantity and "/" with the quantity asked.
     std::vector<lark::Handle<lark::GameObject>> itemOrders;
     lark::Handle<lark::Text> txtNameOrder, txtCoint, txtExp, txtKchoanthanh;
     lark::Handle<lark::Image> imgNameOrder;  // the giver's picture beside the name
@@ -50,6 +50,20 @@ public:
 
     std::vector<ListOrder> listOrders;
     int idBtnClick = 0;
+
+    // The named parts the board's builder hands over: each button's texts and ready marker, each slip's
+    // tick, each detail row's icon and quantities.
+    struct ButtonParts {
+        lark::Handle<lark::Text> txtCoint, txtExp;
+        lark::Handle<lark::GameObject> ready;
+    };
+    struct RowParts {
+        lark::Handle<lark::Image> icon;
+        lark::Handle<lark::Text> held, need;
+    };
+    std::array<ButtonParts, buttonCount> buttonParts;
+    std::array<lark::Handle<lark::GameObject>, buttonCount> tickReady;
+    std::vector<RowParts> rowParts;
 
     void awake() override;
     void start() override;
