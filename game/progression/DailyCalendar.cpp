@@ -6,9 +6,22 @@ namespace lm {
 
 using Prefs = PlayerPrefsController;
 
-const char* DailyCalendar::kindOf(int slot) {
-    static const char* kinds[slots] = {"coint", "diamod", "gem", "coint", "diamod", "gem", "diamod"};
-    return slot >= 0 && slot < slots ? kinds[slot] : "coint";
+DailyCalendar::Kind DailyCalendar::kindAt(int slot) {
+    static const Kind kinds[slots] = {Kind::Coint,  Kind::Diamod, Kind::Gem,   Kind::Coint,
+                                      Kind::Diamod, Kind::Gem,    Kind::Diamod};
+    return slot >= 0 && slot < slots ? kinds[slot] : Kind::Coint;
+}
+
+const char* DailyCalendar::kindText(Kind kind) {
+    switch (kind) {
+        case Kind::Diamod:
+            return "diamod";
+        case Kind::Gem:
+            return "gem";
+        case Kind::Coint:
+            break;
+    }
+    return "coint";
 }
 
 int DailyCalendar::next() const {

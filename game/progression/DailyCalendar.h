@@ -23,8 +23,11 @@ public:
     // Claims slot on the date the dialog took: refused (false, nothing written) unless it is the next slot
     // and not yet taken, so a second claim of the same slot pays nothing.
     bool claim(int slot, int day, int month, int year);
-    // The currency of a slot: "coint", "diamod" or "gem".
-    static const char* kindOf(int slot);
+    // The currency of each slot, and its pop-up kind text ("coint", "diamod", "gem").
+    enum class Kind { Coint, Diamod, Gem };
+    static Kind kindAt(int slot);
+    static const char* kindText(Kind kind);
+    static const char* kindOf(int slot) { return kindText(kindAt(slot)); }
 
 private:
     lark::KeyValueStore& store_;

@@ -63,10 +63,10 @@ void DialogDaily::btnDailyClick(int id) {
         return;
     }
     int amount = rewardDay[id];
-    std::string kind = kindOf(id);
-    if (kind == "coint")
+    DailyCalendar::Kind kind = DailyCalendar::kindAt(id);
+    if (kind == DailyCalendar::Kind::Coint)
         p->addCoin(amount);
-    else if (kind == "diamod")
+    else if (kind == DailyCalendar::Kind::Diamod)
         p->addDiamod(amount);
     else
         p->addGem(amount);
@@ -78,7 +78,7 @@ void DialogDaily::btnDailyClick(int id) {
             cam->screenToWorld(lark::RectTransform::of(*arBtnDaily[id]->gameObject()).screenCenter());
         at = {w.x, w.y, 0};
     }
-    gm->showObjAddCGD(at, amount, kind, true);
+    gm->showObjAddCGD(at, amount, DailyCalendar::kindText(kind), true);
     gm->startCoroutine(gm->delayCloseDialog(gameObject(), false));
 }
 

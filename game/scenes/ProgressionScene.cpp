@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
+#include "game/progression/DailyCalendar.h"
 #include "game/progression/DialogDaily.h"
 #include "game/progression/DialogNhachinh.h"
 #include "game/progression/ItemThanhtich.h"
@@ -150,8 +151,10 @@ void ProgressionScene::buildDaily(GamePlayBuild& b) {
         UiBuilder::label(s, g, "day", "Day " + std::to_string(i + 1), UiBuilder::topCenter, {0, -22},
                          {118, 32}, 20, ink, true)
             ->outline = false;
-        std::string kind = DialogDaily::kindOf(i);
-        std::string icon = kind == "coint" ? "hud.coin" : kind == "gem" ? "hud.gem" : "hud.diamond";
+        DailyCalendar::Kind kind = DailyCalendar::kindAt(i);
+        std::string icon = kind == DailyCalendar::Kind::Coint ? "hud.coin"
+                           : kind == DailyCalendar::Kind::Gem ? "hud.gem"
+                                                              : "hud.diamond";
         UiBuilder::image(s, g, "icon", icon, UiBuilder::center, {0, 5}, {70, 70});
         int amount = i < static_cast<int>(daily->rewardDay.size()) ? daily->rewardDay[i] : 0;
         UiBuilder::text(s, g, "amount", std::to_string(amount), UiBuilder::bottomCenter, {0, 28}, {118, 34},
