@@ -202,9 +202,11 @@ Ledger changeOver(const PayingDialog& d, bool twice, bool& opened) {
     opened = answer != nullptr;
     if (!answer) return {};
     Ledger before = h.ledger();
-    h.tap(answer);
+    // The finger comes down twice on the same spot: the answer may be gone by the second time.
+    lark::Vec2 spot = h.screenOf(answer);
+    h.tapScreen(spot);
     h.tick(0.1f);
-    if (twice) h.tap(answer);
+    if (twice) h.tapScreen(spot);
     // Some payments wait for their animation (a plot opens in 3 s).
     h.tick(3.5f);
     Ledger after = h.ledger();
