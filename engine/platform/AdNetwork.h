@@ -32,6 +32,8 @@ public:
     // onCompleted runs once the video was watched to the end; never for a skipped one.
     virtual void showRewarded(std::function<void()> onCompleted) = 0;
     virtual void setTexts(const AdTexts&) {}
+    // Whether an interstitial or a rewarded video covers the screen now.
+    virtual bool showing() const { return false; }
 };
 
 }  // namespace lark

@@ -30,6 +30,7 @@ public:
     bool bannerShowing() const;
     bool interstitialShowing() const { return static_cast<bool>(interstitial_); }
     bool videoShowing() const { return static_cast<bool>(video_); }
+    bool showing() const override { return interstitialShowing() || videoShowing(); }
 
 private:
     GameObject* overlay();

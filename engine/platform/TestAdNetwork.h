@@ -13,13 +13,18 @@ public:
     void requestBanner() override { calls.push_back("banner"); }
     void hideBanner() override { calls.push_back("hideBanner"); }
     void destroyBanner() override { calls.push_back("destroyBanner"); }
-    void showInterstitial() override { calls.push_back("interstitial"); }
+    void showInterstitial() override {
+        calls.push_back("interstitial");
+        interstitialUp_ = keepInterstitials;
+    }
     void showRewarded(std::function<void()> onCompleted) override {
         calls.push_back("rewarded");
         pending_ = std::move(onCompleted);
     }
 
     bool videoShowing() const { return static_cast<bool>(pending_); }
+    bool showing() const override { return videoShowing() || interstitialUp_; }
+    void closeInterstitial() { interstitialUp_ = false; }
     // The video ran to its end: the completion runs once.
     void completeRewarded() {
         auto done = std::move(pending_);
@@ -34,9 +39,12 @@ public:
     }
 
     std::vector<std::string> calls;
+    // When set, an interstitial stays on the screen until closeInterstitial().
+    bool keepInterstitials = false;
 
 private:
     std::function<void()> pending_;
+    bool interstitialUp_ = false;
 };
 
 }  // namespace lark

@@ -65,6 +65,11 @@ void AdsManager::ShowRewardedAds() {
     });
 }
 
+bool AdsManager::adShowing() {
+    lark::AdNetwork* n = network();
+    return n && n->showing();
+}
+
 void AdsManager::onRewardedCompleted() {
     if (RewardManager* r = RewardManager::Instance.get()) r->OnEndRewardedAds();
     auto listeners = OnUserEarnedReward;

@@ -25,6 +25,8 @@ public:
     void ShowInterstialAds();
     // Bound to the video buttons, after their id setter.
     void ShowRewardedAds();
+    // An interstitial or a rewarded video covers the game: the game's own keys wait for it.
+    static bool adShowing();
 
 private:
     void onRewardedCompleted();

@@ -14,27 +14,33 @@ namespace lm {
 
 namespace {
 
+// The three currencies a video can pay: the stored key, and the pop-up's kind text.
+enum class Currency { Coin, Diamod, Gem };
+
+const char* keyOf(Currency c) {
+    return c == Currency::Coin ? "coin" : c == Currency::Diamod ? "Diamod" : "gem";
+}
+
+const char* kindTextOf(Currency c) {
+    return c == Currency::Coin ? "coint" : c == Currency::Diamod ? "diamod" : "gem";
+}
+
 // Currency goes through the facade when the farm has one (which also shows the gain at the screen centre),
 // else straight to the stored balance.
-void addStored(const char* key, int amount) {
+void addStored(Currency c, int amount) {
     if (auto* p = PlayerPrefsController::instance.get()) {
-        std::string k = key;
-        if (k == "coin")
+        if (c == Currency::Coin)
             p->addCoin(amount);
-        else if (k == "Diamod")
+        else if (c == Currency::Diamod)
             p->addDiamod(amount);
         else
             p->addGem(amount);
         if (auto* hub = GameManagerControll::instance.get())
-            hub->showObjAddCGD(Until::centerCamera(), amount,
-                               k == "coin"     ? "coin"
-                               : k == "Diamod" ? "diamod"
-                                               : "gem",
-                               true);
+            hub->showObjAddCGD(Until::centerCamera(), amount, kindTextOf(c), true);
         return;
     }
     if (auto* e = lark::Engine::instance(); e && e->store())
-        e->store()->setInt(key, e->store()->getInt(key, 0) + amount);
+        e->store()->setInt(keyOf(c), e->store()->getInt(keyOf(c), 0) + amount);
 }
 
 struct SlotRange {
@@ -72,15 +78,15 @@ void RewardManager::OnEndRewardedAds() {
     switch (id) {
         case 0:
         case 21:
-            addStored("coin", 500);
+            addStored(Currency::Coin, 500);
             return;
         case 1:
         case 22:
-            addStored("Diamod", 5);
+            addStored(Currency::Diamod, 5);
             return;
         case 2:
         case 23:
-            addStored("gem", 10);
+            addStored(Currency::Gem, 10);
             return;
         case 3:
             if (watchvideo* w = watchvideo::instance.get()) w->unlockBuildButton();

@@ -10,7 +10,8 @@ class GameObject;
 
 namespace lm {
 
-// The building-button unlock: a video opens one building button until the scene is left.
+// The building-button unlock: a video opens one building button of the shop before its level, until the
+// scene is left (nothing is stored).
 class watchvideo : public lark::Behaviour {
 public:
     static inline lark::Handle<watchvideo> instance;
@@ -21,6 +22,8 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    // The video button shows only while its building button is locked and the tutorial is over.
+    void update() override;
     void unlockBuildButton();
 };
 

@@ -1,5 +1,6 @@
 #include "game/building/UnlockItem.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -41,6 +42,7 @@ void UnlockItem::refresh() {
     if (!p) return;
     if (checkBuildingObj && p->getBuildingObj(tagobj, idnha))
         levelUnlock = p->getLevelUnlockObj(tagobj, idnha);
+    if (openedForScene) levelUnlock = std::min(levelUnlock, p->getLevel());
     txtlv = Until::text("Mở khóa cấp ", "Unlock Level ") + std::to_string(levelUnlock);
     lark::GameObject* g = gameObject();
     lark::GameObject* lockObj;

@@ -29,6 +29,7 @@ public:
     bool checkItemake = false;
     bool checkPest = false;
     std::string txtlv = "Unlock Level ";
+    bool openedForScene = false;  // a rewarded video opened it before its level, until the scene is left
 
     void start() override;
     void onEnable() override;

@@ -15,14 +15,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/ExpTable.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
 #include "game/livestock/MouseDownConvat.h"
+#include "game/progression/DailyCalendar.h"
 #include "game/progression/DialogNhachinh.h"
 #include "game/progression/GemFly.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/OrderController.h"
+#include "game/ui/DialogBackups.h"
+#include "game/ui/OneAnswer.h"
 #include "game/ui/SoundController.h"
 
 namespace lm {
@@ -58,6 +62,21 @@ void settlePopup(lark::GameObject* obj, bool checkCanvas) {
 
 void GameManagerControll::awake() {
     instance = this;
+    lark::Handle<GameManagerControll> self = this;
+    PlayerPrefsController::host = {
+        [self] {
+            if (self) self->loadUIMain();
+        },
+        [self] {
+            if (self) self->levelUp();
+        },
+        [self](int level) { return self ? self->targetExp[level] : makeTargetExp(level)[level]; },
+        [self](const std::string& text) {
+            if (self) self->showObjText(Until::centerCamera(), text, true);
+        },
+        [](const std::string& text) { return DialogBackups::showNotice(text); },
+        [self] { return self && self->hasCatalogue() ? self->idCua : -1; },
+        [self] { return self ? self->catalogueSize() : 0; }};
 }
 
 void GameManagerControll::onDestroy() {
@@ -67,7 +86,10 @@ void GameManagerControll::onDestroy() {
     } else if (auto* e = lark::Engine::instance(); e && e->store()) {
         if (e->store()->getInt("huongdan") == 0) e->store()->setInt("thoathuongdan", 1);
     }
-    if (instance == this) instance.reset();
+    if (instance == this) {
+        instance.reset();
+        PlayerPrefsController::host = {};
+    }
 }
 
 void GameManagerControll::describe(nlohmann::json& out) const {
@@ -145,7 +167,7 @@ void GameManagerControll::firstRunGrant() {
     p->setVolume("music", 1.0f);
     p->setVolume("sound", 1.0f);
     p->addKho(0, 3);
-    p->newListOrder();
+    if (auto board = OrderController::rules()) board->newListOrder();
 }
 
 void GameManagerControll::devFreshStartPastTutorial() {
@@ -167,13 +189,15 @@ void GameManagerControll::devFreshStartPastTutorial() {
 void GameManagerControll::update() {
     auto* p = prefs();
     if (!p) return;
-    if (lark::Input::backKey()) {
+    // While an advert is up the key is the advert's; a held key says the tutorial message once.
+    if (lark::Input::backKey() && !AdsManager::adShowing()) {
         if (p->checkHuongdan()) {
-            showObjText(Until::centerCamera(),
-                        Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
-        } else {
+            if (lark::Input::backKeyDown())
+                showObjText(Until::centerCamera(),
+                            Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
+        } else if (lark::GameObject* exit = dialogAt(10); exit && !OneAnswer::answered(exit)) {
             Until::showPanel = true;
-            if (lark::GameObject* exit = dialogAt(10)) exit->setActive(true);
+            exit->setActive(true);
         }
     }
     setText(arTxtUi[1], std::to_string(p->getCoin()));
@@ -189,9 +213,7 @@ lark::Task GameManagerControll::delayShowThuongNgay() {
     co_await lark::wait(1);
     auto* p = prefs();
     if (!p || p->checkHuongdan()) co_return;
-    lark::LocalDateTime today = lark::Engine::instance()->clock().now();
-    if (today.day == 1 && !p->checkDayDaNhan(1)) p->setDayGame(0, today.month, today.year);
-    if (p->getDayGame(today.month, today.year) < today.day && !p->checkDayDaNhan(p->getDayNextThuongngay()))
+    if (DailyCalendar(PlayerPrefsController::store()).offered(lark::Engine::instance()->clock().now()))
         if (dialogDaily) dialogDaily->setActive(true);
     startCoroutine(setPref());
 }
@@ -441,6 +463,7 @@ void GameManagerControll::closeAllDialog() {
 
 lark::Task GameManagerControll::delayCloseDialog(lark::Handle<lark::GameObject> dialogObj,
                                                  bool checkShowpanel) {
+    OneAnswer::answer(dialogObj.get());
     TouchCamera::checkCamFollow = false;
     co_await lark::wait(0.5);
     Until::showPanel = checkShowpanel;

@@ -238,10 +238,9 @@ public:
     // The plot of "Odat dat" with this number, or null.
     OdatControll* tutorialPlot(int idOdat) const;
 
-    // Steps that the plots, placement, pets, balloon, tutorial, production and achievements fill in; until
-    // those parts exist they leave the farm as it is.
     // Rebuilds every placed object from the grid records (building).
     void loadObjLuoi();
+    // Rebuilds the achievement list (it also rebuilds itself when the stock changes).
     void checkthanhtich();
 
     // How many bar steps are running now (each refresh below the top level starts one).

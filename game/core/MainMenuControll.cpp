@@ -48,7 +48,8 @@ lark::Task MainMenuControll::hidePanelIn() {
 
 void MainMenuControll::update() {
     if (coins && store()) coins->setText(std::to_string(store()->getInt("coin", 0)));
-    if (lark::Input::backKey() && !playing_) {
+    // While an advert covers the menu the key is the advert's.
+    if (lark::Input::backKey() && !playing_ && !AdsManager::adShowing()) {
         Until::showPanel = true;
         show(dialogExit, true);
     }

@@ -10,13 +10,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/progression/DailyCalendar.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
 
 const char* DialogDaily::kindOf(int slot) {
-    static const char* kinds[7] = {"coint", "diamod", "gem", "coint", "diamod", "gem", "diamod"};
-    return slot >= 0 && slot < 7 ? kinds[slot] : "coint";
+    return DailyCalendar::kindOf(slot);
 }
 
 void DialogDaily::start() {
@@ -55,16 +55,18 @@ void DialogDaily::btnDailyClick(int id) {
     auto* p = PlayerPrefsController::instance.get();
     if (!gm || !p) return;
     gm->destroyHand();
-    if (p->checkDayDaNhan(p->getDayNextThuongngay())) {
+    if (id < 0 || id >= static_cast<int>(rewardDay.size())) return;
+    // Only the next slot pays, once: a second call for a slot just taken finds the row moved on. The claim
+    // is recorded with the payment, in the same frame.
+    if (!DailyCalendar(PlayerPrefsController::store()).claim(id, day, month, year)) {
         gm->showObjText(Until::centerCamera(), Until::text("Đã nhận thưởng", "Received reward"), true);
         return;
     }
-    if (id < 0 || id >= static_cast<int>(rewardDay.size())) return;
     int amount = rewardDay[id];
-    std::string kind = kindOf(id);
-    if (kind == "coint")
+    DailyCalendar::Kind kind = DailyCalendar::kindAt(id);
+    if (kind == DailyCalendar::Kind::Coint)
         p->addCoin(amount);
-    else if (kind == "diamod")
+    else if (kind == DailyCalendar::Kind::Diamod)
         p->addDiamod(amount);
     else
         p->addGem(amount);
@@ -76,10 +78,7 @@ void DialogDaily::btnDailyClick(int id) {
             cam->screenToWorld(lark::RectTransform::of(*arBtnDaily[id]->gameObject()).screenCenter());
         at = {w.x, w.y, 0};
     }
-    gm->showObjAddCGD(at, amount, kind, true);
-    p->setDayDaNhan(id, 1);
-    p->setDayNextThuongngay(id + 1);
-    p->setDayGame(day, month, year);
+    gm->showObjAddCGD(at, amount, DailyCalendar::kindText(kind), true);
     gm->startCoroutine(gm->delayCloseDialog(gameObject(), false));
 }
 

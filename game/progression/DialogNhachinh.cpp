@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -19,9 +20,13 @@ namespace lm {
 
 namespace {
 
-void setChildText(lark::GameObject* entry, int i, const std::string& s) {
-    if (lark::GameObject* c = childAt(entry, i))
-        if (auto* t = c->getComponent<lark::Text>()) t->setText(s);
+void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
+    if (t) t->setText(s);
+}
+
+lark::GameObject* claimMarkerOf(lark::GameObject* entry) {
+    auto* item = entry ? entry->getComponent<ItemThanhtich>() : nullptr;
+    return item ? item->claimMarker.get() : nullptr;
 }
 
 constexpr float entryHeight = 108;
@@ -30,9 +35,14 @@ constexpr float entryHeight = 108;
 
 void DialogNhachinh::awake() {
     instance = this;
+    lark::Handle<DialogNhachinh> self = this;
+    stockListener_ = PlayerPrefsController::listenStockChanged([self] {
+        if (self) self->loadItemthanhtich();
+    });
 }
 
 void DialogNhachinh::onDestroy() {
+    PlayerPrefsController::stopListeningStockChanged(stockListener_);
     if (instance == this) instance.reset();
 }
 
@@ -40,36 +50,32 @@ void DialogNhachinh::start() {
     loadItemthanhtich();
 }
 
+std::optional<AchievementCounters> DialogNhachinh::counters() const {
+    GameManagerControll* gm = GameManagerControll::instance.get();
+    if (!dataThanhtich || !gm) return std::nullopt;
+    return AchievementCounters(PlayerPrefsController::store(), *dataThanhtich, gm->catalogueSize());
+}
+
 int DialogNhachinh::total(int id) const {
-    if (!dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) return 0;
-    int t = 0;
-    for (const ItemOrder& line : (*dataThanhtich)[id].itemOrders) t += line.soluong;
-    return t;
+    std::optional<AchievementCounters> c = counters();
+    return c ? c->total(id) : 0;
 }
 
 int DialogNhachinh::progress(int id) const {
-    auto* p = prefs();
-    if (!p || !dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) return 0;
-    int got = 0;
-    for (const ItemOrder& line : (*dataThanhtich)[id].itemOrders)
-        got += std::min(line.soluong, p->getVpThanhtich(line.idVatphams));
-    return got;
+    std::optional<AchievementCounters> c = counters();
+    return c ? c->progress(id) : 0;
 }
 
 void DialogNhachinh::loadItemthanhtich() {
-    auto* p = prefs();
-    if (!p || !dataThanhtich) return;
+    std::optional<AchievementCounters> rules = counters();
+    if (!prefs() || !rules) return;
     for (auto& item : items_)
         if (item) lark::destroy(item.get());
     items_.clear();
-    int claimed = 0;
     bool anyComplete = false;
     int n = static_cast<int>(dataThanhtich->size());
     for (int id = 0; id < n; ++id) {
-        if (p->getThanhtich(id) == 1) {
-            ++claimed;
-            continue;
-        }
+        if (rules->claimed(id)) continue;
         if (!itemtt || !contentThanhtich) continue;
         const Thanhtich& a = (*dataThanhtich)[id];
         lark::GameObject* entry = lark::instantiate(itemtt, contentThanhtich->gameObject());
@@ -81,30 +87,25 @@ void DialogNhachinh::loadItemthanhtich() {
         }
         lark::RectTransform& rt = lark::RectTransform::of(*entry);
         rt.setAnchoredPosition({0, -entryHeight * static_cast<float>(items_.size()) - entryHeight / 2});
-        int t = total(id);
-        int got = std::min(progress(id), t);
-        setChildText(entry, 0, Until::text(a.nameV, a.nameE));
-        if (lark::GameObject* icon = childAt(entry, 1))
-            if (auto* img = icon->getComponent<lark::Image>()) img->picture = a.icon;
-        setChildText(entry, 2, std::to_string(got) + "/" + std::to_string(t));
-        setChildText(entry, 3, std::to_string(a.exp));
-        setChildText(entry, 4, std::to_string(a.diamod));
-        if (lark::GameObject* fill = childAt(childAt(entry, 5), 0))
-            if (auto* img = fill->getComponent<lark::Image>())
-                img->fillAmount = t > 0 ? static_cast<float>(got) / static_cast<float>(t) : 0;
-        bool complete = t > 0 && got >= t;
-        if (lark::GameObject* marker = childAt(entry, 6)) marker->setActive(complete);
+        int t = rules->total(id);
+        int got = std::min(rules->progress(id), t);
+        if (item) {
+            setText(item->txtTitle, Until::text(a.nameV, a.nameE));
+            if (item->icon) item->icon->picture = a.icon;
+            setText(item->txtProgress, std::to_string(got) + "/" + std::to_string(t));
+            setText(item->txtExp, std::to_string(a.exp));
+            setText(item->txtDiamod, std::to_string(a.diamod));
+            if (item->fill)
+                item->fill->fillAmount = t > 0 ? static_cast<float>(got) / static_cast<float>(t) : 0;
+        }
+        bool complete = rules->complete(id);
+        if (lark::GameObject* marker = claimMarkerOf(entry)) marker->setActive(complete);
         anyComplete = anyComplete || complete;
         items_.push_back(entry);
         if (btnShowThanhtich) btnShowThanhtich->setActive(anyComplete);
     }
-    if (n > 0 && claimed == n) {
-        // Every achievement was claimed: a new cycle starts from zero.
-        for (int id = 0; id < n; ++id) p->nhanThanhtich(id, 0);
-        if (auto* gm = GameManagerControll::instance.get())
-            for (int item = 0; item < gm->catalogueSize(); ++item) p->removeVpThanhtich(item);
-        if (btnShowThanhtich) btnShowThanhtich->setActive(false);
-    }
+    // Every achievement was claimed: a new cycle starts from zero.
+    if (rules->newCycleIfDone() && btnShowThanhtich) btnShowThanhtich->setActive(false);
     if (items_.size() > 3 && contentThanhtich) {
         contentThanhtich->pivot = {0.5f, 1};
         contentThanhtich->sizeDelta = {425, entryHeight * static_cast<float>(items_.size()) + 3};
@@ -113,7 +114,7 @@ void DialogNhachinh::loadItemthanhtich() {
 
 void DialogNhachinh::btnThanhTichClick(int idpos, int idthanhtich) {
     if (idpos < 0 || idpos >= static_cast<int>(items_.size())) return;
-    lark::GameObject* marker = childAt(items_[idpos].get(), 6);
+    lark::GameObject* marker = claimMarkerOf(items_[idpos].get());
     if (marker && marker->activeSelf()) {
         startCoroutine(claim(idpos, idthanhtich));
         return;
@@ -129,14 +130,13 @@ lark::Task DialogNhachinh::claim(int idpos, int id) {
     co_await lark::wait(0.22f);
     auto* p = prefs();
     GameManagerControll* gm = GameManagerControll::instance.get();
-    if (!p || !gm || !dataThanhtich || id < 0 || id >= static_cast<int>(dataThanhtich->size())) co_return;
+    std::optional<AchievementCounters> rules = counters();
     // Claimed already (a second tap during the animation): pay once.
-    if (p->getThanhtich(id) == 1) co_return;
+    if (!p || !gm || !rules || !rules->claim(id)) co_return;
     const Thanhtich& a = (*dataThanhtich)[id];
     if (btnShowThanhtich) btnShowThanhtich->setActive(false);
     p->addExp(a.exp);
     p->addDiamod(a.diamod);
-    p->nhanThanhtich(id, 1);
     gm->loadUIMain();
     gm->showObjText(
         Until::centerCamera(),
@@ -158,7 +158,7 @@ void DialogNhachinh::btnShowThanhtichClick() {
 void DialogNhachinh::CenterToItemComplete() {
     if (!contentThanhtich) return;
     for (auto& item : items_) {
-        lark::GameObject* marker = childAt(item.get(), 6);
+        lark::GameObject* marker = claimMarkerOf(item.get());
         if (!marker || !marker->activeSelf()) continue;
         float y = std::abs(lark::RectTransform::of(*item).anchoredPosition().y) - entryHeight / 2;
         lark::Vec2 at = contentThanhtich->anchoredPosition();

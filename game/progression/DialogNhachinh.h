@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/time/Coroutine.h"
 #include "game/content/Thanhtich.h"
+#include "game/progression/AchievementCounters.h"
 
 namespace lark {
 class RectTransform;
@@ -46,12 +48,15 @@ public:
     // Progress of an achievement: its lines' quantities met so far, and their total.
     int progress(int id) const;
     int total(int id) const;
+    // The achievements' rules over the farm's store and this table; none without a table or a hub.
+    std::optional<AchievementCounters> counters() const;
     // The list's entries in list order.
     const std::vector<lark::Handle<lark::GameObject>>& entries() const { return items_; }
 
 private:
     lark::Task claim(int idpos, int id);
     std::vector<lark::Handle<lark::GameObject>> items_;
+    int stockListener_ = 0;
 };
 
 }  // namespace lm

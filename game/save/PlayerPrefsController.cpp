@@ -12,10 +12,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/StoreBackup.h"
 #include "game/core/ExpTable.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
-#include "game/trade/OrderController.h"
-#include "game/ui/DialogBackups.h"
 
 namespace lm {
 
@@ -41,18 +38,6 @@ std::string key(const char* prefix, int n) {
 }
 
 }  // namespace
-
-PlayerPrefsController::PlayerPrefsController()
-    : listNameV{"Chợ xanh",       "Nhà hàng",        "Chợ",       "Trường học",
-                "Quán sửa xe",    "Tiệm trà sữa",    "Trại lợn",  "Trại bò",
-                "Trại cừu",       "Trại gà",         "Khách sạn", "Ủy ban",
-                "Quầy Bar",       "Siêu thị",        "Tạp hóa",   "Bảo tàng",
-                "Quán ăn",        "Cửa tiệm online", "Nhà hát",   "Nhà ga",
-                "Rạp chiếu phim", "Rạp xiếc"},
-      listNameE{"Green market", "Restaurant",  "Market",     "School",       "Car repair", "Milk tea shop",
-                "Pig farm",     "Cow farm",    "Sheep farm", "Chicken farm", "Hotel",      "Committee",
-                "Bar",          "Supermarket", "Grocery",    "Museum",       "Restaurant", "Shop online",
-                "Theatre",      "Station",     "Cinema",     "Circus"} {}
 
 void PlayerPrefsController::awake() {
     instance = this;
@@ -132,8 +117,7 @@ bool PlayerPrefsController::keepMarker(const std::string& name) {
 }
 
 void PlayerPrefsController::update() {
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub) return;  // the notices wait for a screen to show them on
+    if (!host.showText) return;  // the notices wait for a screen to show them on
     if (markersRepaired && !markerNoticeShown) {
         markerNoticeShown = true;
         const std::string text = Until::text(
@@ -145,7 +129,7 @@ void PlayerPrefsController::update() {
             "is kept in the backups list.");
         ++noticesShown;
         lastNotice = text;
-        if (!DialogBackups::showNotice(text)) hub->showObjText(Until::centerCamera(), text, true);
+        if (!host.showNotice || !host.showNotice(text)) host.showText(text);
     }
     for (const lark::StoreNotice& n : store().takeNotices()) {
         std::string text = noticeText(n);
@@ -153,8 +137,8 @@ void PlayerPrefsController::update() {
         ++noticesShown;
         lastNotice = text;
         // Where the original lies is too long for a floating line: it stays on screen until read.
-        if (n.cause == lark::StoreNotice::Cause::Repaired && DialogBackups::showNotice(text)) continue;
-        hub->showObjText(Until::centerCamera(), text, true);
+        if (n.cause == lark::StoreNotice::Cause::Repaired && host.showNotice && host.showNotice(text)) continue;
+        host.showText(text);
     }
 }
 
@@ -209,17 +193,16 @@ lark::KeyValueStore& PlayerPrefsController::store() {
 }
 
 void PlayerPrefsController::refreshDisplay() {
-    if (auto* hub = GameManagerControll::instance.get()) hub->loadUIMain();
+    if (host.loadUIMain) host.loadUIMain();
 }
 
-int PlayerPrefsController::idCuaOfHub() {
-    auto* hub = GameManagerControll::instance.get();
-    return hub && hub->hasCatalogue() ? hub->idCua : -1;
+int PlayerPrefsController::idCuaOfHost() {
+    return host.idCua ? host.idCua() : -1;
 }
 
 bool PlayerPrefsController::validItem(int idvp, const char* operation) {
-    auto* hub = GameManagerControll::instance.get();
-    bool ok = idvp >= 0 && (!hub || !hub->hasCatalogue() || idvp < hub->catalogueSize());
+    int size = host.catalogueSize ? host.catalogueSize() : 0;
+    bool ok = idvp >= 0 && (size == 0 || idvp < size);
     if (!ok) std::cerr << operation << ": item id " << idvp << " is not in the catalogue; nothing changes\n";
     return ok;
 }
@@ -278,16 +261,15 @@ void PlayerPrefsController::setExp(int e) {
 void PlayerPrefsController::addExp(int e) {
     int a = getExp();
     int level = getLevel();
-    auto* hub = GameManagerControll::instance.get();
-    int target = hub ? hub->targetExp[level] : makeTargetExp(level)[level];
+    int target = host.targetExp ? host.targetExp(level) : makeTargetExp(level)[level];
     int sum = saturatingAdd(e, a);
     if (sum < target) {
         store().setInt("exp", sum);
     } else {
         // One level per call: whatever is left over stays as experience of the new level.
         setExp(sum - target);
-        if (hub)
-            hub->levelUp();
+        if (host.levelUp)
+            host.levelUp();
         else
             levelUp();
     }
@@ -312,14 +294,18 @@ void PlayerPrefsController::levelUp() {
         setLevel(Until::maxLevel);
 }
 
+int PlayerPrefsController::stockIn(const lark::KeyValueStore& save, int idvp) {
+    return std::max(0, save.getInt(key("vpkho", idvp)));
+}
+
 int PlayerPrefsController::getVpKho(int idvp) const {
-    return std::max(0, store().getInt(key("vpkho", idvp)));
+    return stockIn(store(), idvp);
 }
 
 void PlayerPrefsController::addKho(int idvp, int sl) {
     if (!validItem(idvp, "addKho")) return;
     store().setInt(key("vpkho", idvp), saturatingAdd(getVpKho(idvp), sl));
-    int idCua = idCuaOfHub();
+    int idCua = idCuaOfHost();
     if (idCua >= 0 && idvp < idCua) addExp(1);
     store().setInt(key("vpthanhtich", idvp), saturatingAdd(getVpThanhtich(idvp), sl));
     scheduleCheck();
@@ -331,17 +317,30 @@ void PlayerPrefsController::removeVpKho(int idvp, int sl) {
     scheduleCheck();
 }
 
+int PlayerPrefsController::vpThanhtichIn(const lark::KeyValueStore& save, int idvp) {
+    return save.getInt(key("vpthanhtich", idvp));
+}
+void PlayerPrefsController::removeVpThanhtich(lark::KeyValueStore& save, int idvp) {
+    save.setInt(key("vpthanhtich", idvp), 0);
+}
+void PlayerPrefsController::nhanThanhtich(lark::KeyValueStore& save, int id, int value) {
+    save.setInt(key("thanhtich", id), value);
+}
+int PlayerPrefsController::thanhtichIn(const lark::KeyValueStore& save, int id) {
+    return save.getInt(key("thanhtich", id));
+}
+
 int PlayerPrefsController::getVpThanhtich(int idvp) const {
-    return store().getInt(key("vpthanhtich", idvp));
+    return vpThanhtichIn(store(), idvp);
 }
 void PlayerPrefsController::removeVpThanhtich(int idvp) {
-    store().setInt(key("vpthanhtich", idvp), 0);
+    removeVpThanhtich(store(), idvp);
 }
 void PlayerPrefsController::nhanThanhtich(int id, int value) {
-    store().setInt(key("thanhtich", id), value);
+    nhanThanhtich(store(), id, value);
 }
 int PlayerPrefsController::getThanhtich(int id) const {
-    return store().getInt(key("thanhtich", id));
+    return thanhtichIn(store(), id);
 }
 
 void PlayerPrefsController::scheduleCheck() {
@@ -350,11 +349,37 @@ void PlayerPrefsController::scheduleCheck() {
     startCoroutine(delayCheckOrder());
 }
 
+namespace {
+
+struct StockListener {
+    int id;
+    std::function<void()> fn;
+};
+std::vector<StockListener>& stockListeners() {
+    static std::vector<StockListener> listeners;
+    return listeners;
+}
+
+}  // namespace
+
+int PlayerPrefsController::listenStockChanged(std::function<void()> listener) {
+    static int next = 0;
+    stockListeners().push_back({++next, std::move(listener)});
+    return next;
+}
+
+void PlayerPrefsController::stopListeningStockChanged(int id) {
+    auto& l = stockListeners();
+    l.erase(std::remove_if(l.begin(), l.end(), [id](const StockListener& s) { return s.id == id; }), l.end());
+}
+
 lark::Task PlayerPrefsController::delayCheckOrder() {
     co_await lark::wait(5);
-    if (auto* board = OrderController::instance.get()) board->checkOrder();
+    // A listener may stop listening while it is told.
+    std::vector<StockListener> told = stockListeners();
+    for (const StockListener& l : told)
+        if (l.fn) l.fn();
     if (checkOrderHook) checkOrderHook();
-    if (auto* hub = GameManagerControll::instance.get()) hub->checkthanhtich();
     ++checksRun;
     runcheck = false;
 }
@@ -400,27 +425,48 @@ float PlayerPrefsController::getVolume(const std::string& name) const {
     return std::clamp(store().getFloat("volume" + name), 0.0f, 1.0f);
 }
 
-void PlayerPrefsController::setDayGame(int day, int month, int year) {
-    store().setInt("daygame" + std::to_string(month) + std::to_string(year), day);
+void PlayerPrefsController::setDayGame(lark::KeyValueStore& save, int day, int month, int year) {
+    save.setInt("daygame" + std::to_string(month) + std::to_string(year), day);
 }
-int PlayerPrefsController::getDayGame(int month, int year) const {
-    return store().getInt("daygame" + std::to_string(month) + std::to_string(year));
+int PlayerPrefsController::dayGameIn(const lark::KeyValueStore& save, int month, int year) {
+    return save.getInt("daygame" + std::to_string(month) + std::to_string(year));
 }
-void PlayerPrefsController::setDayDaNhan(int ngay, int value) {
-    store().setInt(key("ngaydanhan", ngay), value);
+void PlayerPrefsController::setDayDaNhan(lark::KeyValueStore& save, int ngay, int value) {
+    save.setInt(key("ngaydanhan", ngay), value);
 }
-bool PlayerPrefsController::checkDayDaNhan(int ngay) const {
-    return store().getInt(key("ngaydanhan", ngay)) > 0;
+bool PlayerPrefsController::dayDaNhanIn(const lark::KeyValueStore& save, int ngay) {
+    return save.getInt(key("ngaydanhan", ngay)) > 0;
 }
-void PlayerPrefsController::setDayNextThuongngay(int idbtn) {
+void PlayerPrefsController::setDayNextThuongngay(lark::KeyValueStore& save, int idbtn) {
     if (idbtn > 6) {
-        for (int slot = 0; slot <= 6; ++slot) setDayDaNhan(slot, 0);
+        for (int slot = 0; slot <= 6; ++slot) setDayDaNhan(save, slot, 0);
         idbtn = 0;
     }
-    store().setInt("daythuongngay", idbtn);
+    save.setInt("daythuongngay", idbtn);
+}
+int PlayerPrefsController::dayNextThuongngayIn(const lark::KeyValueStore& save) {
+    int next = save.getInt("daythuongngay");
+    // A slot outside the row (a damaged save) starts the row again.
+    return next >= 0 && next <= 6 ? next : 0;
+}
+
+void PlayerPrefsController::setDayGame(int day, int month, int year) {
+    setDayGame(store(), day, month, year);
+}
+int PlayerPrefsController::getDayGame(int month, int year) const {
+    return dayGameIn(store(), month, year);
+}
+void PlayerPrefsController::setDayDaNhan(int ngay, int value) {
+    setDayDaNhan(store(), ngay, value);
+}
+bool PlayerPrefsController::checkDayDaNhan(int ngay) const {
+    return dayDaNhanIn(store(), ngay);
+}
+void PlayerPrefsController::setDayNextThuongngay(int idbtn) {
+    setDayNextThuongngay(store(), idbtn);
 }
 int PlayerPrefsController::getDayNextThuongngay() const {
-    return store().getInt("daythuongngay");
+    return dayNextThuongngayIn(store());
 }
 
 void PlayerPrefsController::setSlOdat(const std::string& namelodat, int sl) {

@@ -8,7 +8,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Coroutine.h"
 #include "game/content/ItemOrder.h"
-#include "game/trade/ListOrder.h"
 
 namespace lm {
 
@@ -18,15 +17,31 @@ public:
     static inline lark::Handle<PlayerPrefsController> instance;
 
     bool runcheck = false;
-    std::vector<int> listIdvp;
-    std::vector<std::string> listNameV;
-    std::vector<std::string> listNameE;
 
-    // Runs in the re-check after stock changes, after the order board and before the achievement list.
+    // What the farm's hub lends the facade, set by the hub while it lives: the display refresh, the level-up
+    // step, the experience target of a level, a floating message, a notice kept until read and the
+    // catalogue's bounds. Without a hub the facade keeps to the store alone.
+    struct Host {
+        std::function<void()> loadUIMain;
+        std::function<void()> levelUp;
+        std::function<int(int level)> targetExp;
+        std::function<void(const std::string&)> showText;
+        // A notice that stays on screen until read; false where there is no screen for it.
+        std::function<bool(const std::string&)> showNotice;
+        std::function<int()> idCua;          // the first special item, -1 while there is no catalogue
+        std::function<int()> catalogueSize;  // 0 while there is no catalogue
+    };
+    static inline Host host;
+
+    // "Stock changed": every addKho and removeVpKho within 5 s of the first is told once, 5 s after it, after
+    // the frame. The order board and the achievement list listen; a listener is known by the number listen
+    // gives until it stops listening.
+    static int listenStockChanged(std::function<void()> listener);
+    static void stopListeningStockChanged(int id);
+    // Runs in the re-check after stock changes, after the listeners.
     std::function<void()> checkOrderHook;
     int checksRun = 0;  // re-checks completed since the scene loaded
 
-    PlayerPrefsController();
     void awake() override;
     void onDestroy() override;
     void describe(nlohmann::json& out) const override;
@@ -67,6 +82,7 @@ public:
     void levelUp();
 
     // Warehouse stock and achievement counters. A negative stored quantity reads as 0.
+    static int stockIn(const lark::KeyValueStore& save, int idvp);
     int getVpKho(int idvp) const;
     void addKho(int idvp, int sl);
     void removeVpKho(int idvp, int sl);
@@ -74,6 +90,11 @@ public:
     void removeVpThanhtich(int idvp);
     void nhanThanhtich(int id, int value);
     int getThanhtich(int id) const;
+    // The same keys on any store, for the achievement counters' rules.
+    static int vpThanhtichIn(const lark::KeyValueStore& save, int idvp);
+    static void removeVpThanhtich(lark::KeyValueStore& save, int idvp);
+    static void nhanThanhtich(lark::KeyValueStore& save, int id, int value);
+    static int thanhtichIn(const lark::KeyValueStore& save, int id);
 
     // First run and tutorial.
     void setFirstApp();
@@ -101,6 +122,13 @@ public:
     bool checkDayDaNhan(int ngay) const;
     void setDayNextThuongngay(int idbtn);
     int getDayNextThuongngay() const;
+    // The same keys on any store, for the daily calendar's rules. A next slot outside 0..6 reads as 0.
+    static void setDayGame(lark::KeyValueStore& save, int day, int month, int year);
+    static int dayGameIn(const lark::KeyValueStore& save, int month, int year);
+    static void setDayDaNhan(lark::KeyValueStore& save, int ngay, int value);
+    static bool dayDaNhanIn(const lark::KeyValueStore& save, int ngay);
+    static void setDayNextThuongngay(lark::KeyValueStore& save, int idbtn);
+    static int dayNextThuongngayIn(const lark::KeyValueStore& save);
 
     // Plot counts per plot group.
     void setSlOdat(const std::string& namelodat, int sl);
@@ -196,21 +224,14 @@ public:
     // end production keys
 
     // trade keys: defined in game/save/PlayerPrefsControllerTrade.cpp
-    // The six orders of the board, "order" + o and its lines; the generator and the pricing rules.
-    void newListOrder();
-    void newOrder(int pos);
-    std::vector<ListOrder> getListOrder();
-    void newListIdvp();
-    int getIdVpOrder();
-    int getSlItemOrder() const;
-    int getSoluongVPorder() const;
-    int getSoluongVPThucan() const;
-    int getCointOrder(const std::vector<ItemOrder>& itemOrders) const;
-    int getExpOrder(const std::vector<ItemOrder>& itemOrders) const;
-    int getKchoanthanhOrder(const std::vector<ItemOrder>& itemOrders) const;
-    bool checkLap(const ItemOrder& itemOrder, const std::vector<ItemOrder>& list) const;
-    static constexpr int orderCount = 6;
-    static constexpr int maxOrderLines = 5;
+    // The six orders of the board: "order" + o lines, line j's item and quantity, the fixed experience. The
+    // board's rules (game/trade/OrderBoard) read and write them through these, on any store.
+    static int orderLinesIn(const lark::KeyValueStore& save, int o);
+    static void setOrderLines(lark::KeyValueStore& save, int o, int lines);
+    static ItemOrder orderLineIn(const lark::KeyValueStore& save, int o, int j);
+    static void setOrderLine(lark::KeyValueStore& save, int o, int j, const ItemOrder& line);
+    static int orderExpIn(const lark::KeyValueStore& save, int o);
+    static void setOrderExp(lark::KeyValueStore& save, int o, int exp);
     // end trade keys
 
     lark::Task delayCheckOrder();
@@ -222,7 +243,7 @@ private:
     void repairMarker(const std::string& name, int value);
     static void refreshDisplay();
     // The catalogue's first special item, or -1 while no hub holds a catalogue.
-    static int idCuaOfHub();
+    static int idCuaOfHost();
     static bool validItem(int idvp, const char* operation);
 };
 

@@ -1,5 +1,8 @@
 #include "game/scenes/AdsScene.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -11,9 +14,12 @@
 #include "game/ads/RewardManager.h"
 #include "game/ads/UnlockPanel.h"
 #include "game/ads/rewardconttroler.h"
+#include "game/ads/watchvideo.h"
+#include "game/building/ShopController.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/DialogCaytrong.h"
+#include "game/field/InstaneHatgiong.h"
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
@@ -70,6 +76,25 @@ void AdsScene::build(GamePlayBuild& b) {
     s.createObject("rewardconttroler")->addComponent<rewardconttroler>();
     buildCropPanels(b);
     buildGiftDialog(b);
+    buildShopUnlock(b);
+}
+
+// The shop's building buttons, in their order: the second one's level lock can be lifted by a video (reward
+// id 3) for the rest of the scene.
+void AdsScene::buildShopUnlock(GamePlayBuild& b) {
+    lark::Scene& s = b.scene;
+    ShopController* shop = b.hub->shopController.get();
+    lark::GameObject* tab = shop && !shop->tabScroll.empty() ? shop->tabScroll[0].get() : nullptr;
+    lark::GameObject* content = tab ? tab->find("viewport/content") : nullptr;
+    if (!content || content->childCount() < 2) return;
+    auto* unlock = s.createObject("watchvideo")->addComponent<watchvideo>();
+    for (int i = 0; i < content->childCount(); ++i) unlock->buildbutton.push_back(content->child(i));
+    lark::GameObject* second = unlock->buildbutton[1].get();
+    unlock->Buildunlockimage.push_back(second->find("lock"));
+    lark::GameObject* video =
+        videoButton(s, second, "rewardedbutn", 3, false, UiBuilder::center, {0, -70}, {120, 44});
+    video->setActive(false);
+    unlock->rewardedbutn.push_back(video);
 }
 
 // Each seed bar is a crop panel: slot k is the bar's seed button k + 1 (the first seed is always open), its
@@ -90,15 +115,22 @@ void AdsScene::buildCropPanels(GamePlayBuild& b) {
         auto* panel = frame->addComponent<UnlockPanel>();
         panel->panel = kind->name;
         panel->hideVideosInTutorial = bar == 0;
-        lark::Handle<lark::GameObject> seedsOf = content;
-        panel->onSlotOpened = [seedsOf](int slot) {
-            if (seedsOf && slot + 1 < seedsOf->childCount() && seedsOf->child(slot + 1)->childCount() > 1)
-                seedsOf->child(slot + 1)->child(1)->setActive(true);
+        // The seeds in bar order; slot k is the seed after the first.
+        std::vector<lark::GameObject*> seedButtons;
+        for (int i = 0; i < content->childCount(); ++i)
+            if (content->child(i)->getComponent<InstaneHatgiong>()) seedButtons.push_back(content->child(i));
+        auto faces = std::make_shared<std::vector<lark::Handle<lark::GameObject>>>();
+        panel->onSlotOpened = [faces](int slot) {
+            if (slot >= 0 && slot < static_cast<int>(faces->size()) && (*faces)[slot])
+                (*faces)[slot]->setActive(true);
         };
-        for (int slot = 0; slot < kind->slots && slot + 1 < content->childCount(); ++slot) {
-            lark::GameObject* seed = content->child(slot + 1);
-            if (seed->childCount() < 3) break;
-            panel->imglock.push_back(seed->child(2));
+        for (int slot = 0; slot < kind->slots && slot + 1 < static_cast<int>(seedButtons.size()); ++slot) {
+            lark::GameObject* seed = seedButtons[slot + 1];
+            lark::GameObject* face = seed->find("face");
+            lark::GameObject* lock = seed->find("lock");
+            if (!face || !lock) break;
+            faces->push_back(face);
+            panel->imglock.push_back(lock);
             lark::GameObject* video =
                 videoButton(s, seed, "rewardedbutton", cropPanels[bar].firstRewardId + slot, false,
                             UiBuilder::center, {36, 22}, {48, 48});

@@ -13,7 +13,8 @@ namespace lm {
 
 struct GamePlayBuild;
 
-// The farm's advertising manager, reward handlers, the crop panels' video locks and the gift dialog.
+// The farm's advertising manager, reward handlers, the crop panels' video locks, the shop's building-button
+// unlock and the gift dialog.
 class AdsScene {
 public:
     AdsScene() = delete;
@@ -29,6 +30,7 @@ public:
 private:
     static void buildCropPanels(GamePlayBuild& b);
     static void buildGiftDialog(GamePlayBuild& b);
+    static void buildShopUnlock(GamePlayBuild& b);
 };
 
 }  // namespace lm

@@ -46,10 +46,9 @@ lark::GameObject* GamePlayScene::dialogFrame(GamePlayBuild& b, int index, const 
     panel->addComponent<lark::FitToParent>(panelSize + UiBuilder::dialogMargin);
     UiBuilder::label(s, panel, "title", title, UiBuilder::center, {0, panelSize.y / 2 - 45},
                      {panelSize.x - 140, 60}, 36, ink, true);
-    lark::Button* close = UiBuilder::button(
+    UiBuilder::button(
         s, panel, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
         [closer] { closer->btnCloseClick(); }, red);
-    (void)close;
     root->setActive(false);
     b.hub->dialog[index] = root;
     return panel;

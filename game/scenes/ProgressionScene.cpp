@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
+#include "game/progression/DailyCalendar.h"
 #include "game/progression/DialogDaily.h"
 #include "game/progression/DialogNhachinh.h"
 #include "game/progression/ItemThanhtich.h"
@@ -33,44 +34,49 @@ const lark::Color card{1, 0.95f, 0.82f, 1};
 // One entry of the achievement list: 0 title, 1 icon, 2 progress, 3 experience, 4 diamonds, 5 bar with its
 // fill as child 0, 6 the claim marker (in the bottom row, clear of the count).
 lark::Prefab entryTemplate() {
-    return {
-        "itemtt", [](lark::Scene& s) {
-            lark::GameObject* root = s.createObject("itemtt");
-            root->setLayer(5);
-            lark::RectTransform& rt = lark::RectTransform::of(*root);
-            rt.anchorMin = rt.anchorMax = {0.5f, 1};
-            rt.sizeDelta = {425, 100};
-            auto* bg = root->addComponent<lark::Image>();
-            bg->color = card;
-            bg->raycastTarget = true;
-            root->addComponent<lark::Button>();
-            auto* anim = root->addComponent<lark::Animator>();
-            anim->bind("hiden", lark::EffectSpec{lark::Effect::Fade, 0.2f, 0, {}});
-            UiBuilder::text(s, root, "title", "", UiBuilder::topLeft, {200, -20}, {250, 32}, 22, ink, true)
-                ->outline = false;
-            UiBuilder::image(s, root, "icon", "", UiBuilder::topLeft, {44, -50}, {72, 72});
-            UiBuilder::text(s, root, "progress", "", UiBuilder::topLeft, {340, -52}, {90, 28}, 20, ink)
-                ->outline = false;
-            UiBuilder::text(s, root, "exp", "", UiBuilder::bottomLeft, {135, 18}, {60, 26}, 20)->outline =
-                true;
-            UiBuilder::text(s, root, "diamod", "", UiBuilder::bottomLeft, {215, 18}, {60, 26}, 20)->outline =
-                true;
-            lark::Image* bar = UiBuilder::image(s, root, "bar", "", UiBuilder::topLeft, {195, -52}, {180, 18},
-                                                {0.3f, 0.22f, 0.12f, 0.6f});
-            lark::Image* fill = UiBuilder::image(s, bar->gameObject(), "fill", "", UiBuilder::center, {0, 0},
-                                                 {180, 18}, green);
-            fill->fillAmount = 0;
-            lark::GameObject* marker =
-                UiBuilder::image(s, root, "claim", "", UiBuilder::bottomRight, {-45, 18}, {80, 30}, green)
-                    ->gameObject();
-            UiBuilder::label(s, marker, "txt", "Receive", UiBuilder::center, {0, 0}, {80, 30}, 18);
-            marker->setActive(false);
-            UiBuilder::image(s, root, "expIcon", "hud.exp", UiBuilder::bottomLeft, {100, 18}, {26, 26});
-            UiBuilder::image(s, root, "diamodIcon", "hud.diamond", UiBuilder::bottomLeft, {180, 18},
-                             {26, 26});
-            root->addComponent<ItemThanhtich>();
-            return root;
-        }};
+    return {"itemtt", [](lark::Scene& s) {
+                lark::GameObject* root = s.createObject("itemtt");
+                root->setLayer(5);
+                lark::RectTransform& rt = lark::RectTransform::of(*root);
+                rt.anchorMin = rt.anchorMax = {0.5f, 1};
+                rt.sizeDelta = {425, 100};
+                auto* bg = root->addComponent<lark::Image>();
+                bg->color = card;
+                bg->raycastTarget = true;
+                root->addComponent<lark::Button>();
+                auto* anim = root->addComponent<lark::Animator>();
+                anim->bind("hiden", lark::EffectSpec{lark::Effect::Fade, 0.2f, 0, {}});
+                auto* item = root->addComponent<ItemThanhtich>();
+                item->txtTitle = UiBuilder::text(s, root, "title", "", UiBuilder::topLeft, {200, -20},
+                                                 {250, 32}, 22, ink, true);
+                item->txtTitle->outline = false;
+                item->icon = UiBuilder::image(s, root, "icon", "", UiBuilder::topLeft, {44, -50}, {72, 72});
+                item->txtProgress = UiBuilder::text(s, root, "progress", "", UiBuilder::topLeft, {340, -52},
+                                                    {90, 28}, 20, ink);
+                item->txtProgress->outline = false;
+                item->txtExp =
+                    UiBuilder::text(s, root, "exp", "", UiBuilder::bottomLeft, {135, 18}, {60, 26}, 20);
+                item->txtExp->outline = true;
+                item->txtDiamod =
+                    UiBuilder::text(s, root, "diamod", "", UiBuilder::bottomLeft, {215, 18}, {60, 26}, 20);
+                item->txtDiamod->outline = true;
+                lark::Image* bar = UiBuilder::image(s, root, "bar", "", UiBuilder::topLeft, {195, -52},
+                                                    {180, 18}, {0.3f, 0.22f, 0.12f, 0.6f});
+                lark::Image* fill = UiBuilder::image(s, bar->gameObject(), "fill", "", UiBuilder::center,
+                                                     {0, 0}, {180, 18}, green);
+                fill->fillAmount = 0;
+                item->fill = fill;
+                lark::GameObject* marker =
+                    UiBuilder::image(s, root, "claim", "", UiBuilder::bottomRight, {-45, 18}, {80, 30}, green)
+                        ->gameObject();
+                UiBuilder::label(s, marker, "txt", "Receive", UiBuilder::center, {0, 0}, {80, 30}, 18);
+                marker->setActive(false);
+                item->claimMarker = marker;
+                UiBuilder::image(s, root, "expIcon", "hud.exp", UiBuilder::bottomLeft, {100, 18}, {26, 26});
+                UiBuilder::image(s, root, "diamodIcon", "hud.diamond", UiBuilder::bottomLeft, {180, 18},
+                                 {26, 26});
+                return root;
+            }};
 }
 
 }  // namespace
@@ -145,8 +151,10 @@ void ProgressionScene::buildDaily(GamePlayBuild& b) {
         UiBuilder::label(s, g, "day", "Day " + std::to_string(i + 1), UiBuilder::topCenter, {0, -22},
                          {118, 32}, 20, ink, true)
             ->outline = false;
-        std::string kind = DialogDaily::kindOf(i);
-        std::string icon = kind == "coint" ? "hud.coin" : kind == "gem" ? "hud.gem" : "hud.diamond";
+        DailyCalendar::Kind kind = DailyCalendar::kindAt(i);
+        std::string icon = kind == DailyCalendar::Kind::Coint ? "hud.coin"
+                           : kind == DailyCalendar::Kind::Gem ? "hud.gem"
+                                                              : "hud.diamond";
         UiBuilder::image(s, g, "icon", icon, UiBuilder::center, {0, 5}, {70, 70});
         int amount = i < static_cast<int>(daily->rewardDay.size()) ? daily->rewardDay[i] : 0;
         UiBuilder::text(s, g, "amount", std::to_string(amount), UiBuilder::bottomCenter, {0, 28}, {118, 34},

@@ -66,9 +66,10 @@ lark::Prefab itemCard() {
                                                  {70, -70}, {170, 206}, white, true)
                                     ->gameObject();
             panel->getComponent<lark::Image>()->preserveAspect = false;
-            plain(s, panel, "name", "", {0, 74}, {166, 30}, 15)->wrap = false;
+            sell->txtName = plain(s, panel, "name", "", {0, 74}, {166, 30}, 15);
+            sell->txtName->wrap = false;
             UiBuilder::image(s, panel, "frame", "", UiBuilder::center, {0, 30}, {80, 62}, wood);
-            UiBuilder::image(s, panel, "icon", "", UiBuilder::center, {0, 30}, {56, 56});
+            sell->imgIcon = UiBuilder::image(s, panel, "icon", "", UiBuilder::center, {0, 30}, {56, 56});
             sell->imgCoin =
                 UiBuilder::image(s, panel, "imgCoin", "hud.coin", UiBuilder::center, {-34, -14}, {26, 26});
             sell->txtCoin = plain(s, panel, "txtCoin", "0", {14, -14}, {80, 28}, 20);
@@ -88,7 +89,7 @@ lark::Prefab itemCard() {
             lark::Button* confirm = UiBuilder::button(
                 s, panel, "btnCell", "", UiBuilder::center, {0, -77}, {116, 30},
                 [sell] { sell->btnCellClick(); }, green);
-            plain(s, confirm->gameObject(), "label", "", {0, 0}, {116, 30}, 19, white);
+            sell->txtLabel = plain(s, confirm->gameObject(), "label", "", {0, 0}, {116, 30}, 19, white);
             return root;
         }};
 }
@@ -103,10 +104,11 @@ lark::Prefab khoCell() {
                 auto* bg = root->addComponent<lark::Image>("kho.cell");
                 bg->color = white;
                 root->addComponent<lark::Button>();
-                root->addComponent<ItemKho>();
-                UiBuilder::image(s, root, "icon", "", UiBuilder::center, {0, 8}, {60, 60});
+                auto* cell = root->addComponent<ItemKho>();
+                cell->icon = UiBuilder::image(s, root, "icon", "", UiBuilder::center, {0, 8}, {60, 60});
                 lark::Text* count = plain(s, root, "count", "0", {18, -34}, {46, 26}, 20, white);
                 count->alignment = lark::TextAnchor::MiddleRight;
+                cell->count = count;
                 return root;
             }};
 }
@@ -138,7 +140,6 @@ void TradeScene::buildTemplates(GamePlayBuild& b) {
 
 void TradeScene::buildOrderBoard(GamePlayBuild& b) {
     Scene& s = b.scene;
-    GameManagerControll* hub = b.hub;
     GameObject* board = s.find("bangorder");
     auto* orders = board ? board->getComponent<OrderController>() : nullptr;
     if (!orders) return;
@@ -148,9 +149,11 @@ void TradeScene::buildOrderBoard(GamePlayBuild& b) {
         float y = 0.2f - 0.36f * static_cast<float>(o / 3);
         GameObject* slip =
             sprite(s, board, "tick" + std::to_string(o), "order.tick.slip", {x, y, -0.01f}, "Default", 1);
-        sprite(s, slip, "ready", "order.tick", {0.06f, -0.04f, -0.01f}, "Default", 2)->setActive(false);
+        GameObject* tick = sprite(s, slip, "ready", "order.tick", {0.06f, -0.04f, -0.01f}, "Default", 2);
+        tick->setActive(false);
         slip->setActive(false);
         orders->arTick[o] = slip;
+        orders->tickReady[o] = tick;
     }
     orders->posOrder = board;
     GameObject* anchor = s.createObject("Huongdan", board);
@@ -159,12 +162,10 @@ void TradeScene::buildOrderBoard(GamePlayBuild& b) {
     pointAt->transform().setLocalPosition({0.2f, 0.9f, 0});
     hd->posOrderhd = pointAt;
     hd->posBtnSend = orders->poseff;
-    (void)hub;
 }
 
 void TradeScene::buildOrderDialog(GamePlayBuild& b) {
     Scene& s = b.scene;
-    GameManagerControll* hub = b.hub;
     GameObject* board = s.find("bangorder");
     if (!board) return;
     auto* orders = board->addComponent<OrderController>();
@@ -184,11 +185,12 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
         GameObject* g = btn->gameObject();
         g->getComponent<lark::Image>()->preserveAspect = false;
         GameObject* info = UiBuilder::rect(s, g, "info", UiBuilder::center, {0, 0}, {140, 180});
-        plain(s, info, "txtCoint", "0", {22, -38}, {80, 30}, 22);
-        plain(s, info, "txtExp", "0", {22, -68}, {80, 30}, 22);
-        UiBuilder::image(s, info, "ready", "order.ready", UiBuilder::center, {46, 64}, {42, 42})
-            ->gameObject()
-            ->setActive(false);
+        OrderController::ButtonParts& parts = orders->buttonParts[o];
+        parts.txtCoint = plain(s, info, "txtCoint", "0", {22, -38}, {80, 30}, 22);
+        parts.txtExp = plain(s, info, "txtExp", "0", {22, -68}, {80, 30}, 22);
+        parts.ready = UiBuilder::image(s, info, "ready", "order.ready", UiBuilder::center, {46, 64}, {42, 42})
+                          ->gameObject();
+        parts.ready->setActive(false);
         UiBuilder::image(s, info, "coin", "hud.coin", UiBuilder::center, {-32, -38}, {28, 28});
         UiBuilder::image(s, info, "exp", "hud.exp", UiBuilder::center, {-32, -68}, {28, 28});
         UiBuilder::image(s, g, "crate", "order.crate", UiBuilder::center, {0, 24}, {70, 70});
@@ -212,13 +214,14 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
             UiBuilder::image(s, detail, "itemOrder" + std::to_string(k), "kho.cell", UiBuilder::center,
                              {-180 + 90.0f * static_cast<float>(k), 70}, {84, 110})
                 ->gameObject();
-        UiBuilder::image(s, row, "icon", "", UiBuilder::center, {0, 14}, {62, 62});
+        lark::Image* icon = UiBuilder::image(s, row, "icon", "", UiBuilder::center, {0, 14}, {62, 62});
         lark::Text* held = plain(s, row, "held", "0", {-16, -36}, {40, 30}, 22, white);
         held->alignment = lark::TextAnchor::MiddleRight;
         lark::Text* need = plain(s, row, "need", "/0", {20, -36}, {44, 30}, 22, white);
         need->alignment = lark::TextAnchor::MiddleLeft;
         row->setActive(false);
         orders->itemOrders.push_back(row);
+        orders->rowParts.push_back({icon, held, need});
     }
     UiBuilder::label(s, detail, "rewards", "Rewards:", UiBuilder::center, {-120, -40}, {200, 40}, 24, ink,
                      true);
@@ -277,7 +280,6 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
     pulse->setBool("idle", true);
     complete->gameObject()->setActive(false);
     orders->btnCompleteOrder = complete->gameObject();
-    (void)hub;
 }
 
 void TradeScene::buildWarehouseDialog(GamePlayBuild& b) {

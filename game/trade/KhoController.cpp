@@ -123,15 +123,13 @@ void KhoController::listRange(int from, int to, const char* emptyV, const char* 
         float y = -cellHeight / 2 - cellHeight * static_cast<float>(coutItem / columns);
         lark::GameObject* cell = lark::instantiate(item, contentKho.get());
         lark::RectTransform::of(*cell).setAnchoredPosition({x, y});
-        if (lark::GameObject* icon = childAt(cell, 0))
-            if (auto* img = icon->getComponent<lark::Image>()) {
-                img->picture = rec.iconMake;
-                img->setNativeSize();
-            }
-        if (lark::GameObject* count = childAt(cell, 1))
-            if (auto* t = count->getComponent<lark::Text>()) t->setText(std::to_string(held));
         auto* ik = cell->getComponent<ItemKho>();
         if (!ik) ik = cell->addComponent<ItemKho>();
+        if (lark::Image* img = ik->icon.get()) {
+            img->picture = rec.iconMake;
+            img->setNativeSize();
+        }
+        if (ik->count) ik->count->setText(std::to_string(held));
         ik->idItemkho = id;
         ik->posBtnKho = cell->transform().position();
         if (auto* button = cell->getComponent<lark::Button>()) {

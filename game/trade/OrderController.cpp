@@ -12,6 +12,7 @@
 #include "game/core/Until.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/Huongdan.h"
+#include "game/ui/OneAnswer.h"
 
 namespace lm {
 
@@ -24,16 +25,8 @@ void show(lark::GameObject* obj, bool on) {
     if (obj) obj->setActive(on);
 }
 
-void setText(lark::GameObject* obj, const std::string& s) {
-    if (auto* t = obj ? obj->getComponent<lark::Text>() : nullptr) t->setText(s);
-}
-
 void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
     if (t) t->setText(s);
-}
-
-lark::GameObject* readyMarker(lark::GameObject* button) {
-    return childAt(childAt(button, 0), 2);
 }
 
 // The tutorial runs and its end has not been confirmed yet: the only time a hand is placed.
@@ -44,8 +37,24 @@ bool handWanted() {
 
 }  // namespace
 
+std::optional<OrderBoard> OrderController::rules() {
+    auto* hub = GameManagerControll::instance.get();
+    if (!hub) return std::nullopt;
+    ItemIdConstants ids;
+    ids.idStarTA = hub->idStarTA;
+    ids.idEndTA = hub->idEndTA;
+    ids.idBinhtuoinuoc = hub->idBinhtuoinuoc;
+    ids.idCua = hub->idCua;
+    return OrderBoard(PlayerPrefsController::store(), hub->dataNongSan.data, ids,
+                      lark::Engine::instance()->random());
+}
+
 void OrderController::awake() {
     instance = this;
+    lark::Handle<OrderController> self = this;
+    stockListener_ = PlayerPrefsController::listenStockChanged([self] {
+        if (self) self->checkOrder();
+    });
 }
 
 void OrderController::start() {
@@ -53,6 +62,7 @@ void OrderController::start() {
 }
 
 void OrderController::onDestroy() {
+    PlayerPrefsController::stopListeningStockChanged(stockListener_);
     if (instance == this) instance.reset();
 }
 
@@ -73,8 +83,21 @@ void OrderController::describe(nlohmann::json& out) const {
 
 bool OrderController::readyShown(int o) const {
     if (o < 0 || o >= buttonCount) return false;
-    lark::GameObject* marker = readyMarker(arBtnOrder[o].get());
+    lark::GameObject* marker = buttonParts[o].ready.get();
     return marker && marker->activeSelf();
+}
+
+bool OrderController::readyOnBoard(int o) const {
+    if (o < 0 || o >= buttonCount) return false;
+    lark::GameObject* button = arBtnOrder[o].get();
+    lark::GameObject* marker = buttonParts[o].ready.get();
+    if (!marker) return false;
+    // The marker and every part above it up to its button, so a hidden order never counts as ready.
+    for (lark::GameObject* g = marker; g; g = g->parent()) {
+        if (!g->activeSelf()) return false;
+        if (g == button) return true;
+    }
+    return false;
 }
 
 const ListOrder* OrderController::selected() const {
@@ -84,25 +107,22 @@ const ListOrder* OrderController::selected() const {
 
 void OrderController::checkOrder() {
     auto* p = prefs();
-    if (!p) return;
-    listOrders = p->getListOrder();
+    std::optional<OrderBoard> board = rules();
+    if (!p || !board) return;
+    listOrders = board->getListOrder();
     show(btnCompleteOrder.get(), false);
     std::array<bool, buttonCount> ready{};
     for (int o = 0; o < buttonCount && o < static_cast<int>(listOrders.size()); ++o) {
         const ListOrder& order = listOrders[o];
-        lark::GameObject* texts = childAt(arBtnOrder[o].get(), 0);
-        setText(childAt(texts, 0), std::to_string(order.coint));
-        setText(childAt(texts, 1), std::to_string(order.exp));
-        bool ok = !order.itemOrders.empty();
-        for (const ItemOrder& l : order.itemOrders)
-            if (p->getVpKho(l.idVatphams) < l.soluong) ok = false;
-        ready[o] = ok;
+        setText(buttonParts[o].txtCoint, std::to_string(order.coint));
+        setText(buttonParts[o].txtExp, std::to_string(order.exp));
+        ready[o] = board->ready(order);
     }
     for (int o = 0; o < buttonCount; ++o) {
         show(arTick[o].get(), false);
-        show(childAt(arTick[o].get(), 0), false);
+        show(tickReady[o].get(), false);
         show(arBtnOrder[o].get(), false);
-        show(readyMarker(arBtnOrder[o].get()), false);
+        show(buttonParts[o].ready.get(), false);
     }
     show(btnFinish.get(), false);
     int level = p->getLevel();
@@ -113,11 +133,13 @@ void OrderController::checkOrder() {
     }
     for (int o = 0; o < buttonCount; ++o) {
         if (!ready[o]) continue;
-        show(childAt(arTick[o].get(), 0), true);
-        show(readyMarker(arBtnOrder[o].get()), true);
+        show(tickReady[o].get(), true);
+        show(buttonParts[o].ready.get(), true);
         if (arTick[o] && arTick[o]->activeInHierarchy() && !p->checkHuongdan())
             show(btnCompleteOrder.get(), true);
     }
+    // The selected order's detail follows the new reading, so its price and finish button agree.
+    showDetail();
 }
 
 void OrderController::load() {
@@ -134,7 +156,7 @@ lark::Task OrderController::delaySelectOrder() {
     co_await lark::wait(0.2);
     int id = 0;
     for (int o = 0; o < buttonCount; ++o)
-        if (readyShown(o)) {
+        if (readyOnBoard(o)) {
             id = o;
             break;
         }
@@ -142,13 +164,25 @@ lark::Task OrderController::delaySelectOrder() {
 }
 
 void OrderController::btnOrderClick(int id) {
-    auto* p = prefs();
     auto* hub = GameManagerControll::instance.get();
-    if (!p || !hub || id < 0 || id >= static_cast<int>(listOrders.size())) return;
+    if (!hub || id < 0 || id >= static_cast<int>(listOrders.size())) return;
+    // A hidden order cannot be chosen.
+    if (id < buttonCount && arBtnOrder[id] && !arBtnOrder[id]->activeSelf()) return;
     idBtnClick = id;
     if (id < buttonCount && animBtn[id]) animBtn[id]->setTrigger("click");
+    showDetail();
+    if (handWanted() && dialogOrder && dialogOrder->activeInHierarchy())
+        if (Huongdan* anchor = Huongdan::instance.get(); anchor && anchor->posBtnSend)
+            hub->sinhHand(0, anchor->posBtnSend->transform().position());
+}
+
+void OrderController::showDetail() {
+    auto* p = prefs();
+    auto* hub = GameManagerControll::instance.get();
+    const ListOrder* chosen = selected();
+    if (!p || !hub || !chosen) return;
+    const ListOrder& order = *chosen;
     for (auto& row : itemOrders) show(row.get(), false);
-    const ListOrder& order = listOrders[id];
     setText(txtNameOrder, Until::text(order.nameOrderV, order.nameOrderE));
     if (imgNameOrder && order.idNameOrder >= 0 && order.idNameOrder < static_cast<int>(spGiver.size()))
         imgNameOrder->picture = spGiver[order.idNameOrder];
@@ -156,25 +190,22 @@ void OrderController::btnOrderClick(int id) {
     setText(txtExp, std::to_string(order.exp));
     setText(txtKchoanthanh, std::to_string(order.kcFinist));
     show(btnFinish.get(), order.kcFinist > 0);
-    for (std::size_t k = 0; k < order.itemOrders.size() && k < itemOrders.size(); ++k) {
+    for (std::size_t k = 0; k < order.itemOrders.size() && k < itemOrders.size() && k < rowParts.size();
+         ++k) {
         lark::GameObject* row = itemOrders[k].get();
         if (!row) continue;
         show(row, true);
         const ItemOrder& l = order.itemOrders[k];
-        if (lark::GameObject* icon = childAt(row, 0))
-            if (auto* img = icon->getComponent<lark::Image>())
-                if (const NongSan* it = hub->item(l.idVatphams)) img->picture = it->iconMake;
+        const RowParts& parts = rowParts[k];
+        if (parts.icon)
+            if (const NongSan* it = hub->item(l.idVatphams)) parts.icon->picture = it->iconMake;
         int h = p->getVpKho(l.idVatphams);
-        if (lark::GameObject* held = childAt(row, 1))
-            if (auto* t = held->getComponent<lark::Text>()) {
-                t->setText(std::to_string(h < l.soluong ? h : l.soluong));
-                t->color = h < l.soluong ? heldShort : heldEnough;
-            }
-        setText(childAt(row, 2), "/" + std::to_string(l.soluong));
+        if (lark::Text* held = parts.held.get()) {
+            held->setText(std::to_string(h < l.soluong ? h : l.soluong));
+            held->color = h < l.soluong ? heldShort : heldEnough;
+        }
+        setText(parts.need, "/" + std::to_string(l.soluong));
     }
-    if (handWanted() && dialogOrder && dialogOrder->activeInHierarchy())
-        if (Huongdan* anchor = Huongdan::instance.get(); anchor && anchor->posBtnSend)
-            hub->sinhHand(0, anchor->posBtnSend->transform().position());
 }
 
 void OrderController::btnSendClick() {
@@ -184,31 +215,37 @@ void OrderController::btnSendClick() {
     if (!p || !hub || !chosen) return;
     lark::Vec3 centre = Until::centerCamera();
     std::string shortText = Until::text("Không đủ hàng hóa", "Not enough goods");
-    if (!readyShown(idBtnClick)) {
+    if (!readyOnBoard(idBtnClick)) {
         hub->showObjText(centre, shortText, true);
         return;
     }
+    std::optional<OrderBoard> board = rules();
+    if (!board) return;
     // The marker can be up to 5 s old: goods sold or used since then must not be paid for.
-    for (const ItemOrder& l : chosen->itemOrders)
-        if (p->getVpKho(l.idVatphams) < l.soluong) {
-            hub->showObjText(centre, shortText, true);
-            int keep = idBtnClick;
-            checkOrder();
-            btnOrderClick(keep);
-            return;
-        }
+    if (!board->ready(*chosen)) {
+        hub->showObjText(centre, shortText, true);
+        int keep = idBtnClick;
+        checkOrder();
+        btnOrderClick(keep);
+        return;
+    }
     ListOrder order = *chosen;
-    int pos = idBtnClick;
     if (p->checkHuongdan()) {
         p->setBuocHuongdan(3);
         hub->LevelUp(2);
     }
     showObjSend(order);
-    p->addCoin(order.coint);
-    p->addExp(order.exp);
-    for (const ItemOrder& l : order.itemOrders) p->removeVpKho(l.idVatphams, l.soluong);
-    p->newOrder(pos);
+    board->deliver(idBtnClick, order, [this](const OrderBoard::Payment& paid) { book(paid); });
     load();
+}
+
+void OrderController::book(const OrderBoard::Payment& paid) {
+    auto* p = prefs();
+    if (!p) return;
+    p->addCoin(paid.coint);
+    p->addExp(paid.exp);
+    if (paid.kcFinist > 0) p->exceptDiamod(paid.kcFinist);
+    for (const ItemOrder& l : paid.taken) p->removeVpKho(l.idVatphams, l.soluong);
 }
 
 void OrderController::showObjSend(const ListOrder& order) {
@@ -218,7 +255,7 @@ void OrderController::showObjSend(const ListOrder& order) {
     lark::Vec3 at = poseff ? poseff->transform().position() : Until::centerCamera();
     lark::GameObject* eff = lark::instantiate(objSendOrder, {at.x, at.y, 0});
     if (!eff) return;
-    if (lark::GameObject* icon = childAt(eff, 0))
+    if (lark::GameObject* icon = eff->find("goods"))
         if (auto* sprite = icon->getComponent<lark::SpriteRenderer>())
             if (const NongSan* it = hub ? hub->item(order.itemOrders[0].idVatphams) : nullptr)
                 sprite->picture = it->iconMake;
@@ -235,6 +272,7 @@ void OrderController::destroyObjSend() {
 void OrderController::btnFinishClick() {
     const ListOrder* chosen = selected();
     if (!chosen || !dialogFinish) return;
+    finishing_ = idBtnClick;
     dialogFinish->setActive(true);
     setText(txtDialogFinish, std::to_string(chosen->kcFinist));
 }
@@ -243,18 +281,18 @@ void OrderController::btnYesFinish() {
     auto* p = prefs();
     auto* hub = GameManagerControll::instance.get();
     const ListOrder* chosen = selected();
-    if (!p || !hub || !chosen) return;
+    // One finish per showing of the dialog, and only of the order it was shown for.
+    if (!p || !hub || !chosen || finishing_ != idBtnClick) return;
     if (p->getDiamod() < chosen->kcFinist) {
         lark::Vec3 at = dialogFinish ? dialogFinish->transform().position() : Until::centerCamera();
         hub->showObjText(at, Until::text("Không đủ kim cương", "Not enough diamod"), true);
         return;
     }
     ListOrder order = *chosen;
-    p->addCoin(order.coint);
-    p->addExp(order.exp);
-    p->exceptDiamod(order.kcFinist);
-    for (const ItemOrder& l : order.itemOrders) p->removeVpKho(l.idVatphams, l.soluong);
-    p->newOrder(idBtnClick);
+    std::optional<OrderBoard> board = rules();
+    if (!board) return;
+    finishing_ = -1;
+    board->finish(idBtnClick, order, p->getDiamod(), [this](const OrderBoard::Payment& paid) { book(paid); });
     load();
     checkOrder();
     btnNoFinishClick();
@@ -263,6 +301,8 @@ void OrderController::btnYesFinish() {
 
 void OrderController::btnNoFinishClick() {
     if (!dialogFinish) return;
+    finishing_ = -1;
+    OneAnswer::answer(dialogFinish.get());
     if (auto* anim = dialogFinish->getComponent<lark::Animator>()) anim->setTrigger("close");
     startCoroutine(delayCloseFinish());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/time/Coroutine.h"
 #include "game/trade/ListOrder.h"
+#include "game/trade/OrderBoard.h"
 
 namespace lark {
 class Animator;
@@ -26,12 +28,12 @@ public:
     static inline lark::Handle<OrderController> instance;
     static constexpr int buttonCount = 6;
 
-    // Each button: child 0 holds the coin text (0), the experience text (1) and the ready marker (2).
+    // The order buttons; their texts and ready markers are in buttonParts.
     std::array<lark::Handle<lark::GameObject>, buttonCount> arBtnOrder;
-    // The slips on the board in the world; child 0 of each is the tick shown when its order is ready.
+    // The slips on the board in the world; tickReady holds the tick each shows when its order is ready.
     std::array<lark::Handle<lark::GameObject>, buttonCount> arTick;
     std::array<lark::Handle<lark::Animator>, buttonCount> animBtn;
-    // The detail rows: child 0 the icon, child 1 the held quantity, child 2 "/" and the quantity asked.
+    // The detail rows; rowParts holds each one's icon, held quantity and "/" with the quantity asked.
     std::vector<lark::Handle<lark::GameObject>> itemOrders;
     lark::Handle<lark::Text> txtNameOrder, txtCoint, txtExp, txtKchoanthanh;
     lark::Handle<lark::Image> imgNameOrder;  // the giver's picture beside the name
@@ -48,6 +50,20 @@ public:
 
     std::vector<ListOrder> listOrders;
     int idBtnClick = 0;
+
+    // The named parts the board's builder hands over: each button's texts and ready marker, each slip's
+    // tick, each detail row's icon and quantities.
+    struct ButtonParts {
+        lark::Handle<lark::Text> txtCoint, txtExp;
+        lark::Handle<lark::GameObject> ready;
+    };
+    struct RowParts {
+        lark::Handle<lark::Image> icon;
+        lark::Handle<lark::Text> held, need;
+    };
+    std::array<ButtonParts, buttonCount> buttonParts;
+    std::array<lark::Handle<lark::GameObject>, buttonCount> tickReady;
+    std::vector<RowParts> rowParts;
 
     void awake() override;
     void start() override;
@@ -66,14 +82,23 @@ public:
     void huongdan();
     void _camView();
 
+    // The board's rules over the farm's store and the hub's catalogue; none without a hub.
+    static std::optional<OrderBoard> rules();
+
     // Whether order o's ready marker is showing.
     bool readyShown(int o) const;
+    // Whether order o is ready and shown on the board: only such an order is selected or delivered.
+    bool readyOnBoard(int o) const;
 
 private:
     lark::Task delaySelectOrder();
     lark::Task delayCloseFinish();
     void showObjSend(const ListOrder& order);
+    void showDetail();
+    void book(const OrderBoard::Payment& paid);
+    int stockListener_ = 0;
     const ListOrder* selected() const;
+    int finishing_ = -1;  // the order the finish dialog was shown for, until it is answered
 };
 
 }  // namespace lm

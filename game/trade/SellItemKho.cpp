@@ -18,10 +18,6 @@ namespace lm {
 
 namespace {
 
-void setText(lark::GameObject* obj, const std::string& s) {
-    if (auto* t = obj ? obj->getComponent<lark::Text>() : nullptr) t->setText(s);
-}
-
 float mainOrthographicSize() {
     lark::Camera* cam = lark::Camera::main();
     return cam ? cam->orthographicSize : 5;
@@ -96,15 +92,15 @@ void SellItemKho::btnCellClick() {
 }
 
 void SellItemKho::fillCard(lark::GameObject* card, const NongSan& item, int price, const std::string& label) {
-    lark::GameObject* panel = childAt(card, 0);
-    setText(childAt(panel, 0), Until::text(item.nameV, item.nameE));
-    if (lark::GameObject* icon = childAt(panel, 2))
-        if (auto* img = icon->getComponent<lark::Image>()) {
-            img->picture = item.iconMake;
-            img->setNativeSize();
-        }
-    setText(childAt(panel, 4), std::to_string(price));
-    setText(childAt(childAt(panel, 7), 0), label);
+    auto* sell = card ? card->getComponent<SellItemKho>() : nullptr;
+    if (!sell) return;
+    if (sell->txtName) sell->txtName->setText(Until::text(item.nameV, item.nameE));
+    if (lark::Image* img = sell->imgIcon.get()) {
+        img->picture = item.iconMake;
+        img->setNativeSize();
+    }
+    if (sell->txtCoin) sell->txtCoin->setText(std::to_string(price));
+    if (sell->txtLabel) sell->txtLabel->setText(label);
 }
 
 float SellItemKho::cardScale(float s) {

@@ -18,14 +18,14 @@ struct NongSan;
 
 // The item card with a quantity and a confirm button. Sell mode (the warehouse) sells stock for coins at the
 // unit price; buy mode (the shop's items tab) buys the item with diamonds into the warehouse.
-//
-// The card's panel is its child 0: 0 the name, 2 the icon, 3 the price currency icon, 4 the price, 5 the
-// quantity row, 7 the confirm button with its label as child 0.
 class SellItemKho : public lark::Behaviour {
 public:
     lark::Handle<lark::Text> txtSl;
-    lark::Handle<lark::Text> txtCoin;
+    lark::Handle<lark::Text> txtCoin;  // the total price; the unit price until the quantity changes
     lark::Handle<lark::Image> imgCoin;
+    // The card's other named parts, set by its template: the item's name and icon, the confirm label.
+    lark::Handle<lark::Text> txtName, txtLabel;
+    lark::Handle<lark::Image> imgIcon;
     int idvp = 0;
     int giavp = 0;
     int slvpkho = 0;

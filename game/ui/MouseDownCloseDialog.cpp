@@ -5,6 +5,7 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/ui/OneAnswer.h"
 
 namespace lm {
 
@@ -21,13 +22,13 @@ void MouseDownCloseDialog::onEnable() {
 }
 
 void MouseDownCloseDialog::onMouseDown() {
-    if (!Until::checkShowDialogChild) btnCloseClick();
+    if (!Until::checkShowDialogChild && !OneAnswer::answered(closes())) btnCloseClick();
 }
 
 void MouseDownCloseDialog::onPointerDown(lark::PointerEvent& e) {
     // Only a touch on the background itself closes; touches on the dialog's contents bubble up to here.
     if (e.rawPointerPress.get() != gameObject()) return;
-    if (!Until::checkShowDialogChild) btnCloseClick();
+    if (!Until::checkShowDialogChild && !OneAnswer::answered(closes())) btnCloseClick();
 }
 
 void MouseDownCloseDialog::btnCloseClick() {

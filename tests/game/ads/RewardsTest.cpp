@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../core/FarmHarness.h"
 #include "engine/platform/TestAdNetwork.h"
 #include "engine/ui/Text.h"
@@ -186,6 +189,57 @@ TEST_F(Rewards, theCropPanelsVideoButtonsStayHiddenDuringTheTutorial) {
         EXPECT_FALSE(b->gameObject()->activeSelf()) << "reward id " << b->ID;
     }
     EXPECT_EQ(buttons, 6);
+}
+
+// The back key belongs to an advert while it covers the farm: no exit dialog opens beneath it.
+TEST_F(Rewards, theBackKeyDoesNothingWhileAVideoOrAnInterstitialPlays) {
+    start(true, 3);
+    lark::GameObject* exit = h.hub().dialog[10].get();
+    AdsManager::Instance->ShowRewardedAds();
+    ASSERT_TRUE(net->videoShowing());
+    h.holdBack(0.1f);
+    EXPECT_FALSE(exit->activeSelf());
+    EXPECT_FALSE(Until::showPanel);
+    net->skipRewarded();
+    net->keepInterstitials = true;
+    AdsManager::Instance->ShowInterstialAds();
+    h.holdBack(0.1f);
+    EXPECT_FALSE(exit->activeSelf());
+    net->closeInterstitial();
+    h.holdBack(0.1f);
+    EXPECT_TRUE(exit->activeSelf());
+}
+
+// Each range's first and last id opens that panel's first and last slot, and nothing beside it.
+TEST_F(Rewards, eachCropRangesFirstAndLastIdOpensItsOwnSlot) {
+    start();
+    struct Case {
+        int id;
+        const char* panel;
+        int bar, slot;
+    };
+    const Case cases[] = {{4, "panelcaytrong", 0, 0},   {9, "panelcaytrong", 0, 5},
+                          {10, "panelcaytrong1", 1, 0}, {15, "panelcaytrong1", 1, 5},
+                          {16, "panelcaytrong2", 2, 0}, {20, "panelcaytrong2", 2, 4}};
+    std::vector<std::string> flags;
+    for (const char* panel : {"panelcaytrong", "panelcaytrong1", "panelcaytrong2"})
+        for (int slot = 0; slot < 6; ++slot) flags.push_back(UnlockPanel::flagKey(panel, slot));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (const std::string& f : flags) h.store().setInt(f, 0);
+        ASSERT_TRUE(h.loadScene("GamePlay"));
+        h.frame();
+        complete(c.id);
+        std::string opened = UnlockPanel::flagKey(c.panel, c.slot);
+        for (const std::string& f : flags) EXPECT_EQ(h.store().getInt(f), f == opened ? 1 : 0) << f;
+        // Where the bar has a seed in that slot, it shows no lock, and its neighbour still does.
+        if (lark::GameObject* seed = seedButton(c.bar, c.slot + 1)) {
+            EXPECT_FALSE(seed->child(2)->activeSelf());
+            lark::GameObject* other = seedButton(c.bar, c.slot == 0 ? 2 : c.slot);
+            ASSERT_NE(other, nullptr);
+            EXPECT_TRUE(other->child(2)->activeSelf());
+        }
+    }
 }
 
 }  // namespace

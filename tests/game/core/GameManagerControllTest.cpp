@@ -27,12 +27,12 @@ lark::Text* messageText(lark::GameObject* popup) {
     return popup->child(0)->child(0)->getComponent<lark::Text>();
 }
 
-TEST(BackKey, duringTheTutorialRepeatsTheMessageEveryFrame) {
+TEST(BackKey, duringTheTutorialShowsOneMessageHoweverLongItIsHeld) {
     FarmHarness h;
     h.engine().clock().setLanguageOverride("en");
     h.startFarm();
     h.holdBack(0.1f);
-    EXPECT_GE(h.count("objText"), 6);
+    EXPECT_EQ(h.count("objText"), 1);
     EXPECT_FALSE(h.hub().dialog[10]->activeSelf());
     EXPECT_FALSE(Until::showPanel);
     lark::GameObject* msg = h.find("objText");

@@ -143,6 +143,18 @@ TEST_F(SceneFlow, theBackKeyOpensTheQuitDialogAndNoLeavesTheFlagClear) {
     EXPECT_FALSE(Until::showPanel) << "left set, the farm would start with its world frozen";
 }
 
+TEST_F(SceneFlow, theBackKeyWaitsWhileTheMenusInterstitialIsUp) {
+    net->keepInterstitials = true;
+    menu();
+    ASSERT_TRUE(net->showing()) << "the menu asks for an interstitial when it is created";
+    h.holdBack(0.05f);
+    EXPECT_FALSE(shown("dialogExit"));
+    EXPECT_FALSE(Until::showPanel);
+    net->closeInterstitial();
+    h.holdBack(0.05f);
+    EXPECT_TRUE(shown("dialogExit"));
+}
+
 TEST_F(SceneFlow, settingsOpenFromTheMenuAndStoreTheVolume) {
     menu();
     h.tap("CanvasMenu/Mianpanel/btnSetting");

@@ -106,6 +106,19 @@ TEST(Daily, theSeventhSlotStartsTheRowAgain) {
     EXPECT_TRUE(f.startOn("2026-03-08T09:00:00"));
 }
 
+TEST(Daily, aSecondClaimOfTheSameSlotPaysNothing) {
+    DailyFarm f;
+    ASSERT_TRUE(f.startOn("2026-03-10T09:00:00"));
+    auto* d = f.daily()->getComponent<DialogDaily>();
+    d->btnDailyClick(0);
+    int coins = f.h.prefs().getCoin();
+    d->btnDailyClick(0);
+    f.h.tick(0.1f);
+    EXPECT_EQ(f.h.prefs().getCoin(), coins);
+    EXPECT_EQ(f.next(), 1);
+    EXPECT_FALSE(f.h.prefs().checkDayDaNhan(1));
+}
+
 TEST(DailyDuringTheTutorial, neitherTheDialogNorTheConfirmationHappen) {
     FieldHarness h;
     h.start();
@@ -229,6 +242,21 @@ TEST_F(Achievements, claimingTheLastStartsANewCycleThatReappearsAfterTheNextGain
     ASSERT_EQ(list().entries().size(), 2u);
     EXPECT_EQ(entryText(0, 2), "0/15");
     EXPECT_EQ(entryText(1, 2), "1/2");
+}
+
+TEST_F(Achievements, aNewCycleZeroesEveryTallyTheCataloguesLastItemIncluded) {
+    int last = 0;
+    h.store().setInt("thanhtich0", 1);
+    h.store().setInt("vpthanhtich0", 2);
+    start();
+    last = h.hub().catalogueSize() - 1;
+    for (int item : {1, last / 2, last}) h.store().setInt("vpthanhtich" + std::to_string(item), 7);
+    openList();
+    h.tap(entry(0));
+    h.tick(0.5f);
+    ASSERT_TRUE(list().entries().empty());
+    for (int item = 0; item <= last; ++item) EXPECT_EQ(h.prefs().getVpThanhtich(item), 0) << item;
+    for (int id = 0; id < 2; ++id) EXPECT_EQ(h.prefs().getThanhtich(id), 0) << id;
 }
 
 TEST_F(Achievements, aLongPressOrATapDuringTheTutorialOpensNothing) {

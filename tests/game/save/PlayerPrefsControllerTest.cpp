@@ -330,6 +330,30 @@ TEST_F(StockCheck, onlyOrdinaryGoodsGiveExperienceButAllCountForAchievements) {
     EXPECT_EQ(h.prefs().getVpKho(idCua), 10);
 }
 
+TEST_F(StockCheck, stockChangedIsToldOnceAWindowToEveryListenerUntilItStopsListening) {
+    int told = 0, other = 0;
+    int id = PlayerPrefsController::listenStockChanged([&] { ++told; });
+    int second = 0;
+    second = PlayerPrefsController::listenStockChanged([&] {
+        ++other;
+        // A listener may stop while it is told; the others are told all the same.
+        PlayerPrefsController::stopListeningStockChanged(second);
+    });
+    h.prefs().addKho(1, 1);
+    h.prefs().removeVpKho(1, 1);
+    h.tick(4.9f);
+    EXPECT_EQ(told, 0);
+    h.tick(0.2f);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(other, 1);
+    PlayerPrefsController::stopListeningStockChanged(id);
+    h.prefs().addKho(1, 1);
+    h.tick(5.1f);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(checks, 2);
+}
+
 TEST_F(StockCheck, idsOutsideTheCatalogueChangeNothing) {
     int size = h.hub().catalogueSize();
     int exp = h.prefs().getExp();

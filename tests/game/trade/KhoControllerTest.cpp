@@ -243,5 +243,23 @@ TEST(SellCardScale, followsTheZoomBands) {
     EXPECT_FLOAT_EQ(SellItemKho::cardScale(6.0f), 1.0f);
 }
 
+TEST_F(WarehouseTest, aSaleWhoseStockDropsBetweenPlusAndSellPaysOnlyTheUnitsRemoved) {
+    h.setStock(2, 3);
+    go();
+    int price = h.hub().dataNongSan.data[2].giaban;
+    h.openKho();
+    openCellOf(2);
+    ASSERT_NE(card(), nullptr);
+    for (int i = 0; i < 2; ++i) h.tap(h.kho()->info->find("panel/quantity/btnCong"));
+    h.tick(0.1f);
+    ASSERT_EQ(card()->slban, 3);
+    // Two of the three go into a factory before Sell is pressed.
+    h.prefs().removeVpKho(2, 2);
+    h.tap(h.kho()->info->find("panel/btnCell"));
+    h.tick(0.1f);
+    EXPECT_EQ(h.stock(2), 0);
+    EXPECT_EQ(h.prefs().getCoin(), 100 + price);
+}
+
 }  // namespace
 }  // namespace lm

@@ -45,7 +45,7 @@ TEST_P(OrderLevelTable, linesAndQuantitiesStayInsideTheLevelsBoundsAndReachThem)
     TradeHarness h;
     h.prepare(b.level, 500);
     h.start();
-    PlayerPrefsController& p = h.prefs();
+    OrderBoard p = h.rules();
     GameManagerControll& hub = h.hub();
     EXPECT_EQ(p.getSlItemOrder(), b.n);
     EXPECT_EQ(p.getSoluongVPorder(), b.q);
@@ -100,13 +100,13 @@ TEST_F(OrderBoardTest, aRepeatedItemShowsOnceWithItsFirstQuantityAndPaysForThatL
     h.setOrder(0, {{3, 4}, {1, 2}, {3, 7}});
     go();
     record(3).giaban = 5;
-    std::vector<ListOrder> board = h.prefs().getListOrder();
+    std::vector<ListOrder> board = h.rules().getListOrder();
     ASSERT_EQ(board[0].itemOrders.size(), 2u);
     EXPECT_EQ(board[0].itemOrders[0].idVatphams, 3);
     EXPECT_EQ(board[0].itemOrders[0].soluong, 4);
     EXPECT_EQ(board[0].coint, 4 * 5 + 2 * record(1).giaban + 2 * 2);
     h.setOrder(1, {{3, 4}});
-    EXPECT_EQ(h.prefs().getListOrder()[1].coint, 22);
+    EXPECT_EQ(h.rules().getListOrder()[1].coint, 22);
 }
 
 TEST_F(OrderBoardTest, experienceIsFixedAtTheFirstReadAndKeptAfterwards) {
@@ -115,11 +115,11 @@ TEST_F(OrderBoardTest, experienceIsFixedAtTheFirstReadAndKeptAfterwards) {
     record(12).giaban = 6;
     for (int round = 0; round < 30; ++round) {
         h.setOrder(0, {{12, 3}}, 0);
-        int e = h.prefs().getListOrder()[0].exp;
+        int e = h.rules().getListOrder()[0].exp;
         ASSERT_GE(e, 26);
         ASSERT_LE(e, 30);
         EXPECT_EQ(h.store().getInt("order_exp0"), e);
-        EXPECT_EQ(h.prefs().getListOrder()[0].exp, e);
+        EXPECT_EQ(h.rules().getListOrder()[0].exp, e);
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(OrderBoardTest, deliveringPaysAndReplacesOnlyThatOrder) {
     EXPECT_EQ(h.prefs().getCoin(), 100 + coint);
     EXPECT_EQ(h.prefs().getExp(), 15);
     EXPECT_NE(h.find("objSendOrder"), nullptr);
-    std::vector<ListOrder> after = h.prefs().getListOrder();
+    std::vector<ListOrder> after = h.rules().getListOrder();
     for (int o = 0; o < 6; ++o) {
         if (o == 2) continue;
         ASSERT_EQ(after[o].itemOrders.size(), before[o].itemOrders.size()) << o;
@@ -228,7 +228,7 @@ TEST_F(OrderBoardTest, theCircusNeverGivesAnOrder) {
     go();
     std::set<int> seen;
     for (int read = 0; read < 200; ++read)
-        for (const ListOrder& o : h.prefs().getListOrder()) {
+        for (const ListOrder& o : h.rules().getListOrder()) {
             ASSERT_NE(o.nameOrderE, "Circus");
             ASSERT_NE(o.nameOrderV, "Rạp xiếc");
             seen.insert(o.idNameOrder);
@@ -296,6 +296,81 @@ TEST_F(OrderBoardTest, aDamagedOrderIsDrawnAnewInsteadOfBlockingItsPlace) {
     const ListOrder& o = h.board().listOrders[3];
     ASSERT_FALSE(o.itemOrders.empty());
     for (const ItemOrder& l : o.itemOrders) EXPECT_LT(l.idVatphams, h.hub().idCua);
+}
+
+TEST_F(OrderBoardTest, aSecondFinishCallForTheSameShowingDoesNothing) {
+    start(8, 100);
+    h.setOrder(0, {{3, 4}});
+    h.store().setInt("Diamod", 1000);
+    go();
+    h.openBoard();
+    h.board().btnFinishClick();
+    h.board().btnYesFinish();
+    int diamonds = h.prefs().getDiamod(), coins = h.prefs().getCoin();
+    int line = h.store().getInt("order_idvp01"), quantity = h.store().getInt("order_soluong01");
+    // The order drawn in its place is not finished unseen.
+    h.board().btnYesFinish();
+    h.tick(0.7f);
+    EXPECT_EQ(h.prefs().getDiamod(), diamonds);
+    EXPECT_EQ(h.prefs().getCoin(), coins);
+    EXPECT_EQ(h.store().getInt("order_idvp01"), line);
+    EXPECT_EQ(h.store().getInt("order_soluong01"), quantity);
+}
+
+// Levels 1 to 5 show only their first orders: a ready order beyond them is neither selected nor delivered.
+TEST_F(OrderBoardTest, aHiddenReadyOrderIsNeitherSelectedNorDelivered) {
+    start(3, 100);
+    h.setOrder(4, {{0, 1}});
+    h.setStock(0, 3);
+    go();
+    ASSERT_FALSE(h.board().arBtnOrder[4]->activeSelf());
+    h.openBoard();
+    EXPECT_EQ(h.board().idBtnClick, 0);
+    h.board().btnOrderClick(4);
+    EXPECT_EQ(h.board().idBtnClick, 0);
+    h.tap("btnSend");
+    h.tick(0.1f);
+    EXPECT_EQ(h.textsReading("Not enough goods"), 1);
+    EXPECT_EQ(h.prefs().getCoin(), 100);
+    EXPECT_EQ(h.stock(0), 3);
+    EXPECT_EQ(h.store().getInt("order_idvp41"), 0);
+}
+
+TEST_F(OrderBoardTest, theFiveSecondRecheckRefreshesTheSelectedOrdersPriceWithItsFinishButton) {
+    start(8, 100);
+    h.setOrder(0, {{3, 4}});
+    h.setStock(3, 1);
+    go();
+    h.hub().dataNongSan.data[3].kcpt = 3;
+    h.board().checkOrder();
+    h.openBoard();
+    ASSERT_EQ(h.board().txtKchoanthanh->text, "9");
+    ASSERT_TRUE(h.board().btnFinish->activeSelf());
+    // The missing units come in while the board is open.
+    h.prefs().addKho(3, 3);
+    h.tick(5.2f);
+    EXPECT_TRUE(h.board().readyShown(0));
+    EXPECT_FALSE(h.board().btnFinish->activeSelf());
+    EXPECT_EQ(h.board().txtKchoanthanh->text, "0");
+    EXPECT_EQ(h.rowText(0, 1)->text, "4");
+}
+
+TEST_F(OrderBoardTest, aHandEditedHugeQuantityShowsBoundedAndPaysAPlainSum) {
+    start(8, 100);
+    h.setOrder(0, {{2, 2147483647}});
+    h.setOrder(1, {{2, 100000000}});
+    go();
+    int price = record(2).giaban;
+    h.board().checkOrder();
+    for (int o : {0, 1}) {
+        const ListOrder& order = h.board().listOrders[o];
+        ASSERT_EQ(order.itemOrders.size(), 1u) << o;
+        EXPECT_EQ(order.itemOrders[0].soluong, OrderBoard::maxOrderQuantity) << o;
+        EXPECT_EQ(order.coint, price * OrderBoard::maxOrderQuantity + 2) << o;
+        EXPECT_GT(order.kcFinist, 0) << o;
+    }
+    h.openBoard();
+    EXPECT_EQ(h.rowText(0, 2)->text, "/" + std::to_string(OrderBoard::maxOrderQuantity));
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ public:
     void setStock(int id, int n) { store().setInt("vpkho" + std::to_string(id), n); }
 
     OrderController& board() { return *OrderController::instance; }
+    // The board's rules over this farm; without a hub value() throws, which fails the test alone.
+    OrderBoard rules() { return OrderController::rules().value(); }
     KhoController* kho() { return KhoController::instance.get(); }
 
     void openBoard() {
