@@ -137,7 +137,8 @@ void PlayerPrefsController::update() {
         ++noticesShown;
         lastNotice = text;
         // Where the original lies is too long for a floating line: it stays on screen until read.
-        if (n.cause == lark::StoreNotice::Cause::Repaired && host.showNotice && host.showNotice(text)) continue;
+        if (n.cause == lark::StoreNotice::Cause::Repaired && host.showNotice && host.showNotice(text))
+            continue;
         host.showText(text);
     }
 }
