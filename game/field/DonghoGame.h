@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "game/core/Countdown.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
@@ -23,7 +24,7 @@ public:
     lark::Handle<lark::Image> imgLoad;      // the bar of time run
     std::int64_t timeCay = 0;               // the full cycle, seconds
     std::int64_t time = 0;                  // seconds left, as shown
-    std::int64_t endStamp = 0;              // the wall-clock stamp at which the time shown runs out
+    Countdown shown;                        // the time shown, from the moment the popup opened
     bool khoa = false;                      // a purchase is being handled
 
     void start() override;

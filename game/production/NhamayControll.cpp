@@ -1,6 +1,7 @@
 #include "game/production/NhamayControll.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -11,9 +12,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Countdown.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
-#include "game/field/SpeedUpTarget.h"
 #include "game/production/LoadDialogNhamay.h"
 #include "game/production/PanelParts.h"
 #include "game/production/SPChothuhoach.h"
@@ -119,7 +120,7 @@ void NhamayControll::loadListMake() {
     }
     // Walk the queue from the stored stamp: every good whose end has passed is finished, as long as the
     // finished list has room; a finished good that finds it full stays at the head until goods are taken.
-    std::int64_t now = Until::timeNow();
+    std::int64_t now = Countdown::now();
     std::int64_t t = p->getTimeStartSP(tag, idLuoi);
     std::size_t room = maxGoods - std::min<std::size_t>(maxGoods, p->getListThuhoach(tag, idLuoi).size());
     held_ = false;
@@ -133,7 +134,7 @@ void NhamayControll::loadListMake() {
             }
             t += timept;
             vpDahoanthanh.push_back(g);
-            p->setTimeStartSanpham(tag, idLuoi, static_cast<int>(t));
+            p->setTimeStartSanpham(tag, idLuoi, Countdown::stored(t));
             continue;
         }
         break;
@@ -159,12 +160,8 @@ void NhamayControll::sinhthuhoach(int g) {
 
 int NhamayControll::remainingOfHead() const {
     PlayerPrefsController* p = prefs();
-    std::int64_t start = p ? p->getTimeStartSP(tagNhamay(), idLuoi) : 0;
-    std::int64_t ran = static_cast<std::int64_t>(Until::timeNow()) - start;
     // A stamp in the future (the clock was set back) counts as due.
-    if (ran < 0) return 0;
-    std::int64_t left = static_cast<std::int64_t>(timeSP) - ran;
-    return static_cast<int>(std::max<std::int64_t>(left, -1));
+    return static_cast<int>(Countdown(p ? p->getTimeStartSP(tagNhamay(), idLuoi) : 0, timeSP).timeLeft());
 }
 
 void NhamayControll::ptSanpham(int idsp) {
@@ -181,37 +178,38 @@ void NhamayControll::ptSanpham(int idsp) {
     showHead(true);
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStartSP(tagNhamay(), idLuoi) : 0;
-    timeDachay = Until::timeNow() - timeStart;
+    timeDachay = static_cast<int>(
+        std::clamp<std::int64_t>(Countdown(timeStart, timeSP).elapsed(Countdown::now()), INT_MIN, INT_MAX));
     timeClock = remainingOfHead();
     startCountdown();
 }
 
 void NhamayControll::startCountdown() {
     if (ticking_) return;
-    chaysp = startCoroutine(chayPtSP(idSP));
-    // Its first step runs at once and may already have ended it.
-    if (!ticking_) chaysp = {};
+    ticking_ = true;
+    // Its first step runs at once and may already end it.
+    chayPtSP(idSP);
 }
 
 void NhamayControll::stopCountdown() {
-    if (ticking_) stopCoroutine(chaysp);
     ticking_ = false;
-    chaysp = {};
 }
 
 void NhamayControll::onDisable() {
-    // The engine stops an inactive object's routines.
-    ticking_ = false;
+    // The engine stops an inactive object's routines; the countdown goes on from the stamp when shown.
     handingOut_ = false;
-    chaysp = {};
 }
 
-lark::Task NhamayControll::chayPtSP(int id) {
+void NhamayControll::update() {
+    if (ticking_) chayPtSP(idSP);
+}
+
+void NhamayControll::chayPtSP(int id) {
     (void)id;
-    ticking_ = true;
-    for (;;) {
+    while (ticking_) {
         if (listMake.empty()) break;
         // Every step works from the stored stamp, so a computer that slept keeps the right time.
+        int before = timeClock;
         timeClock = remainingOfHead();
         if (timeClock < 1) {
             if (finishHead()) continue;
@@ -221,11 +219,11 @@ lark::Task NhamayControll::chayPtSP(int id) {
             trangthai = "phattrien";
             setRun(true);
         }
-        if (drawsPanel() && panelSX->gameObject()->activeInHierarchy()) panelSX->demthoigian();
-        co_await lark::wait(1);
+        if (timeClock != before && drawsPanel() && panelSX->gameObject()->activeInHierarchy())
+            panelSX->demthoigian();
+        return;
     }
     ticking_ = false;
-    chaysp = {};
 }
 
 bool NhamayControll::finishHead() {
@@ -252,21 +250,32 @@ bool NhamayControll::finishHead() {
         showHead(false);
         return false;
     }
-    p->setTimeStartSanpham(tag, idLuoi, Until::timeNow());
+    p->setTimeStartSanpham(tag, idLuoi, Countdown::stored(Countdown::now()));
     ptSanpham(listMake.front());
     return true;
 }
 
-void NhamayControll::releaseHeld() {
+bool NhamayControll::releaseHeldRecord() {
     PlayerPrefsController* p = prefs();
-    if (!held_ || !p) return;
+    if (!held_ || !p) return false;
     const std::string& tag = tagNhamay();
     listMake = p->getListMake(tag, idLuoi);
-    if (listMake.empty() || static_cast<int>(p->getListThuhoach(tag, idLuoi).size()) >= maxGoods) return;
+    if (listMake.empty() || static_cast<int>(p->getListThuhoach(tag, idLuoi).size()) >= maxGoods)
+        return false;
     held_ = false;
+    p->setThuhoach(tag, idLuoi, listMake.front());
+    p->removeListMake(tag, idLuoi, static_cast<int>(listMake.size()));
+    listMake.erase(listMake.begin());
     // The factory stood still while the good waited, so the next good starts now, not at its end.
-    sinhthuhoach(listMake.front());
-    p->setTimeStartSanpham(tag, idLuoi, Until::timeNow());
+    p->setTimeStartSanpham(tag, idLuoi, Countdown::stored(Countdown::now()));
+    return true;
+}
+
+void NhamayControll::releaseHeld() {
+    if (!releaseHeldRecord()) return;
+    checkThuhoach = true;
+    trangthai = "thuhoach";
+    sinhObjChothuhoach();
     loadListMake();
 }
 
@@ -307,7 +316,7 @@ void NhamayControll::checkMake(const std::string& ic) {
     if (listMake.empty()) return;
     if (listMake.size() == 1) {
         // The factory was idle: the good starts now.
-        p->setTimeStartSanpham(tagNhamay(), idLuoi, Until::timeNow());
+        p->setTimeStartSanpham(tagNhamay(), idLuoi, Countdown::stored(Countdown::now()));
         ptSanpham(listMake.front());
         return;
     }
@@ -338,7 +347,7 @@ void NhamayControll::sinhObjChothuhoach() {
 
 int NhamayControll::getKcpt() {
     const NongSan* rec = record(idSP);
-    return SpeedUpTarget::kcptFor(timeSP, timeClock, rec ? rec->kcpt : 1);
+    return Countdown::kcptFor(timeSP, timeClock, rec ? rec->kcpt : 1);
 }
 
 void NhamayControll::btnBuyKcpt() {
@@ -420,13 +429,19 @@ lark::Task NhamayControll::handOut(int count) {
             // Taken out of the stored list in the same step, so a restart neither repeats nor loses it;
             // goods that finish meanwhile sit after the ones being handed out and stay.
             p->removeItemListThuhoach(tagNhamay(), idLuoi, count);
+            // That made room: a held good is recorded finished and the next good starts in this step,
+            // so a quit during the hand-out never dates it from the held good's end.
+            if (releaseHeldRecord()) loadListMake();
         }
         co_await lark::wait(0.3);
     }
     handingOut_ = false;
     PlayerPrefsController* p = prefs();
     listthuhoach = p ? p->getListThuhoach(tagNhamay(), idLuoi) : std::vector<int>{};
-    if (!listthuhoach.empty()) sinhObjChothuhoach();
+    if (!listthuhoach.empty()) {
+        checkThuhoach = true;
+        sinhObjChothuhoach();
+    }
     releaseHeld();
 }
 

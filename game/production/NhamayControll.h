@@ -46,7 +46,6 @@ public:
     int timeStart = 0;
     int timeDachay = 0;
     std::string trangthai = "null";
-    lark::CoroutineHandle chaysp;
     lark::Handle<lark::GameObject> objchothuhoach;
     bool checkThuhoach = true;
     float mouseTime = 0;
@@ -54,6 +53,8 @@ public:
 
     void start() override;
     void onDisable() override;
+    // The head good's countdown advances here, from the stored stamp.
+    void update() override;
     void onMouseDown() override;
     void onMouseUp() override;
     void describe(nlohmann::json& out) const override;
@@ -65,7 +66,8 @@ public:
     void loadListMake();
     void sinhthuhoach(int g);
     void ptSanpham(int idsp);
-    lark::Task chayPtSP(int id);
+    // One countdown step: finishes the head good when its time is up, and the next ones due.
+    void chayPtSP(int id);
     void loadNextItemMake();
     // After the dialog appended a good to the stored queue: starts it on an idle factory, else shows ic.
     void checkMake(const std::string& ic);
@@ -95,6 +97,8 @@ private:
     bool finishHead();
     // A collection freed room: a held head moves to the finished list and the next good starts now.
     void releaseHeld();
+    // Its stored part alone: the held good to the finished list and the next good's stamp now.
+    bool releaseHeldRecord();
     int remainingOfHead() const;
     int unitsOf(int idsp) const;
     const NongSan* record(int idsp) const;

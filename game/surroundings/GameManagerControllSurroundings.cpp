@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <iostream>
 #include <string>
 
@@ -5,38 +7,55 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Countdown.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/DragLuoiliem.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/KhicauSchedule.h"
 #include "game/surroundings/MouseDownLockmap.h"
 #include "game/surroundings/MouseDownRac.h"
 #include "game/surroundings/QuaKhiCau.h"
 
 namespace lm {
 
+namespace {
+
+bool balloonInSky() {
+    for (lark::GameObject* b : lark::Engine::instance()->scene().findGameObjectsWithTag("khicau"))
+        if (!b->destroying()) return true;
+    return false;
+}
+
+KhicauSchedule schedule(PlayerPrefsController& p) {
+    return KhicauSchedule(p, lark::Engine::instance()->clock());
+}
+
+}  // namespace
+
 void GameManagerControll::chayKhicau() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     if (!p || !objKhicau || tfKhicau.empty()) return;
-    if (p->getChonhanKC()) {
+    if (schedule(*p).chonhan()) {
         lark::instantiate(objKhicau, tfKhicau[0]);
         return;
     }
     timeStart = p->getTimeStarKhicau();
-    timeDachay = Until::timeNow() - timeStart;
-    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeDelayKhicau));
-    startCoroutine(chayPtGieng());
+    Countdown c = schedule(*p).countdown(timeDelayKhicau);
+    std::int64_t now = Countdown::now();
+    timeDachay = static_cast<int>(std::clamp<std::int64_t>(c.elapsed(now), INT_MIN, INT_MAX));
+    timeClock = static_cast<int>(c.timeLeft(now));
+    khicauRunning = true;
 }
 
-lark::Task GameManagerControll::chayPtGieng() {
-    for (;;) {
-        timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeDelayKhicau));
-        if (timeClock <= 0) {
-            sinhKhicau();
-            co_return;
-        }
-        co_await lark::wait(1);
-    }
+void GameManagerControll::chayPtGieng() {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    if (!khicauRunning || !p) return;
+    timeClock = static_cast<int>(schedule(*p).countdown(timeDelayKhicau).timeLeft());
+    // A balloon still leaving holds the next one back only until it has gone.
+    if (!schedule(*p).due(timeDelayKhicau, balloonInSky())) return;
+    khicauRunning = false;
+    sinhKhicau();
 }
 
 void GameManagerControll::sinhKhicau() {
@@ -44,9 +63,8 @@ void GameManagerControll::sinhKhicau() {
     int n = static_cast<int>(tfKhicau.size());
     if (!p || !objKhicau || n < 1) return;
     // One balloon at a time: the tutorial asks for it both when the plot opens and when the mentor speaks.
-    for (lark::GameObject* b : lark::Engine::instance()->scene().findGameObjectsWithTag("khicau"))
-        if (!b->destroying()) return;
-    p->setTimeStartKhicau(Until::timeNow());
+    if (balloonInSky()) return;
+    schedule(*p).sinhKhicau();
     rdvt = n >= 3 ? lark::Engine::instance()->random().range(1, n - 1) : 0;
     lark::instantiate(objKhicau, tfKhicau[rdvt]);
 }
