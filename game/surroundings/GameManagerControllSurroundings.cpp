@@ -107,7 +107,8 @@ void GameManagerControll::showDialogBuyVatpham(int idvp) {
 
 void GameManagerControll::btnYesDialogVatpham(lark::GameObject* dialogObj) {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    if (!p) return;
+    // A second answer for a piece already bought pays nothing more.
+    if (!p || (mouseDownRac && mouseDownRac->clearing())) return;
     if (p->getDiamod() <= 0) {
         lark::Vec3 c = Until::centerCamera();
         showObjText({c.x, c.y, 0}, Until::text("Không đủ kim cương", "Not enough diamod"), true);
