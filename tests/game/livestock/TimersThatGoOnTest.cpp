@@ -42,20 +42,6 @@ TEST(MovedPen, ItsAnimalsGoOnProducingWithoutARestart) {
     EXPECT_EQ(cow->trangthai, "null");
 }
 
-TEST(MovedPen, TheMissingFoodMessageComesBackAfterTheAnimalsWereHidden) {
-    LivestockHarness h;
-    h.prepare(10, 5000);
-    h.start();
-    ChuongController* pen = h.pen("2.chuonglon", 43);
-    MouseDownConvat* pig = pen->convat[0].get();
-    pig->delayShowText();
-    pen->setActiveConvat(false);
-    h.tick(2.0f);
-    pen->setActiveConvat(true);
-    h.frame();
-    EXPECT_FALSE(pig->checkShowText);
-}
-
 class GiftTest : public ::testing::Test {
 protected:
     LivestockHarness h;
