@@ -15,6 +15,7 @@
 #include "game/core/Countdown.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/production/FactoryQueue.h"
 #include "game/production/LoadDialogNhamay.h"
 #include "game/production/PanelParts.h"
 #include "game/production/SPChothuhoach.h"
@@ -106,62 +107,43 @@ void NhamayControll::showHead(bool on) {
     setActive(btnBuy.get(), on);
 }
 
+FactoryQueue NhamayControll::queue() const {
+    GameManagerControll* h = hub();
+    return FactoryQueue(*prefs(), lark::Engine::instance()->clock(), tagNhamay(), idLuoi, [h](int idsp) {
+        const NongSan* rec = h ? h->item(idsp) : nullptr;
+        return rec ? rec->timept : 0;
+    });
+}
+
 void NhamayControll::loadListMake() {
-    PlayerPrefsController* p = prefs();
-    if (!p) return;
-    const std::string& tag = tagNhamay();
-    listMake = p->getListMake(tag, idLuoi);
-    vpDahoanthanh.clear();
+    if (!prefs()) return;
+    // Every good whose end has passed is finished, as long as the finished list has room; a finished good
+    // that finds it full stays at the head until goods are taken.
+    FactoryQueue::CatchUp done = queue().catchUp();
+    vpDahoanthanh = done.finished;
+    held_ = done.held;
+    listMake = queue().listMake();
+    for (int g : vpDahoanthanh) sinhthuhoach(g);
     if (listMake.empty()) {
-        held_ = false;
         showHead(false);
         drawWaitingGoods();
         return;
     }
-    // Walk the queue from the stored stamp: every good whose end has passed is finished, as long as the
-    // finished list has room; a finished good that finds it full stays at the head until goods are taken.
-    std::int64_t now = Countdown::now();
-    std::int64_t t = p->getTimeStartSP(tag, idLuoi);
-    std::size_t room = maxGoods - std::min<std::size_t>(maxGoods, p->getListThuhoach(tag, idLuoi).size());
-    held_ = false;
-    for (int g : listMake) {
-        const NongSan* rec = record(g);
-        std::int64_t timept = rec ? rec->timept : 0;
-        if (now >= t + timept && t <= now) {
-            if (vpDahoanthanh.size() >= room) {
-                held_ = true;
-                break;
-            }
-            t += timept;
-            vpDahoanthanh.push_back(g);
-            p->setTimeStartSanpham(tag, idLuoi, Countdown::stored(t));
-            continue;
-        }
-        break;
-    }
-    for (int g : vpDahoanthanh) sinhthuhoach(g);
-    if (!listMake.empty()) ptSanpham(listMake.front());
+    ptSanpham(listMake.front());
     drawWaitingGoods();
 }
 
 void NhamayControll::sinhthuhoach(int g) {
+    (void)g;
     checkThuhoach = true;
     trangthai = "thuhoach";
-    PlayerPrefsController* p = prefs();
-    if (!p) return;
-    p->setThuhoach(tagNhamay(), idLuoi, g);
     sinhObjChothuhoach();
-    if (!listMake.empty()) {
-        p->removeListMake(tagNhamay(), idLuoi, static_cast<int>(listMake.size()));
-        listMake.erase(listMake.begin());
-    }
     loadNextItemMake();
 }
 
 int NhamayControll::remainingOfHead() const {
-    PlayerPrefsController* p = prefs();
     // A stamp in the future (the clock was set back) counts as due.
-    return static_cast<int>(Countdown(p ? p->getTimeStartSP(tagNhamay(), idLuoi) : 0, timeSP).timeLeft());
+    return prefs() ? static_cast<int>(queue().head().timeLeft()) : 0;
 }
 
 void NhamayControll::ptSanpham(int idsp) {
@@ -227,13 +209,11 @@ void NhamayControll::chayPtSP(int id) {
 }
 
 bool NhamayControll::finishHead() {
-    PlayerPrefsController* p = prefs();
-    if (!p || listMake.empty()) return false;
-    const std::string& tag = tagNhamay();
+    if (!prefs() || listMake.empty()) return false;
     trangthai = "thuhoach";
     setRun(false);
     checkThuhoach = true;
-    if (static_cast<int>(p->getListThuhoach(tag, idLuoi).size()) >= maxGoods) {
+    if (!queue().finishHead()) {
         // No room: the good stays finished at the head; the bubble's goods free room when taken.
         held_ = true;
         timeClock = 0;
@@ -241,33 +221,20 @@ bool NhamayControll::finishHead() {
         return false;
     }
     held_ = false;
-    p->setThuhoach(tag, idLuoi, listMake.front());
     sinhObjChothuhoach();
-    p->removeListMake(tag, idLuoi, static_cast<int>(listMake.size()));
-    listMake.erase(listMake.begin());
     loadNextItemMake();
     if (listMake.empty()) {
         showHead(false);
         return false;
     }
-    p->setTimeStartSanpham(tag, idLuoi, Countdown::stored(Countdown::now()));
     ptSanpham(listMake.front());
     return true;
 }
 
 bool NhamayControll::releaseHeldRecord() {
-    PlayerPrefsController* p = prefs();
-    if (!held_ || !p) return false;
-    const std::string& tag = tagNhamay();
-    listMake = p->getListMake(tag, idLuoi);
-    if (listMake.empty() || static_cast<int>(p->getListThuhoach(tag, idLuoi).size()) >= maxGoods)
-        return false;
+    if (!held_ || !prefs() || !queue().releaseHeld()) return false;
     held_ = false;
-    p->setThuhoach(tag, idLuoi, listMake.front());
-    p->removeListMake(tag, idLuoi, static_cast<int>(listMake.size()));
-    listMake.erase(listMake.begin());
-    // The factory stood still while the good waited, so the next good starts now, not at its end.
-    p->setTimeStartSanpham(tag, idLuoi, Countdown::stored(Countdown::now()));
+    listMake = queue().listMake();
     return true;
 }
 
@@ -316,7 +283,7 @@ void NhamayControll::checkMake(const std::string& ic) {
     if (listMake.empty()) return;
     if (listMake.size() == 1) {
         // The factory was idle: the good starts now.
-        p->setTimeStartSanpham(tagNhamay(), idLuoi, Countdown::stored(Countdown::now()));
+        queue().startIfIdle();
         ptSanpham(listMake.front());
         return;
     }
@@ -361,7 +328,7 @@ void NhamayControll::btnBuyKcpt() {
     }
     p->exceptDiamod(price);
     h->loadUIMain();
-    p->setTimeStartSanpham(tagNhamay(), idLuoi, 0);
+    queue().speedUp();
     timeClock = 0;
     stopCountdown();
     startCountdown();
@@ -378,17 +345,13 @@ void NhamayControll::thuhoach(int id) {
     PlayerPrefsController* p = prefs();
     GameManagerControll* h = hub();
     if (!objchothuhoach || !p || !h || handingOut_) return;
-    listthuhoach = p->getListThuhoach(tagNhamay(), idLuoi);
-    int n = static_cast<int>(listthuhoach.size());
-    if (n == 0) return;
-    int pos = id < n ? id : n - 1;
     if (auto* sp = objchothuhoach->getComponent<SPChothuhoach>()) sp->hideGood(id);
-    int good = listthuhoach[pos];
+    int good = queue().thuhoach(id);
+    if (good == 0) return;
     h->playEff(effHarvest, position());
     h->_sinhObjThuhoach(gameObject(), good, "nhamay");
     p->addKho(good, unitsOf(good));
-    p->removeItemListThuhoach(tagNhamay(), idLuoi, pos);
-    listthuhoach.erase(listthuhoach.begin() + pos);
+    listthuhoach = queue().listThuhoach();
     if (listthuhoach.empty()) {
         lark::destroy(objchothuhoach.get());
         objchothuhoach.reset();
@@ -419,16 +382,16 @@ lark::Task NhamayControll::handOut(int count) {
             vpDahoanthanh.clear();
             break;
         }
-        int good = listthuhoach[count];
-        if (h) {
-            h->playEff(effHarvest, position());
-            h->_sinhObjThuhoach(gameObject(), good, "nhamay");
-        }
         if (p) {
-            p->addKho(good, unitsOf(good));
             // Taken out of the stored list in the same step, so a restart neither repeats nor loses it;
             // goods that finish meanwhile sit after the ones being handed out and stay.
-            p->removeItemListThuhoach(tagNhamay(), idLuoi, count);
+            if (int good = queue().thuhoach(count)) {
+                if (h) {
+                    h->playEff(effHarvest, position());
+                    h->_sinhObjThuhoach(gameObject(), good, "nhamay");
+                }
+                p->addKho(good, unitsOf(good));
+            }
             // That made room: a held good is recorded finished and the next good starts in this step,
             // so a quit during the hand-out never dates it from the held good's end.
             if (releaseHeldRecord()) loadListMake();

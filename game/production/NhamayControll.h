@@ -17,6 +17,7 @@ class Text;
 
 namespace lm {
 
+class FactoryQueue;
 class LoadDialogNhamay;
 struct NongSan;
 
@@ -86,6 +87,7 @@ public:
     bool handingOut() const { return handingOut_; }
 
 private:
+    FactoryQueue queue() const;
     bool drawsPanel() const;
     void locatePanel();
     void openDialog();
