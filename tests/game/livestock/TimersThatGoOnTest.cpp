@@ -42,6 +42,43 @@ TEST(MovedPen, ItsAnimalsGoOnProducingWithoutARestart) {
     EXPECT_EQ(cow->trangthai, "null");
 }
 
+// Hidden mid-wait, as placement hides a pen's animals while it moves: the short waits still end.
+TEST(MovedPen, HiddenAnimalsStillTurnHungryAndSayNotEnoughFoodAgain) {
+    LivestockHarness h;
+    h.prepare(10, 5000);
+    h.start();
+    h.fed(45, 0, -1);
+    ChuongController* pen = h.pen("2.chuonglon", 45);
+    MouseDownConvat* pig = pen->convat[0].get();
+    ASSERT_EQ(pig->trangthai, "thuhoach");
+    h.tap(h.at(pig));
+    h.tick(0.2f);
+    pen->setActiveConvat(false);
+    h.tick(2.0f);
+    pen->setActiveConvat(true);
+    h.frame();
+    EXPECT_EQ(pig->trangthai, "null");
+
+    // No feed: the message over a hungry pig, hidden during its 1.5 s, and again the next time.
+    h.prefs().removeVpKho(pig->idthucan, 999);
+    MouseDownConvat* hungry = pen->convat[1].get();
+    ASSERT_EQ(hungry->trangthai, "null");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        h.tap(h.at(pen->gameObject()) + lark::Vec2{-0.9f, 0.5f});
+        h.tick(0.1f);
+        lark::GameObject* popup = h.hub().dialogTime.get();
+        ASSERT_NE(popup, nullptr);
+        h.drag({h.worldAt(popup->find("btnTui")), h.at(hungry)}, 1.0f);
+        h.frame();
+        EXPECT_EQ(h.textsReading("Not enough food"), 1);
+        pen->setActiveConvat(false);
+        h.tick(3.0f);
+        pen->setActiveConvat(true);
+        h.frame();
+    }
+}
+
 class GiftTest : public ::testing::Test {
 protected:
     LivestockHarness h;
