@@ -27,7 +27,7 @@ void ChuongController::describe(nlohmann::json& out) const {
 
 bool ChuongController::checkThuhoachConvat() const {
     for (const auto& c : convat)
-        if (c && c->trangthai == "thuhoach" && c->checkThuhoach) return true;
+        if (c && c->trangthai == Trangthai::thuhoach && c->checkThuhoach) return true;
     return false;
 }
 
@@ -41,7 +41,7 @@ lark::Task ChuongController::delayThuhoach() {
     collecting_ = true;
     for (idconvat = 0; idconvat < static_cast<int>(convat.size()); ++idconvat) {
         MouseDownConvat* c = convat[idconvat].get();
-        if (c && c->trangthai == "thuhoach" && c->checkThuhoach) c->thuhoach();
+        if (c && c->trangthai == Trangthai::thuhoach && c->checkThuhoach) c->thuhoach();
         co_await lark::wait(0.2);
     }
     idconvat = 0;

@@ -33,7 +33,7 @@ void MouseDownConvat::describe(nlohmann::json& out) const {
     out["idLuoi"] = idLuoi;
     out["idConvat"] = idConvat;
     out["nameE"] = nameE;
-    out["trangthai"] = trangthai;
+    out["trangthai"] = nameOf(trangthai);
     out["timeClock"] = timeClock;
     out["checkThuhoach"] = checkThuhoach;
 }
@@ -65,7 +65,7 @@ void MouseDownConvat::setAnimation(const std::string& name) {
 
 void MouseDownConvat::onTriggerStay(lark::Collider2D& other) {
     lark::GameObject* tool = other.gameObject();
-    if (!tool || !tool->compareTag("tuithucan") || trangthai != "null") return;
+    if (!tool || !tool->compareTag("tuithucan") || trangthai != Trangthai::null) return;
     auto* bag = tool->getComponent<HatgiongForllow>();
     if (!bag || bag->idHatgiong != idthucan) return;
     PlayerPrefsController* p = prefs();
@@ -99,7 +99,7 @@ void MouseDownConvat::_choAn() {
 }
 
 void MouseDownConvat::convatPt() {
-    trangthai = "phattrien";
+    trangthai = Trangthai::phattrien;
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStartConvat(idLuoi, idConvat) : 0;
     countdown_ = Countdown(timeStart, timept);
@@ -111,10 +111,10 @@ void MouseDownConvat::convatPt() {
 }
 
 void MouseDownConvat::update() {
-    if (trangthai == "phattrien") chayPt();
+    if (trangthai == Trangthai::phattrien) chayPt();
     if (hungryAt_ >= 0 && lark::Time::time() >= hungryAt_) {
         hungryAt_ = -1;
-        trangthai = "null";
+        trangthai = Trangthai::null;
     }
     if (textUntil_ >= 0 && lark::Time::time() >= textUntil_) {
         textUntil_ = -1;
@@ -123,7 +123,7 @@ void MouseDownConvat::update() {
 }
 
 void MouseDownConvat::chayPt() {
-    if (trangthai != "phattrien") return;
+    if (trangthai != Trangthai::phattrien) return;
     // The stored stamp is the truth: a sleeping computer or a pill is right at the next step.
     timeClock = static_cast<int>(countdown_.timeLeft());
     if (timeClock > 0) {
@@ -134,7 +134,7 @@ void MouseDownConvat::chayPt() {
     setAnimation("stand");
     if (spThucan) spThucan->setActive(false);
     checkThuhoach = true;
-    trangthai = "thuhoach";
+    trangthai = Trangthai::thuhoach;
     if (objhothuhoach) objhothuhoach->setActive(true);
 }
 
@@ -144,14 +144,14 @@ int MouseDownConvat::getKcpt() {
 
 void MouseDownConvat::buyKcpt() {
     // The popup outlives the countdown by up to 3 s; a product already waiting costs nothing more.
-    if (trangthai != "phattrien") return;
+    if (trangthai != Trangthai::phattrien) return;
     if (!payKcpt(gameObject()->transform().position())) return;
     rules().finishNow(idLuoi, idConvat);
     convatPt();
 }
 
 void MouseDownConvat::speedTime() {
-    if (trangthai != "phattrien" || !prefs()) return;
+    if (trangthai != Trangthai::phattrien || !prefs()) return;
     // The cut goes into the stored stamp, so the next step and a restart both keep it.
     rules().speedTime(idLuoi, idConvat, timept);
     convatPt();
@@ -191,12 +191,12 @@ void MouseDownConvat::onMouseUp() {
     if (!h) return;
     playSoundAnimal();
     h->mouseDownConvat = this;
-    if (trangthai == "phattrien") {
+    if (trangthai == Trangthai::phattrien) {
         checkThuhoach = false;
         h->timeptConvat = timept;
         h->nameConvat = Until::checkLanguage() ? nameV : nameE;
         h->showCanvasTime(gameObject(), timeClock, true);
-    } else if (trangthai == "thuhoach" && checkThuhoach) {
+    } else if (trangthai == Trangthai::thuhoach && checkThuhoach) {
         thuhoach();
     } else if (chuongController) {
         chuongController->showCanvasTA();

@@ -34,7 +34,7 @@ public:
     float mouseTime = 0;
     lark::Vec2 vitricu;
     lark::Handle<lark::GameObject> spThucan;
-    std::string trangthai = "null";
+    Trangthai trangthai = Trangthai::null;
     int timeDachay = 0, timeClock = 0, timeStart = 0;
     bool checkThuhoach = false;
     bool checkShowText = false;

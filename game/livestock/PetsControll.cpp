@@ -30,7 +30,7 @@ void PetsControll::start() {
     if (objChothuhoach) objChothuhoach->setActive(false);
     PlayerPrefsController* p = prefs();
     if (!p) return;
-    trangthai = p->getTTPets(idconvat);
+    trangthai = trangthaiOf(p->getTTPets(idconvat));
     if (checkInstance) {
         p->setTimeStartPets(idconvat, Countdown::stored(Countdown::now()));
         checkInstance = false;
@@ -40,7 +40,7 @@ void PetsControll::start() {
 
 void PetsControll::describe(nlohmann::json& out) const {
     out["idconvat"] = idconvat;
-    out["trangthai"] = trangthai;
+    out["trangthai"] = nameOf(trangthai);
     out["timeClock"] = timeClock;
 }
 
@@ -67,13 +67,13 @@ void PetsControll::chayPtGieng() {
     if (timeClock <= 0) {
         timeClock = 0;
         counting_ = false;
-        trangthai = "thuhoach";
+        trangthai = Trangthai::thuhoach;
         if (objChothuhoach) objChothuhoach->setActive(true);
         return;
     }
-    if (trangthai != "phattrien") {
-        trangthai = "phattrien";
-        if (PlayerPrefsController* p = prefs()) p->setTTPets(idconvat, "phattrien");
+    if (trangthai != Trangthai::phattrien) {
+        trangthai = Trangthai::phattrien;
+        if (PlayerPrefsController* p = prefs()) p->setTTPets(idconvat, nameOf(Trangthai::phattrien));
     }
 }
 
@@ -84,9 +84,9 @@ void PetsControll::playSoundDV() {
 }
 
 void PetsControll::thuhoach() {
-    if (trangthai != "thuhoach") return;
-    trangthai = "null";
-    if (PlayerPrefsController* p = prefs()) p->setTTPets(idconvat, "null");
+    if (trangthai != Trangthai::thuhoach) return;
+    trangthai = Trangthai::null;
+    if (PlayerPrefsController* p = prefs()) p->setTTPets(idconvat, nameOf(Trangthai::null));
     if (objChothuhoach) objChothuhoach->setActive(false);
     delayRandomItem();
 }
@@ -123,9 +123,9 @@ void PetsControll::onMouseDown() {
 void PetsControll::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
     playSoundDV();
-    if (trangthai == "thuhoach") {
+    if (trangthai == Trangthai::thuhoach) {
         thuhoach();
-    } else if (trangthai == "phattrien") {
+    } else if (trangthai == Trangthai::phattrien) {
         if (GameManagerControll* h = hub()) h->showCVPets(gameObject(), timeClock);
     }
 }

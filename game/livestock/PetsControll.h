@@ -21,7 +21,7 @@ public:
     int timept = 0;
     lark::Handle<lark::GameObject> objChothuhoach;
     bool checkInstance = false;
-    std::string trangthai = "null";
+    Trangthai trangthai = Trangthai::null;
     int timeDachay = 0, timeClock = 0, timeStart = 0;
     lark::Handle<lark::AudioSource> audioSource;
     lark::Vec2 vitricu;

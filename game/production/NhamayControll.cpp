@@ -136,7 +136,7 @@ void NhamayControll::loadListMake() {
 void NhamayControll::sinhthuhoach(int g) {
     (void)g;
     checkThuhoach = true;
-    trangthai = "thuhoach";
+    trangthai = Trangthai::thuhoach;
     sinhObjChothuhoach();
     loadNextItemMake();
 }
@@ -197,8 +197,8 @@ void NhamayControll::chayPtSP(int id) {
             if (finishHead()) continue;
             break;
         }
-        if (trangthai != "phattrien") {
-            trangthai = "phattrien";
+        if (trangthai != Trangthai::phattrien) {
+            trangthai = Trangthai::phattrien;
             setRun(true);
         }
         if (timeClock != before && drawsPanel() && panelSX->gameObject()->activeInHierarchy())
@@ -210,7 +210,7 @@ void NhamayControll::chayPtSP(int id) {
 
 bool NhamayControll::finishHead() {
     if (!prefs() || listMake.empty()) return false;
-    trangthai = "thuhoach";
+    trangthai = Trangthai::thuhoach;
     setRun(false);
     checkThuhoach = true;
     if (!queue().finishHead()) {
@@ -241,7 +241,7 @@ bool NhamayControll::releaseHeldRecord() {
 void NhamayControll::releaseHeld() {
     if (!releaseHeldRecord()) return;
     checkThuhoach = true;
-    trangthai = "thuhoach";
+    trangthai = Trangthai::thuhoach;
     sinhObjChothuhoach();
     loadListMake();
 }
@@ -481,7 +481,7 @@ void NhamayControll::describe(nlohmann::json& out) const {
     out["idSP"] = idSP;
     out["timeSP"] = timeSP;
     out["timeClock"] = timeClock;
-    out["trangthai"] = trangthai;
+    out["trangthai"] = nameOf(trangthai);
     out["checkThuhoach"] = checkThuhoach;
     out["held"] = held_;
 }

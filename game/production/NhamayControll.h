@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/time/Coroutine.h"
+#include "game/core/Countdown.h"
 
 namespace lark {
 class Image;
@@ -46,7 +47,7 @@ public:
     int timeClock = 0;
     int timeStart = 0;
     int timeDachay = 0;
-    std::string trangthai = "null";
+    Trangthai trangthai = Trangthai::null;
     lark::Handle<lark::GameObject> objchothuhoach;
     bool checkThuhoach = true;
     float mouseTime = 0;

@@ -29,7 +29,7 @@ void GiengController::start() {
 void GiengController::describe(nlohmann::json& out) const {
     out["idgieng"] = idgieng;
     out["idSp"] = idSp;
-    out["trangthai"] = trangthai;
+    out["trangthai"] = nameOf(trangthai);
     out["timeClock"] = timeClock;
     out["checkThuhoach"] = checkThuhoach;
 }
@@ -47,7 +47,7 @@ void GiengController::ptGieng() {
     std::int64_t now = Countdown::now();
     timeDachay = static_cast<int>(std::clamp<std::int64_t>(countdown_.elapsed(now), INT_MIN, INT_MAX));
     timeClock = static_cast<int>(countdown_.timeLeft(now));
-    trangthai = "phattrien";
+    trangthai = Trangthai::phattrien;
     checkThuhoach = true;
     chayPtGieng();
 }
@@ -67,12 +67,12 @@ void GiengController::update() {
 }
 
 void GiengController::chayPtGieng() {
-    if (trangthai != "phattrien" || nextCycleAt_ >= 0) return;
+    if (trangthai != Trangthai::phattrien || nextCycleAt_ >= 0) return;
     timeClock = static_cast<int>(countdown_.timeLeft());
     if (timeClock > 0) return;
     timeClock = 0;
     checkThuhoach = true;
-    trangthai = "thuhoach";
+    trangthai = Trangthai::thuhoach;
     sinhObjChothuhoach();
 }
 
@@ -88,7 +88,7 @@ void GiengController::sinhObjChothuhoach() {
 }
 
 void GiengController::thuhoach() {
-    if (trangthai != "thuhoach" || !checkThuhoach) return;
+    if (trangthai != Trangthai::thuhoach || !checkThuhoach) return;
     if (objchothuhoach) lark::destroy(objchothuhoach.get());
     objchothuhoach.reset();
     checkThuhoach = false;
@@ -121,14 +121,14 @@ int GiengController::getKcpt() {
 }
 
 void GiengController::buyKcpt() {
-    if (trangthai != "phattrien") return;
+    if (trangthai != Trangthai::phattrien) return;
     if (!payKcpt(gameObject()->transform().position())) return;
     rules().finishNow(idgieng);
     ptGieng();
 }
 
 void GiengController::speedTime() {
-    if (trangthai != "phattrien" || !prefs()) return;
+    if (trangthai != Trangthai::phattrien || !prefs()) return;
     rules().speedTime(idgieng, cycleTime());
     ptGieng();
 }
@@ -148,10 +148,10 @@ void GiengController::onMouseUp() {
     GameManagerControll* h = hub();
     if (!h) return;
     h->giengController = this;
-    if (trangthai == "phattrien") {
+    if (trangthai == Trangthai::phattrien) {
         h->nameConvat = Until::text("Giếng nước", "Wells");
         h->showCanvasTime(gameObject(), timeClock, true);
-    } else if (trangthai == "thuhoach" && checkThuhoach) {
+    } else if (trangthai == Trangthai::thuhoach && checkThuhoach) {
         thuhoach();
     }
 }

@@ -21,7 +21,7 @@ public:
     int idgieng = 0;
     int idSp = 0;
     int levelUnlock = 0;
-    std::string trangthai = "phattrien";
+    Trangthai trangthai = Trangthai::phattrien;
     int timeDachay = 0, timeClock = 0, timeStart = 0;
     lark::Prefab objChothuhoach;
     float mouseTime = 0;
