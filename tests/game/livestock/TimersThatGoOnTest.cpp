@@ -150,5 +150,23 @@ TEST_F(GiftTest, AWellAcrossTheClocksEdges) {
     }
 }
 
+// An animal fed and a pet's cycle started just before the stamp's 32-bit end, looked at ten minutes later.
+TEST_F(GiftTest, AnAnimalAndAPetStartedJustBeforeTheStampsEndAreReadyAfterIt) {
+    ASSERT_TRUE(h.engine().clock().setIso("2088-01-19T03:10:00Z"));
+    h.store().setInt("pets", 1);
+    h.store().setInt("petsmap", 0);
+    h.store().setInt("timestartpets0", Until::timeNow());
+    h.start();
+    h.fed(46, 0, 0);
+    ASSERT_TRUE(h.engine().clock().setIso("2088-01-19T03:20:00Z"));
+    h.restart();
+    ChuongController* pen = h.pen("2.chuonglon", 46);
+    h.frame();
+    EXPECT_EQ(pen->convat[0]->trangthai, "thuhoach");
+    auto* pet = h.findBehaviour<PetsControll>();
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->trangthai, "thuhoach");
+}
+
 }  // namespace
 }  // namespace lm::test
