@@ -8,6 +8,7 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/FieldTutorial.h"
+#include "game/livestock/LivestockParts.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
@@ -60,8 +61,8 @@ void ChuongController::sinhTuiThucAn(lark::Vec3 pos, const std::string& picture)
     if (!objTuithucan) return;
     lark::GameObject* fx = lark::instantiate(objTuithucan, pos);
     if (!fx) return;
-    if (fx->childCount() > 0)
-        if (auto* s = fx->child(0)->getComponent<lark::SpriteRenderer>()) s->picture = picture;
+    if (auto* parts = fx->getComponent<PictureParts>(); parts && parts->picture)
+        parts->picture->picture = picture;
     lark::destroy(fx, 1.5f);
 }
 

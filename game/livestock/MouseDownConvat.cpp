@@ -21,7 +21,6 @@ namespace lm {
 
 void MouseDownConvat::start() {
     if (chuongController) idLuoi = chuongController->idChuong;
-    if (!spThucan && gameObject()->childCount() > 1) spThucan = gameObject()->child(1);
     if (!skeleton) skeleton = gameObject()->getComponentInChildren<lark::SkeletonAnimation>();
     if (objhothuhoach) objhothuhoach->setActive(false);
     if (spThucan) spThucan->setActive(false);

@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/livestock/LivestockParts.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
 
@@ -95,8 +96,8 @@ void PetsControll::delayRandomItem() {
     if (GameManagerControll* h = hub()) {
         h->playEff(1, position());
         std::string icon;
-        if (objChothuhoach && objChothuhoach->childCount() > 0)
-            if (auto* s = objChothuhoach->child(0)->getComponent<lark::SpriteRenderer>()) icon = s->picture;
+        if (auto* parts = objChothuhoach ? objChothuhoach->getComponent<PictureParts>() : nullptr)
+            if (parts->picture) icon = parts->picture->picture;
         h->sinhvatphamnhan(position(), icon, h->posKho);
     }
     getRewars();
