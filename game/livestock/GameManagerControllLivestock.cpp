@@ -14,6 +14,7 @@
 #include "game/field/DonghoGame.h"
 #include "game/field/DragLuoiliem.h"
 #include "game/field/HatgiongForllow.h"
+#include "game/field/ToolPopupParts.h"
 #include "game/livestock/LivestockParts.h"
 #include "game/livestock/PetsControll.h"
 #include "game/save/PlayerPrefsController.h"
@@ -37,9 +38,9 @@ void GameManagerControll::_sinhObjCanvasTuiTA(int idtui, float x, float y, float
     if (!popup) return;
     takePopupSlot(popup);
     const NongSan* feed = item(idtui);
-    if (auto* parts = popup->getComponent<FeedPopupParts>()) {
+    if (auto* parts = popup->getComponent<ToolPopupParts>()) {
         if (parts->icon && feed) parts->icon->picture = feed->iconMake;
-        if (DragLuoiliem* drag = parts->btnTui.get()) {
+        if (DragLuoiliem* drag = parts->btn.get()) {
             drag->idtuita = idtui;
             drag->thucan = true;
         }

@@ -24,6 +24,7 @@
 #include "game/core/GameManagerControll.h"
 #include "game/field/DragLuoiliem.h"
 #include "game/field/HatgiongForllow.h"
+#include "game/field/ToolPopupParts.h"
 #include "game/livestock/ChuongController.h"
 #include "game/livestock/LivestockParts.h"
 #include "game/livestock/MouseDownConvat.h"
@@ -91,8 +92,8 @@ lark::Prefab feedPopup() {
                                                       {44, -44}, {52, 38}, {0.15f, 0.45f, 0.8f, 1});
                 lark::Text* count = UiBuilder::text(s, badge->gameObject(), "txt", "0", UiBuilder::center,
                                                     {0, 0}, {52, 38}, 24, white, true);
-                auto* parts = root->addComponent<FeedPopupParts>();
-                parts->btnTui = drag;
+                auto* parts = root->addComponent<ToolPopupParts>();
+                parts->btn = drag;
                 parts->icon = icon;
                 parts->count = count;
                 return root;

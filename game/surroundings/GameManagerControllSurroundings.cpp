@@ -11,6 +11,7 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/DragLuoiliem.h"
+#include "game/field/ToolPopupParts.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/KhicauSchedule.h"
 #include "game/surroundings/MouseDownLockmap.h"
@@ -78,19 +79,16 @@ void GameManagerControll::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
     lark::GameObject* popup = lark::instantiate(cvPhamap, {at.x, at.y + (tree ? 0.5f : 0.0f), at.z}, obj);
     if (!popup) return;
     takePopupSlot(popup);
-    lark::GameObject* btn = childAt(popup, 0);
-    if (auto* drag = btn ? btn->getComponent<DragLuoiliem>() : nullptr) {
-        drag->vatpham = true;
-        drag->idtuita = idvatpham;
+    if (auto* parts = popup->getComponent<ToolPopupParts>()) {
+        if (DragLuoiliem* drag = parts->btn.get()) {
+            drag->vatpham = true;
+            drag->idtuita = idvatpham;
+        }
+        if (parts->icon && idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
+            parts->icon->picture = spVatpham[idvatpham];
+        if (PlayerPrefsController* p = PlayerPrefsController::instance.get(); p && parts->count)
+            parts->count->setText(std::to_string(p->getVpKho(MouseDownRac::itemOfName(obj->name()))));
     }
-    if (lark::GameObject* icon = childAt(btn, 0))
-        if (auto* img = icon->getComponent<lark::Image>();
-            img && idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
-            img->picture = spVatpham[idvatpham];
-    if (lark::GameObject* count = childAt(btn, 1))
-        if (auto* t = count->getComponent<lark::Text>())
-            if (PlayerPrefsController* p = PlayerPrefsController::instance.get())
-                t->setText(std::to_string(p->getVpKho(MouseDownRac::itemOfName(obj->name()))));
     lark::destroy(popup, 5);
     float s = Until::getSize();
     lark::Vec3 scale = popup->transform().localScale();
