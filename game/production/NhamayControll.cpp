@@ -24,7 +24,8 @@
 
 namespace lm {
 
-using panel::childOf;
+using panel::itemOf;
+using panel::lockOf;
 using panel::setActive;
 using panel::setDropEnabled;
 
@@ -34,7 +35,7 @@ constexpr int dialogNhamay = 3;
 constexpr int effHarvest = 1;
 
 void setSlotGood(lark::GameObject* slot, const std::string& picture) {
-    lark::GameObject* img = childOf(slot, 0);
+    lark::GameObject* img = itemOf(slot);
     if (!img) return;
     if (auto* i = img->getComponent<lark::Image>()) i->picture = picture;
     img->setActive(!picture.empty());
@@ -63,10 +64,9 @@ void NhamayControll::start() {
 
 void NhamayControll::locatePanel() {
     GameManagerControll* h = hub();
-    lark::GameObject* dialog =
-        h && dialogNhamay < static_cast<int>(h->dialog.size()) ? h->dialog[dialogNhamay].get() : nullptr;
-    lark::GameObject* panel = childOf(childOf(dialog, 0), idPanelNhamay);
-    LoadDialogNhamay* d = panel ? panel->getComponent<LoadDialogNhamay>() : nullptr;
+    LoadDialogNhamay* d = h && idPanelNhamay >= 0 && idPanelNhamay < static_cast<int>(h->panelsNhamay.size())
+                              ? h->panelsNhamay[idPanelNhamay].get()
+                              : nullptr;
     if (!d) {
         std::cerr << "factory " << tagNhamay() << " " << idLuoi << ": the factory dialog has no panel "
                   << idPanelNhamay << "\n";
@@ -288,8 +288,8 @@ void NhamayControll::checkMake(const std::string& ic) {
         return;
     }
     for (auto& slot : btnLock) {
-        lark::GameObject* img = childOf(slot.get(), 0);
-        lark::GameObject* lock = childOf(slot.get(), 1);
+        lark::GameObject* img = itemOf(slot.get());
+        lark::GameObject* lock = lockOf(slot.get());
         if (!img || !lock || lock->activeSelf() || img->activeSelf()) continue;
         setSlotGood(slot.get(), ic);
         setDropEnabled(slot.get(), false);
