@@ -213,7 +213,8 @@ void buildUnlockPanel(Scene& s, GameObject* panel, const FactoryKind& kind,
     for (std::size_t i = 0; i < kind.recipes.size() && i < recipes.size(); ++i) {
         int slot = kind.recipes[i].videoSlot;
         if (slot < 0 || slot >= k->slots) continue;
-        GameObject* lock = recipes[i]->child(1);
+        GameObject* lock = recipes[i]->find("lock");
+        if (!lock) continue;
         unlock->imglock[slot] = lock;
         (*buttons)[slot] = recipes[i]->getComponent<lark::Button>();
         int id = rewardconttroler::rewardId(k->name, slot);
