@@ -18,6 +18,7 @@ namespace lm {
 // growth pills owned, and passes its two buttons on to the hub.
 class DonghoGame : public lark::Behaviour {
 public:
+    lark::Handle<lark::Text> txtTitle;      // what is being timed
     lark::Handle<lark::Text> txtTime;       // time left
     lark::Handle<lark::Text> txtKcpt;       // diamond price
     lark::Handle<lark::Text> txtSpeedTime;  // growth pills held

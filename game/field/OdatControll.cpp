@@ -307,9 +307,7 @@ void OdatControll::attachBubble(const lark::Prefab& bubble, bool shovel) {
     lark::GameObject* b = lark::instantiate(bubble, position(), gameObject());
     if (!b) return;
     tuoinuoc = b;
-    lark::GameObject* holder = b->childCount() > 0 ? b->child(0) : nullptr;
-    lark::GameObject* touch = holder && holder->childCount() > 0 ? holder->child(0) : nullptr;
-    if (auto* m = touch ? touch->getComponent<MouseDownTuoinuoc>() : nullptr) {
+    if (auto* m = b->getComponentInChildren<MouseDownTuoinuoc>(true)) {
         m->odatControll = this;
         m->checkXeng = shovel;
     }
