@@ -203,6 +203,7 @@ void GameManagerControll::update() {
     setText(arTxtUi[1], std::to_string(p->getCoin()));
     setText(arTxtUi[2], std::to_string(p->getGem()));
     setText(arTxtUi[3], std::to_string(p->getDiamod()));
+    chayPtGieng();
 }
 
 void GameManagerControll::loadPhanthuongngay() {

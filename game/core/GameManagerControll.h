@@ -137,7 +137,8 @@ public:
     // SurroundingsHub.
     void chayKhicau();
     void sinhKhicau();
-    lark::Task chayPtGieng();
+    // One step of the balloon timer, from the frame's update.
+    void chayPtGieng();
     void _sinhCVPhamap(lark::GameObject* obj, int idvatpham);
     void showDialogBuyVatpham(int idvp);
     void btnYesDialogVatpham(lark::GameObject* dialogObj);

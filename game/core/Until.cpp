@@ -24,12 +24,6 @@ std::int32_t Until::timeNow() {
     return stampOf(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
-std::int64_t Until::secondsLeft(std::int64_t stamp, std::int64_t duration) {
-    std::int64_t elapsed = static_cast<std::int64_t>(timeNow()) - stamp;
-    if (elapsed < 0) return 0;
-    return std::clamp<std::int64_t>(duration - elapsed, 0, std::max<std::int64_t>(duration, 0));
-}
-
 bool Until::checkLanguage() {
     auto* e = lark::Engine::instance();
     return e && e->clock().isVietnamese();

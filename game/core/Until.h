@@ -37,7 +37,7 @@ public:
     static inline lark::Handle<ChuongController> chuongController;  // the pen last tapped
 
     // Seconds since 2020-01-01 00:00 UTC: continuous across month ends, years, time zones and daylight
-    // saving.
+    // saving. Timers read it through Countdown, which takes every difference in 64 bits.
     static std::int32_t timeNow();
     // The same stamp for a moment given as seconds since 1970 (UTC). Outside 1951-12-13 .. 2088-01-19 it
     // wraps around the 32-bit range rather than sticking at its end, so timers go on measuring there: one
@@ -49,11 +49,6 @@ public:
         return static_cast<std::int64_t>(now) - static_cast<std::int64_t>(start);
     }
     static constexpr std::int64_t stampEpochUnix = 1577836800;  // 2020-01-01T00:00:00Z
-    // Seconds left, from 0 to `duration`, of a countdown of `duration` seconds that started at `stamp`, read
-    // from the wall clock now; every countdown recomputes it each step, so sleep and clock jumps are seen at
-    // once. Differences are taken in 64 bits. A stamp ahead of the clock (the clock turned back) counts as
-    // done, as on loading.
-    static std::int64_t secondsLeft(std::int64_t stamp, std::int64_t duration);
 
     static bool checkLanguage();
     // Picks the Vietnamese text when the system speaks Vietnamese.

@@ -30,7 +30,7 @@ void DonghoGame::_Dem(std::int64_t timeLife) {
     if (khoa) return;
     khoa = true;
     time = timeLife;
-    endStamp = Until::timeNow() + timeLife;
+    shown = Countdown(Countdown::now(), timeLife);
     startCoroutine(demthoigian());
     startCoroutine(delayTat());
 }
@@ -58,7 +58,7 @@ lark::Task DonghoGame::demthoigian() {
         showStep();
         co_await lark::wait(1);
         // The thing timed ends at a fixed wall-clock moment; the popup reads it from the clock each step.
-        time = std::max<std::int64_t>(0, endStamp - std::int64_t{Until::timeNow()});
+        time = shown.timeLeft();
         if (time <= 0) break;
     }
 }

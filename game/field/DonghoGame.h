@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "game/core/Countdown.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
@@ -17,13 +18,14 @@ namespace lm {
 // growth pills owned, and passes its two buttons on to the hub.
 class DonghoGame : public lark::Behaviour {
 public:
+    lark::Handle<lark::Text> txtTitle;      // what is being timed
     lark::Handle<lark::Text> txtTime;       // time left
     lark::Handle<lark::Text> txtKcpt;       // diamond price
     lark::Handle<lark::Text> txtSpeedTime;  // growth pills held
     lark::Handle<lark::Image> imgLoad;      // the bar of time run
     std::int64_t timeCay = 0;               // the full cycle, seconds
     std::int64_t time = 0;                  // seconds left, as shown
-    std::int64_t endStamp = 0;              // the wall-clock stamp at which the time shown runs out
+    Countdown shown;                        // the time shown, from the moment the popup opened
     bool khoa = false;                      // a purchase is being handled
 
     void start() override;

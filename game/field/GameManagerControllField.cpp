@@ -15,6 +15,7 @@
 #include "game/field/MouseDownOdatkhoa.h"
 #include "game/field/OdatControll.h"
 #include "game/field/SpeedUpTarget.h"
+#include "game/field/ToolPopupParts.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/GiengController.h"
@@ -143,9 +144,9 @@ void GameManagerControll::_sinhCanvasTuoinuoc(lark::GameObject* obj) {
     lark::GameObject* popup = lark::instantiate(objTuoinuoc, {at.x, at.y + 0.5f, at.z}, obj);
     if (!popup) return;
     takePopupSlot(popup);
-    if (lark::GameObject* label = childAt(childAt(childAt(popup, 0), 1), 0))
-        if (auto* t = label->getComponent<lark::Text>())
-            if (PlayerPrefsController* p = prefs()) t->setText(std::to_string(p->getVpKho(idBinhtuoinuoc)));
+    if (auto* parts = popup->getComponent<ToolPopupParts>(); parts && parts->count)
+        if (PlayerPrefsController* p = prefs())
+            parts->count->setText(std::to_string(p->getVpKho(idBinhtuoinuoc)));
     lark::destroy(popup, 4);
     scaleBySize(popup);
 }
@@ -230,9 +231,8 @@ void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bo
         // The total is set first so that the first step already draws the bar to scale.
         dongho->timeCay = total;
         dongho->_Dem(timeLife);
+        if (dongho->txtTitle) dongho->txtTitle->setText(title);
     }
-    if (lark::GameObject* label = childAt(childAt(popup, 0), 1))
-        if (auto* t = label->getComponent<lark::Text>()) t->setText(title);
     lark::destroy(popup, 3);
     scaleBySize(popup);
 }

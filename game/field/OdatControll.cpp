@@ -14,6 +14,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/content/NongSan.h"
+#include "game/core/Countdown.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
@@ -141,9 +142,10 @@ void OdatControll::caypt(int id) {
 }
 
 void OdatControll::readGrowthClock() {
-    timeDachay = static_cast<int>(
-        std::clamp<std::int64_t>(std::int64_t{Until::timeNow()} - timeStart, INT_MIN, INT_MAX));
-    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeCay));
+    Countdown c(timeStart, timeCay);
+    std::int64_t now = Countdown::now();
+    timeDachay = static_cast<int>(std::clamp<std::int64_t>(c.elapsed(now), INT_MIN, INT_MAX));
+    timeClock = static_cast<int>(c.timeLeft(now));
 }
 
 void OdatControll::restartGrowthCountdown() {
@@ -216,8 +218,11 @@ void OdatControll::buyKcpt() {
 void OdatControll::speedTime() {
     if (ttodat != "caypt") return;
     // The store keeps the cut too, so a restart does not give the paid-for time back.
-    timeStart = pillStart(timeCay, timeClock);
+    Countdown c(timeStart, timeCay);
+    c.pill(Countdown::now());
+    timeStart = Countdown::stored(c.start());
     if (PlayerPrefsController* p = prefs()) p->setTimeStartCay(loodat, idOdat, timeStart);
+    readGrowthClock();
     restartGrowthCountdown();
 }
 
@@ -234,7 +239,7 @@ void OdatControll::thuhoach() {
         p->setTuoinuocCayll(loodat, idOdat, 1);
         p->setCayllLon(loodat, idOdat, 1);
         p->addKho(idCay, 1);
-        p->setTimeStartHeo(loodat, idOdat, Until::timeNow());
+        p->setTimeStartHeo(loodat, idOdat, Countdown::stored(Countdown::now()));
         chayCayheo();
     } else {
         destroyCaytrong();
@@ -268,9 +273,10 @@ void OdatControll::readWitherClock() {
     GameManagerControll* h = hub();
     const NongSan* rec = h ? h->item(idCay) : nullptr;
     int timept = rec ? rec->timept : 0;
-    timeDachayHeo = static_cast<int>(
-        std::clamp<std::int64_t>(std::int64_t{Until::timeNow()} - timeStartHeo, INT_MIN, INT_MAX));
-    timeClockHeo = static_cast<int>(Until::secondsLeft(timeStartHeo, timept / 2));
+    Countdown c(timeStartHeo, timept / 2);
+    std::int64_t now = Countdown::now();
+    timeDachayHeo = static_cast<int>(std::clamp<std::int64_t>(c.elapsed(now), INT_MIN, INT_MAX));
+    timeClockHeo = static_cast<int>(c.timeLeft(now));
 }
 
 lark::Task OdatControll::chaycayheo() {
@@ -301,9 +307,7 @@ void OdatControll::attachBubble(const lark::Prefab& bubble, bool shovel) {
     lark::GameObject* b = lark::instantiate(bubble, position(), gameObject());
     if (!b) return;
     tuoinuoc = b;
-    lark::GameObject* holder = b->childCount() > 0 ? b->child(0) : nullptr;
-    lark::GameObject* touch = holder && holder->childCount() > 0 ? holder->child(0) : nullptr;
-    if (auto* m = touch ? touch->getComponent<MouseDownTuoinuoc>() : nullptr) {
+    if (auto* m = b->getComponentInChildren<MouseDownTuoinuoc>(true)) {
         m->odatControll = this;
         m->checkXeng = shovel;
     }
@@ -348,7 +352,7 @@ void OdatControll::tuoinuocphattrien() {
         if (const NongSan* can = h->item(h->idBinhtuoinuoc)) spawnHatroi(can->iconMake);
         const NongSan* rec = h->item(idCay);
         int timept = rec ? rec->timept : 0;
-        p->setTimeStartCay(loodat, idOdat, Until::timeNow() - timept / 3);
+        p->setTimeStartCay(loodat, idOdat, Countdown::stored(Countdown::now() - timept / 3));
         p->setTuoinuocCayll(loodat, idOdat, 0);
         caypt(idCay);
         p->removeVpKho(h->idBinhtuoinuoc, 1);

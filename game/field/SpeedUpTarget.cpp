@@ -1,7 +1,6 @@
 #include "game/field/SpeedUpTarget.h"
 
-#include <algorithm>
-
+#include "game/core/Countdown.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/save/PlayerPrefsController.h"
@@ -9,27 +8,11 @@
 namespace lm {
 
 int SpeedUpTarget::kcptFor(int total, int remaining, int base) {
-    float t = static_cast<float>(total);
-    float r = static_cast<float>(remaining);
-    float factor = 0.3f;
-    if (r > 0.7f * t)
-        factor = 1.0f;
-    else if (r > 0.5f * t)
-        factor = 0.7f;
-    else if (r > 0.3f * t)
-        factor = 0.5f;
-    return static_cast<int>(std::max(static_cast<float>(base) * factor, 1.0f));
+    return Countdown::kcptFor(total, remaining, base);
 }
 
 int SpeedUpTarget::pillCut(int remaining) {
-    int cut = static_cast<int>(Until::speedtime * static_cast<float>(remaining));
-    return cut < Until::timeminspeed ? Until::timeminspeed : cut;
-}
-
-int SpeedUpTarget::pillStart(int total, int& remaining) {
-    int cut = pillCut(remaining);
-    remaining = remaining - cut < 0 ? 0 : remaining - cut;
-    return Until::timeNow() - (total - remaining);
+    return static_cast<int>(Countdown::pillCut(remaining));
 }
 
 bool SpeedUpTarget::payKcpt(lark::Vec3 at) {

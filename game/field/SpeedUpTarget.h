@@ -20,9 +20,6 @@ public:
     static int kcptFor(int total, int remaining, int base);
     // Seconds one pill takes off: half of what remains, at least the minimum.
     static int pillCut(int remaining);
-    // One pill on a cycle of `total` seconds: shortens `remaining` and returns the start stamp that keeps
-    // the cut.
-    static int pillStart(int total, int& remaining);
 
 protected:
     // Takes getKcpt() diamonds from the wallet; false, with the message at `at`, when they fall short.

@@ -8,6 +8,7 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/FieldTutorial.h"
+#include "game/livestock/LivestockParts.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
@@ -27,7 +28,7 @@ void ChuongController::describe(nlohmann::json& out) const {
 
 bool ChuongController::checkThuhoachConvat() const {
     for (const auto& c : convat)
-        if (c && c->trangthai == "thuhoach" && c->checkThuhoach) return true;
+        if (c && c->trangthai == Trangthai::thuhoach && c->checkThuhoach) return true;
     return false;
 }
 
@@ -41,7 +42,7 @@ lark::Task ChuongController::delayThuhoach() {
     collecting_ = true;
     for (idconvat = 0; idconvat < static_cast<int>(convat.size()); ++idconvat) {
         MouseDownConvat* c = convat[idconvat].get();
-        if (c && c->trangthai == "thuhoach" && c->checkThuhoach) c->thuhoach();
+        if (c && c->trangthai == Trangthai::thuhoach && c->checkThuhoach) c->thuhoach();
         co_await lark::wait(0.2);
     }
     idconvat = 0;
@@ -60,8 +61,8 @@ void ChuongController::sinhTuiThucAn(lark::Vec3 pos, const std::string& picture)
     if (!objTuithucan) return;
     lark::GameObject* fx = lark::instantiate(objTuithucan, pos);
     if (!fx) return;
-    if (fx->childCount() > 0)
-        if (auto* s = fx->child(0)->getComponent<lark::SpriteRenderer>()) s->picture = picture;
+    if (auto* parts = fx->getComponent<PictureParts>(); parts && parts->picture)
+        parts->picture->picture = picture;
     lark::destroy(fx, 1.5f);
 }
 

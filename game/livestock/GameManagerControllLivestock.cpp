@@ -14,6 +14,8 @@
 #include "game/field/DonghoGame.h"
 #include "game/field/DragLuoiliem.h"
 #include "game/field/HatgiongForllow.h"
+#include "game/field/ToolPopupParts.h"
+#include "game/livestock/LivestockParts.h"
 #include "game/livestock/PetsControll.h"
 #include "game/save/PlayerPrefsController.h"
 
@@ -35,18 +37,16 @@ void GameManagerControll::_sinhObjCanvasTuiTA(int idtui, float x, float y, float
     lark::GameObject* popup = lark::instantiate(objDragTuithucan, {x, y, z});
     if (!popup) return;
     takePopupSlot(popup);
-    lark::GameObject* btn = childAt(popup, 0);
     const NongSan* feed = item(idtui);
-    if (lark::GameObject* icon = childAt(btn, 0))
-        if (auto* img = icon->getComponent<lark::Image>(); img && feed) img->picture = feed->iconMake;
-    if (auto* drag = btn ? btn->getComponent<DragLuoiliem>() : nullptr) {
-        drag->idtuita = idtui;
-        drag->thucan = true;
+    if (auto* parts = popup->getComponent<ToolPopupParts>()) {
+        if (parts->icon && feed) parts->icon->picture = feed->iconMake;
+        if (DragLuoiliem* drag = parts->btn.get()) {
+            drag->idtuita = idtui;
+            drag->thucan = true;
+        }
+        if (auto* p = PlayerPrefsController::instance.get(); p && parts->count)
+            parts->count->setText(std::to_string(p->getVpKho(idtui)));
     }
-    if (lark::GameObject* label = childAt(childAt(btn, 1), 0))
-        if (auto* t = label->getComponent<lark::Text>())
-            if (auto* p = PlayerPrefsController::instance.get())
-                t->setText(std::to_string(p->getVpKho(idtui)));
     lark::destroy(popup, 4);
     scaleBySize(popup);
 }
@@ -67,8 +67,8 @@ void GameManagerControll::_sinhtuithucan(int idtui, float x, float y, float z) {
     tuita = bag;
     if (auto* f = bag->getComponent<HatgiongForllow>()) f->idHatgiong = idtui;
     if (const NongSan* feed = item(idtui))
-        if (auto* s = childAt(bag, 0) ? childAt(bag, 0)->getComponent<lark::SpriteRenderer>() : nullptr)
-            s->picture = feed->iconMake;
+        if (auto* parts = bag->getComponent<PictureParts>(); parts && parts->picture)
+            parts->picture->picture = feed->iconMake;
 }
 
 void GameManagerControll::loadPest() {
@@ -96,7 +96,7 @@ void GameManagerControll::showCVPets(lark::GameObject* obj, int timeLife) {
         dongho->_Dem(timeLife);
     }
     // A pet's cycle can be neither bought nor shortened: no title, price or buttons.
-    if (lark::GameObject* panel = childAt(popup, 0))
+    if (lark::GameObject* panel = popup->find("panel"))
         for (const char* name : {"title", "btnBuy", "btnSpeedTime"})
             if (lark::GameObject* part = panel->find(name)) part->setActive(false);
     scaleBySize(popup);

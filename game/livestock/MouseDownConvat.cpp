@@ -1,10 +1,14 @@
 #include "game/livestock/MouseDownConvat.h"
 
+#include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/time/Time.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/HatgiongForllow.h"
@@ -17,7 +21,6 @@ namespace lm {
 
 void MouseDownConvat::start() {
     if (chuongController) idLuoi = chuongController->idChuong;
-    if (!spThucan && gameObject()->childCount() > 1) spThucan = gameObject()->child(1);
     if (!skeleton) skeleton = gameObject()->getComponentInChildren<lark::SkeletonAnimation>();
     if (objhothuhoach) objhothuhoach->setActive(false);
     if (spThucan) spThucan->setActive(false);
@@ -29,7 +32,7 @@ void MouseDownConvat::describe(nlohmann::json& out) const {
     out["idLuoi"] = idLuoi;
     out["idConvat"] = idConvat;
     out["nameE"] = nameE;
-    out["trangthai"] = trangthai;
+    out["trangthai"] = nameOf(trangthai);
     out["timeClock"] = timeClock;
     out["checkThuhoach"] = checkThuhoach;
 }
@@ -61,7 +64,7 @@ void MouseDownConvat::setAnimation(const std::string& name) {
 
 void MouseDownConvat::onTriggerStay(lark::Collider2D& other) {
     lark::GameObject* tool = other.gameObject();
-    if (!tool || !tool->compareTag("tuithucan") || trangthai != "null") return;
+    if (!tool || !tool->compareTag("tuithucan") || trangthai != Trangthai::null) return;
     auto* bag = tool->getComponent<HatgiongForllow>();
     if (!bag || bag->idHatgiong != idthucan) return;
     PlayerPrefsController* p = prefs();
@@ -71,84 +74,86 @@ void MouseDownConvat::onTriggerStay(lark::Collider2D& other) {
         p->removeVpKho(idthucan, 1);
         _choAn();
     } else if (!checkShowText) {
-        startCoroutine(delayShowText());
+        delayShowText();
         if (auto* area = tool->getComponent<lark::CircleCollider2D>()) area->setEnabled(false);
         h->showObjText(gameObject()->transform().position(),
                        Until::text("Không đủ thức ăn", "Not enough food"), false);
     }
 }
 
-lark::Task MouseDownConvat::delayShowText() {
+void MouseDownConvat::delayShowText() {
     checkShowText = true;
-    co_await lark::wait(1.5);
-    checkShowText = false;
+    textUntil_ = lark::Time::time() + 1.5;
+}
+
+ChuongRules MouseDownConvat::rules() const {
+    return ChuongRules(*prefs(), lark::Engine::instance()->clock());
 }
 
 void MouseDownConvat::_choAn() {
     if (chuongController) chuongController->sinhTuiThucAn(gameObject()->transform().position(), thucan);
-    if (PlayerPrefsController* p = prefs()) {
-        p->setTimeStartConvat(idLuoi, idConvat, Until::timeNow());
-        p->setChoan(idLuoi, idConvat, 1);
-    }
+    if (prefs()) rules().choAn(idLuoi, idConvat);
     setAnimation("eat");
     convatPt();
 }
 
 void MouseDownConvat::convatPt() {
-    trangthai = "phattrien";
+    trangthai = Trangthai::phattrien;
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStartConvat(idLuoi, idConvat) : 0;
-    timeDachay = Until::timeNow() - timeStart;
-    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timept));
+    countdown_ = Countdown(timeStart, timept);
+    std::int64_t now = Countdown::now();
+    timeDachay = static_cast<int>(std::clamp<std::int64_t>(countdown_.elapsed(now), INT_MIN, INT_MAX));
+    timeClock = static_cast<int>(countdown_.timeLeft(now));
     if (spThucan) spThucan->setActive(true);
-    restartCountdown();
+    chayPt();
 }
 
-void MouseDownConvat::restartCountdown() {
-    // One countdown per animal: a second one would show the product twice.
-    if (countdown_) stopCoroutine(countdown_);
-    countdown_ = startCoroutine(chayPt());
-}
-
-lark::Task MouseDownConvat::chayPt() {
-    for (;;) {
-        // The stored stamp is the truth: a sleeping computer or a pill is right at the next step.
-        timeClock = static_cast<int>(Until::secondsLeft(timeStart, timept));
-        if (timeClock <= 0) {
-            timeClock = 0;
-            setAnimation("stand");
-            if (spThucan) spThucan->setActive(false);
-            checkThuhoach = true;
-            trangthai = "thuhoach";
-            if (objhothuhoach) objhothuhoach->setActive(true);
-            break;
-        }
-        setAnimation("eat");
-        co_await lark::wait(1);
+void MouseDownConvat::update() {
+    if (trangthai == Trangthai::phattrien) chayPt();
+    if (hungryAt_ >= 0 && lark::Time::time() >= hungryAt_) {
+        hungryAt_ = -1;
+        trangthai = Trangthai::null;
     }
-    countdown_ = {};
+    if (textUntil_ >= 0 && lark::Time::time() >= textUntil_) {
+        textUntil_ = -1;
+        checkShowText = false;
+    }
+}
+
+void MouseDownConvat::chayPt() {
+    if (trangthai != Trangthai::phattrien) return;
+    // The stored stamp is the truth: a sleeping computer or a pill is right at the next step.
+    timeClock = static_cast<int>(countdown_.timeLeft());
+    if (timeClock > 0) {
+        setAnimation("eat");
+        return;
+    }
+    timeClock = 0;
+    setAnimation("stand");
+    if (spThucan) spThucan->setActive(false);
+    checkThuhoach = true;
+    trangthai = Trangthai::thuhoach;
+    if (objhothuhoach) objhothuhoach->setActive(true);
 }
 
 int MouseDownConvat::getKcpt() {
-    return kcptFor(timept, timeClock, kcpt);
+    return countdown_.kcpt(kcpt, Countdown::now());
 }
 
 void MouseDownConvat::buyKcpt() {
     // The popup outlives the countdown by up to 3 s; a product already waiting costs nothing more.
-    if (trangthai != "phattrien") return;
+    if (trangthai != Trangthai::phattrien) return;
     if (!payKcpt(gameObject()->transform().position())) return;
-    prefs()->setTimeStartConvat(idLuoi, idConvat, 0);
-    timeStart = 0;
-    timeClock = 0;
-    restartCountdown();
+    rules().finishNow(idLuoi, idConvat);
+    convatPt();
 }
 
 void MouseDownConvat::speedTime() {
-    if (trangthai != "phattrien") return;
+    if (trangthai != Trangthai::phattrien || !prefs()) return;
     // The cut goes into the stored stamp, so the next step and a restart both keep it.
-    timeStart = pillStart(timept, timeClock);
-    if (PlayerPrefsController* p = prefs()) p->setTimeStartConvat(idLuoi, idConvat, timeStart);
-    restartCountdown();
+    rules().speedTime(idLuoi, idConvat, timept);
+    convatPt();
 }
 
 void MouseDownConvat::thuhoach() {
@@ -156,28 +161,22 @@ void MouseDownConvat::thuhoach() {
     GameManagerControll* h = hub();
     if (!p || !h || !checkThuhoach) return;
     checkThuhoach = false;
-    startCoroutine(delayTrangthai());
+    delayTrangthai();
     if (objhothuhoach) objhothuhoach->setActive(false);
     h->mouseDownConvat = this;
     h->playEff(1, gameObject()->transform().position());
     h->_sinhObjThuhoach(gameObject(), idSP, "convat");
-    p->setTimeStartConvat(idLuoi, idConvat, 0);
-    p->setChoan(idLuoi, idConvat, 0);
+    rules().thuhoach(idLuoi, idConvat);
     p->addKho(idSP, 1);
 }
 
-lark::Task MouseDownConvat::delayTrangthai() {
-    co_await lark::wait(1);
-    trangthai = "null";
+void MouseDownConvat::delayTrangthai() {
+    hungryAt_ = lark::Time::time() + 1;
 }
 
 void MouseDownConvat::changeConvat(int idluoicu, int idluoimoi) {
-    PlayerPrefsController* p = prefs();
-    if (!p || idluoicu == idluoimoi) return;
-    p->setTimeStartConvat(idluoimoi, idConvat, p->getTimeStartConvat(idluoicu, idConvat));
-    p->setChoan(idluoimoi, idConvat, p->getChoan(idluoicu, idConvat));
-    p->setTimeStartConvat(idluoicu, idConvat, 0);
-    p->setChoan(idluoicu, idConvat, 0);
+    if (!prefs() || idluoicu == idluoimoi) return;
+    rules().changeConvat(idluoicu, idluoimoi, idConvat);
     idLuoi = idluoimoi;
 }
 
@@ -191,12 +190,12 @@ void MouseDownConvat::onMouseUp() {
     if (!h) return;
     playSoundAnimal();
     h->mouseDownConvat = this;
-    if (trangthai == "phattrien") {
+    if (trangthai == Trangthai::phattrien) {
         checkThuhoach = false;
         h->timeptConvat = timept;
         h->nameConvat = Until::checkLanguage() ? nameV : nameE;
         h->showCanvasTime(gameObject(), timeClock, true);
-    } else if (trangthai == "thuhoach" && checkThuhoach) {
+    } else if (trangthai == Trangthai::thuhoach && checkThuhoach) {
         thuhoach();
     } else if (chuongController) {
         chuongController->showCanvasTA();

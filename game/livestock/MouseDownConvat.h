@@ -3,8 +3,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "engine/time/Coroutine.h"
+#include "game/core/Countdown.h"
 #include "game/field/SpeedUpTarget.h"
+#include "game/livestock/ChuongRules.h"
 
 namespace lark {
 class GameObject;
@@ -33,13 +34,16 @@ public:
     float mouseTime = 0;
     lark::Vec2 vitricu;
     lark::Handle<lark::GameObject> spThucan;
-    std::string trangthai = "null";
+    Trangthai trangthai = Trangthai::null;
     int timeDachay = 0, timeClock = 0, timeStart = 0;
     bool checkThuhoach = false;
     bool checkShowText = false;
     lark::Handle<lark::SkeletonAnimation> skeleton;
 
     void start() override;
+    // The countdown and the short waits advance here, from the stored stamp and the game's time, so an
+    // animal hidden for a while (its pen being moved) is right again the frame it shows.
+    void update() override;
     void describe(nlohmann::json& out) const override;
     void onMouseDown() override;
     void onMouseUp() override;
@@ -49,13 +53,14 @@ public:
     void playSoundAnimal();
     void _choAn();
     void convatPt();
-    lark::Task chayPt();
+    // One countdown step: shows the product when its time is up.
+    void chayPt();
     int getKcpt() override;
     void buyKcpt() override;
     void speedTime() override;
     void thuhoach();
-    lark::Task delayTrangthai();
-    lark::Task delayShowText();
+    void delayTrangthai();
+    void delayShowText();
     void changeConvat(int idluoicu, int idluoimoi);
 
     // The sound index of an animal's voice by its English name, or -1.
@@ -63,8 +68,10 @@ public:
 
 private:
     void setAnimation(const std::string& name);
-    void restartCountdown();
-    lark::CoroutineHandle countdown_;
+    ChuongRules rules() const;
+    Countdown countdown_;
+    double hungryAt_ = -1;   // game time at which a collected animal takes food again
+    double textUntil_ = -1;  // game time until which the missing-food message is not repeated
 };
 
 }  // namespace lm

@@ -1,13 +1,17 @@
 #include "game/livestock/PetsControll.h"
 
+#include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/livestock/LivestockParts.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
 
@@ -27,9 +31,9 @@ void PetsControll::start() {
     if (objChothuhoach) objChothuhoach->setActive(false);
     PlayerPrefsController* p = prefs();
     if (!p) return;
-    trangthai = p->getTTPets(idconvat);
+    trangthai = trangthaiOf(p->getTTPets(idconvat));
     if (checkInstance) {
-        p->setTimeStartPets(idconvat, Until::timeNow());
+        p->setTimeStartPets(idconvat, Countdown::stored(Countdown::now()));
         checkInstance = false;
     }
     ptGieng();
@@ -37,35 +41,41 @@ void PetsControll::start() {
 
 void PetsControll::describe(nlohmann::json& out) const {
     out["idconvat"] = idconvat;
-    out["trangthai"] = trangthai;
+    out["trangthai"] = nameOf(trangthai);
     out["timeClock"] = timeClock;
 }
 
 void PetsControll::ptGieng() {
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStarPets(idconvat) : 0;
-    timeDachay = Until::timeNow() - timeStart;
-    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timept));
-    if (countdown_) stopCoroutine(countdown_);
-    countdown_ = startCoroutine(chayPtGieng());
+    countdown_ = Countdown(timeStart, timept);
+    std::int64_t now = Countdown::now();
+    timeDachay = static_cast<int>(std::clamp<std::int64_t>(countdown_.elapsed(now), INT_MIN, INT_MAX));
+    timeClock = static_cast<int>(countdown_.timeLeft(now));
+    nextCycleAt_ = -1;
+    counting_ = true;
+    chayPtGieng();
 }
 
-lark::Task PetsControll::chayPtGieng() {
-    for (;;) {
-        timeClock = static_cast<int>(Until::secondsLeft(timeStart, timept));
-        if (timeClock <= 0) {
-            timeClock = 0;
-            trangthai = "thuhoach";
-            if (objChothuhoach) objChothuhoach->setActive(true);
-            break;
-        }
-        if (trangthai != "phattrien") {
-            trangthai = "phattrien";
-            if (PlayerPrefsController* p = prefs()) p->setTTPets(idconvat, "phattrien");
-        }
-        co_await lark::wait(1);
+void PetsControll::update() {
+    if (nextCycleAt_ >= 0 && lark::Time::time() >= nextCycleAt_) ptGieng();
+    chayPtGieng();
+}
+
+void PetsControll::chayPtGieng() {
+    if (!counting_) return;
+    timeClock = static_cast<int>(countdown_.timeLeft());
+    if (timeClock <= 0) {
+        timeClock = 0;
+        counting_ = false;
+        trangthai = Trangthai::thuhoach;
+        if (objChothuhoach) objChothuhoach->setActive(true);
+        return;
     }
-    countdown_ = {};
+    if (trangthai != Trangthai::phattrien) {
+        trangthai = Trangthai::phattrien;
+        if (PlayerPrefsController* p = prefs()) p->setTTPets(idconvat, nameOf(Trangthai::phattrien));
+    }
 }
 
 void PetsControll::playSoundDV() {
@@ -75,25 +85,26 @@ void PetsControll::playSoundDV() {
 }
 
 void PetsControll::thuhoach() {
-    if (trangthai != "thuhoach") return;
-    trangthai = "null";
-    if (PlayerPrefsController* p = prefs()) p->setTTPets(idconvat, "null");
+    if (trangthai != Trangthai::thuhoach) return;
+    trangthai = Trangthai::null;
+    if (PlayerPrefsController* p = prefs()) p->setTTPets(idconvat, nameOf(Trangthai::null));
     if (objChothuhoach) objChothuhoach->setActive(false);
-    startCoroutine(delayRandomItem());
+    delayRandomItem();
 }
 
-lark::Task PetsControll::delayRandomItem() {
+void PetsControll::delayRandomItem() {
     if (GameManagerControll* h = hub()) {
         h->playEff(1, position());
         std::string icon;
-        if (objChothuhoach && objChothuhoach->childCount() > 0)
-            if (auto* s = objChothuhoach->child(0)->getComponent<lark::SpriteRenderer>()) icon = s->picture;
+        if (auto* parts = objChothuhoach ? objChothuhoach->getComponent<PictureParts>() : nullptr)
+            if (parts->picture) icon = parts->picture->picture;
         h->sinhvatphamnhan(position(), icon, h->posKho);
     }
     getRewars();
-    co_await lark::wait(0.5);
-    if (PlayerPrefsController* p = prefs()) p->setTimeStartPets(idconvat, Until::timeNow());
-    ptGieng();
+    if (PlayerPrefsController* p = prefs())
+        p->setTimeStartPets(idconvat, Countdown::stored(Countdown::now()));
+    counting_ = false;
+    nextCycleAt_ = lark::Time::time() + 0.5;
 }
 
 void PetsControll::getRewars() {
@@ -113,9 +124,9 @@ void PetsControll::onMouseDown() {
 void PetsControll::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
     playSoundDV();
-    if (trangthai == "thuhoach") {
+    if (trangthai == Trangthai::thuhoach) {
         thuhoach();
-    } else if (trangthai == "phattrien") {
+    } else if (trangthai == Trangthai::phattrien) {
         if (GameManagerControll* h = hub()) h->showCVPets(gameObject(), timeClock);
     }
 }

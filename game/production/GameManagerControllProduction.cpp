@@ -59,13 +59,16 @@ void GameManagerControll::setDialogMokhoaSx(int k) {
 void GameManagerControll::btnYesMothemOsxClick() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     lark::GameObject* d = dialogAt(dialogThemOsx);
-    if (!p || !d) return;
+    LoadDialogNhamay* panel = panelSx.get();
+    if (!p || !d || !panel || panel->idBtn < 0 || panel->idBtn > 2) return;
+    // The slot this answer buys: once it is open, a second answer pays nothing.
+    if (p->getOsx(panel->tagNhamay, panel->idNhamay, panel->idBtn) == 1) return;
     if (p->getDiamod() < kc) {
         showObjText(d->transform().position(), Until::text("Không đủ kim cương", "Not enough diamod"), true);
         return;
     }
     Until::checkShowDialogChild = false;
-    if (LoadDialogNhamay* panel = panelSx.get()) panel->themOsx();
+    panel->themOsx();
     p->exceptDiamod(kc);
     loadUIMain();
     startCoroutine(delayCloseDialog(d, true));

@@ -11,8 +11,10 @@ namespace lm {
 
 namespace {
 
-lark::Text* textAt(lark::GameObject* row, int i) {
-    return row && i < row->childCount() ? row->child(i)->getComponent<lark::Text>() : nullptr;
+// A row's parts by the names its builder gives them.
+lark::Text* textIn(lark::GameObject* row, const char* name) {
+    lark::GameObject* g = row ? row->find(name) : nullptr;
+    return g ? g->getComponent<lark::Text>() : nullptr;
 }
 
 }  // namespace
@@ -34,13 +36,13 @@ void ItemMakeSp::show() {
         const ItemOrder& e = itemNedd[i];
         row->setActive(true);
         int stock = p ? p->getVpKho(e.idVatphams) : 0;
-        if (lark::Text* have = textAt(row, 0)) {
+        if (lark::Text* have = textIn(row, "txtKho")) {
             have->setText(std::to_string(stock));
             have->color = stock < e.soluong ? lark::Color::hex(shortRgba) : lark::Color{1, 1, 1, 1};
         }
-        if (lark::Text* need = textAt(row, 1)) need->setText("/" + std::to_string(e.soluong));
-        if (row->childCount() > 2)
-            if (auto* img = row->child(2)->getComponent<lark::Image>()) {
+        if (lark::Text* need = textIn(row, "txtSl")) need->setText("/" + std::to_string(e.soluong));
+        if (lark::GameObject* icon = row->find("icon"))
+            if (auto* img = icon->getComponent<lark::Image>()) {
                 const NongSan* rec = h ? h->item(e.idVatphams) : nullptr;
                 img->picture = rec ? rec->hinhanh : "";
             }

@@ -25,7 +25,8 @@
 
 namespace lm {
 
-using panel::childOf;
+using panel::itemOf;
+using panel::lockOf;
 using panel::setActive;
 using panel::setDropEnabled;
 
@@ -51,8 +52,8 @@ void LoadDialogNhamay::loadDefault() {
     setActive(objTimeLoad.get(), false);
     for (int k = 0; k < 3; ++k) {
         lark::GameObject* slot = btnLock[k].get();
-        setActive(childOf(slot, 0), false);
-        setActive(childOf(slot, 1), true);
+        setActive(itemOf(slot), false);
+        setActive(lockOf(slot), true);
         if (k > 0) setActive(slot, false);
     }
 }
@@ -63,7 +64,7 @@ void LoadDialogNhamay::loadBtnLock() {
         lark::GameObject* slot = btnLock[k].get();
         setDropEnabled(slot, false);
         if (p && p->getOsx(tagNhamay, idNhamay, k) == 1) {
-            setActive(childOf(slot, 1), false);
+            setActive(lockOf(slot), false);
             setDropEnabled(slot, true);
             if (k + 1 <= 2) setActive(btnLock[k + 1].get(), true);
         }
@@ -116,7 +117,7 @@ void LoadDialogNhamay::demthoigian() {
 
 void LoadDialogNhamay::btnUnlockClick(int id) {
     if (id < 0 || id > 2) return;
-    lark::GameObject* lock = childOf(btnLock[id].get(), 1);
+    lark::GameObject* lock = lockOf(btnLock[id].get());
     if (!lock || !lock->activeInHierarchy()) return;
     idBtn = id;
     kc = slotPrices[id];
@@ -128,8 +129,8 @@ void LoadDialogNhamay::btnUnlockClick(int id) {
 
 void LoadDialogNhamay::themOsx() {
     lark::GameObject* slot = btnLock[idBtn].get();
-    setActive(childOf(slot, 0), false);
-    setActive(childOf(slot, 1), false);
+    setActive(itemOf(slot), false);
+    setActive(lockOf(slot), false);
     setDropEnabled(slot, true);
     if (idBtn + 1 <= 2) setActive(btnLock[idBtn + 1].get(), true);
     PlayerPrefsController* p = PlayerPrefsController::instance.get();

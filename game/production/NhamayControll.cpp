@@ -1,6 +1,7 @@
 #include "game/production/NhamayControll.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -11,9 +12,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Countdown.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
-#include "game/field/SpeedUpTarget.h"
+#include "game/production/FactoryQueue.h"
 #include "game/production/LoadDialogNhamay.h"
 #include "game/production/PanelParts.h"
 #include "game/production/SPChothuhoach.h"
@@ -22,7 +24,8 @@
 
 namespace lm {
 
-using panel::childOf;
+using panel::itemOf;
+using panel::lockOf;
 using panel::setActive;
 using panel::setDropEnabled;
 
@@ -32,7 +35,7 @@ constexpr int dialogNhamay = 3;
 constexpr int effHarvest = 1;
 
 void setSlotGood(lark::GameObject* slot, const std::string& picture) {
-    lark::GameObject* img = childOf(slot, 0);
+    lark::GameObject* img = itemOf(slot);
     if (!img) return;
     if (auto* i = img->getComponent<lark::Image>()) i->picture = picture;
     img->setActive(!picture.empty());
@@ -61,10 +64,9 @@ void NhamayControll::start() {
 
 void NhamayControll::locatePanel() {
     GameManagerControll* h = hub();
-    lark::GameObject* dialog =
-        h && dialogNhamay < static_cast<int>(h->dialog.size()) ? h->dialog[dialogNhamay].get() : nullptr;
-    lark::GameObject* panel = childOf(childOf(dialog, 0), idPanelNhamay);
-    LoadDialogNhamay* d = panel ? panel->getComponent<LoadDialogNhamay>() : nullptr;
+    LoadDialogNhamay* d = h && idPanelNhamay >= 0 && idPanelNhamay < static_cast<int>(h->panelsNhamay.size())
+                              ? h->panelsNhamay[idPanelNhamay].get()
+                              : nullptr;
     if (!d) {
         std::cerr << "factory " << tagNhamay() << " " << idLuoi << ": the factory dialog has no panel "
                   << idPanelNhamay << "\n";
@@ -105,66 +107,43 @@ void NhamayControll::showHead(bool on) {
     setActive(btnBuy.get(), on);
 }
 
+FactoryQueue NhamayControll::queue() const {
+    GameManagerControll* h = hub();
+    return FactoryQueue(*prefs(), lark::Engine::instance()->clock(), tagNhamay(), idLuoi, [h](int idsp) {
+        const NongSan* rec = h ? h->item(idsp) : nullptr;
+        return rec ? rec->timept : 0;
+    });
+}
+
 void NhamayControll::loadListMake() {
-    PlayerPrefsController* p = prefs();
-    if (!p) return;
-    const std::string& tag = tagNhamay();
-    listMake = p->getListMake(tag, idLuoi);
-    vpDahoanthanh.clear();
+    if (!prefs()) return;
+    // Every good whose end has passed is finished, as long as the finished list has room; a finished good
+    // that finds it full stays at the head until goods are taken.
+    FactoryQueue::CatchUp done = queue().catchUp();
+    vpDahoanthanh = done.finished;
+    held_ = done.held;
+    listMake = queue().listMake();
+    for (int g : vpDahoanthanh) sinhthuhoach(g);
     if (listMake.empty()) {
-        held_ = false;
         showHead(false);
         drawWaitingGoods();
         return;
     }
-    // Walk the queue from the stored stamp: every good whose end has passed is finished, as long as the
-    // finished list has room; a finished good that finds it full stays at the head until goods are taken.
-    std::int64_t now = Until::timeNow();
-    std::int64_t t = p->getTimeStartSP(tag, idLuoi);
-    std::size_t room = maxGoods - std::min<std::size_t>(maxGoods, p->getListThuhoach(tag, idLuoi).size());
-    held_ = false;
-    for (int g : listMake) {
-        const NongSan* rec = record(g);
-        std::int64_t timept = rec ? rec->timept : 0;
-        if (now >= t + timept && t <= now) {
-            if (vpDahoanthanh.size() >= room) {
-                held_ = true;
-                break;
-            }
-            t += timept;
-            vpDahoanthanh.push_back(g);
-            p->setTimeStartSanpham(tag, idLuoi, static_cast<int>(t));
-            continue;
-        }
-        break;
-    }
-    for (int g : vpDahoanthanh) sinhthuhoach(g);
-    if (!listMake.empty()) ptSanpham(listMake.front());
+    ptSanpham(listMake.front());
     drawWaitingGoods();
 }
 
 void NhamayControll::sinhthuhoach(int g) {
+    (void)g;
     checkThuhoach = true;
-    trangthai = "thuhoach";
-    PlayerPrefsController* p = prefs();
-    if (!p) return;
-    p->setThuhoach(tagNhamay(), idLuoi, g);
+    trangthai = Trangthai::thuhoach;
     sinhObjChothuhoach();
-    if (!listMake.empty()) {
-        p->removeListMake(tagNhamay(), idLuoi, static_cast<int>(listMake.size()));
-        listMake.erase(listMake.begin());
-    }
     loadNextItemMake();
 }
 
 int NhamayControll::remainingOfHead() const {
-    PlayerPrefsController* p = prefs();
-    std::int64_t start = p ? p->getTimeStartSP(tagNhamay(), idLuoi) : 0;
-    std::int64_t ran = static_cast<std::int64_t>(Until::timeNow()) - start;
     // A stamp in the future (the clock was set back) counts as due.
-    if (ran < 0) return 0;
-    std::int64_t left = static_cast<std::int64_t>(timeSP) - ran;
-    return static_cast<int>(std::max<std::int64_t>(left, -1));
+    return prefs() ? static_cast<int>(queue().head().timeLeft()) : 0;
 }
 
 void NhamayControll::ptSanpham(int idsp) {
@@ -181,61 +160,60 @@ void NhamayControll::ptSanpham(int idsp) {
     showHead(true);
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStartSP(tagNhamay(), idLuoi) : 0;
-    timeDachay = Until::timeNow() - timeStart;
+    timeDachay = static_cast<int>(
+        std::clamp<std::int64_t>(Countdown(timeStart, timeSP).elapsed(Countdown::now()), INT_MIN, INT_MAX));
     timeClock = remainingOfHead();
     startCountdown();
 }
 
 void NhamayControll::startCountdown() {
     if (ticking_) return;
-    chaysp = startCoroutine(chayPtSP(idSP));
-    // Its first step runs at once and may already have ended it.
-    if (!ticking_) chaysp = {};
+    ticking_ = true;
+    // Its first step runs at once and may already end it.
+    chayPtSP(idSP);
 }
 
 void NhamayControll::stopCountdown() {
-    if (ticking_) stopCoroutine(chaysp);
     ticking_ = false;
-    chaysp = {};
 }
 
 void NhamayControll::onDisable() {
-    // The engine stops an inactive object's routines.
-    ticking_ = false;
+    // The engine stops an inactive object's routines; the countdown goes on from the stamp when shown.
     handingOut_ = false;
-    chaysp = {};
 }
 
-lark::Task NhamayControll::chayPtSP(int id) {
+void NhamayControll::update() {
+    if (ticking_) chayPtSP(idSP);
+}
+
+void NhamayControll::chayPtSP(int id) {
     (void)id;
-    ticking_ = true;
-    for (;;) {
+    while (ticking_) {
         if (listMake.empty()) break;
         // Every step works from the stored stamp, so a computer that slept keeps the right time.
+        int before = timeClock;
         timeClock = remainingOfHead();
         if (timeClock < 1) {
             if (finishHead()) continue;
             break;
         }
-        if (trangthai != "phattrien") {
-            trangthai = "phattrien";
+        if (trangthai != Trangthai::phattrien) {
+            trangthai = Trangthai::phattrien;
             setRun(true);
         }
-        if (drawsPanel() && panelSX->gameObject()->activeInHierarchy()) panelSX->demthoigian();
-        co_await lark::wait(1);
+        if (timeClock != before && drawsPanel() && panelSX->gameObject()->activeInHierarchy())
+            panelSX->demthoigian();
+        return;
     }
     ticking_ = false;
-    chaysp = {};
 }
 
 bool NhamayControll::finishHead() {
-    PlayerPrefsController* p = prefs();
-    if (!p || listMake.empty()) return false;
-    const std::string& tag = tagNhamay();
-    trangthai = "thuhoach";
+    if (!prefs() || listMake.empty()) return false;
+    trangthai = Trangthai::thuhoach;
     setRun(false);
     checkThuhoach = true;
-    if (static_cast<int>(p->getListThuhoach(tag, idLuoi).size()) >= maxGoods) {
+    if (!queue().finishHead()) {
         // No room: the good stays finished at the head; the bubble's goods free room when taken.
         held_ = true;
         timeClock = 0;
@@ -243,30 +221,28 @@ bool NhamayControll::finishHead() {
         return false;
     }
     held_ = false;
-    p->setThuhoach(tag, idLuoi, listMake.front());
     sinhObjChothuhoach();
-    p->removeListMake(tag, idLuoi, static_cast<int>(listMake.size()));
-    listMake.erase(listMake.begin());
     loadNextItemMake();
     if (listMake.empty()) {
         showHead(false);
         return false;
     }
-    p->setTimeStartSanpham(tag, idLuoi, Until::timeNow());
     ptSanpham(listMake.front());
     return true;
 }
 
-void NhamayControll::releaseHeld() {
-    PlayerPrefsController* p = prefs();
-    if (!held_ || !p) return;
-    const std::string& tag = tagNhamay();
-    listMake = p->getListMake(tag, idLuoi);
-    if (listMake.empty() || static_cast<int>(p->getListThuhoach(tag, idLuoi).size()) >= maxGoods) return;
+bool NhamayControll::releaseHeldRecord() {
+    if (!held_ || !prefs() || !queue().releaseHeld()) return false;
     held_ = false;
-    // The factory stood still while the good waited, so the next good starts now, not at its end.
-    sinhthuhoach(listMake.front());
-    p->setTimeStartSanpham(tag, idLuoi, Until::timeNow());
+    listMake = queue().listMake();
+    return true;
+}
+
+void NhamayControll::releaseHeld() {
+    if (!releaseHeldRecord()) return;
+    checkThuhoach = true;
+    trangthai = Trangthai::thuhoach;
+    sinhObjChothuhoach();
     loadListMake();
 }
 
@@ -307,13 +283,13 @@ void NhamayControll::checkMake(const std::string& ic) {
     if (listMake.empty()) return;
     if (listMake.size() == 1) {
         // The factory was idle: the good starts now.
-        p->setTimeStartSanpham(tagNhamay(), idLuoi, Until::timeNow());
+        queue().startIfIdle();
         ptSanpham(listMake.front());
         return;
     }
     for (auto& slot : btnLock) {
-        lark::GameObject* img = childOf(slot.get(), 0);
-        lark::GameObject* lock = childOf(slot.get(), 1);
+        lark::GameObject* img = itemOf(slot.get());
+        lark::GameObject* lock = lockOf(slot.get());
         if (!img || !lock || lock->activeSelf() || img->activeSelf()) continue;
         setSlotGood(slot.get(), ic);
         setDropEnabled(slot.get(), false);
@@ -338,7 +314,7 @@ void NhamayControll::sinhObjChothuhoach() {
 
 int NhamayControll::getKcpt() {
     const NongSan* rec = record(idSP);
-    return SpeedUpTarget::kcptFor(timeSP, timeClock, rec ? rec->kcpt : 1);
+    return Countdown::kcptFor(timeSP, timeClock, rec ? rec->kcpt : 1);
 }
 
 void NhamayControll::btnBuyKcpt() {
@@ -352,7 +328,7 @@ void NhamayControll::btnBuyKcpt() {
     }
     p->exceptDiamod(price);
     h->loadUIMain();
-    p->setTimeStartSanpham(tagNhamay(), idLuoi, 0);
+    queue().speedUp();
     timeClock = 0;
     stopCountdown();
     startCountdown();
@@ -369,17 +345,13 @@ void NhamayControll::thuhoach(int id) {
     PlayerPrefsController* p = prefs();
     GameManagerControll* h = hub();
     if (!objchothuhoach || !p || !h || handingOut_) return;
-    listthuhoach = p->getListThuhoach(tagNhamay(), idLuoi);
-    int n = static_cast<int>(listthuhoach.size());
-    if (n == 0) return;
-    int pos = id < n ? id : n - 1;
     if (auto* sp = objchothuhoach->getComponent<SPChothuhoach>()) sp->hideGood(id);
-    int good = listthuhoach[pos];
+    int good = queue().thuhoach(id);
+    if (good == 0) return;
     h->playEff(effHarvest, position());
     h->_sinhObjThuhoach(gameObject(), good, "nhamay");
     p->addKho(good, unitsOf(good));
-    p->removeItemListThuhoach(tagNhamay(), idLuoi, pos);
-    listthuhoach.erase(listthuhoach.begin() + pos);
+    listthuhoach = queue().listThuhoach();
     if (listthuhoach.empty()) {
         lark::destroy(objchothuhoach.get());
         objchothuhoach.reset();
@@ -410,23 +382,29 @@ lark::Task NhamayControll::handOut(int count) {
             vpDahoanthanh.clear();
             break;
         }
-        int good = listthuhoach[count];
-        if (h) {
-            h->playEff(effHarvest, position());
-            h->_sinhObjThuhoach(gameObject(), good, "nhamay");
-        }
         if (p) {
-            p->addKho(good, unitsOf(good));
             // Taken out of the stored list in the same step, so a restart neither repeats nor loses it;
             // goods that finish meanwhile sit after the ones being handed out and stay.
-            p->removeItemListThuhoach(tagNhamay(), idLuoi, count);
+            if (int good = queue().thuhoach(count)) {
+                if (h) {
+                    h->playEff(effHarvest, position());
+                    h->_sinhObjThuhoach(gameObject(), good, "nhamay");
+                }
+                p->addKho(good, unitsOf(good));
+            }
+            // That made room: a held good is recorded finished and the next good starts in this step,
+            // so a quit during the hand-out never dates it from the held good's end.
+            if (releaseHeldRecord()) loadListMake();
         }
         co_await lark::wait(0.3);
     }
     handingOut_ = false;
     PlayerPrefsController* p = prefs();
     listthuhoach = p ? p->getListThuhoach(tagNhamay(), idLuoi) : std::vector<int>{};
-    if (!listthuhoach.empty()) sinhObjChothuhoach();
+    if (!listthuhoach.empty()) {
+        checkThuhoach = true;
+        sinhObjChothuhoach();
+    }
     releaseHeld();
 }
 
@@ -503,7 +481,7 @@ void NhamayControll::describe(nlohmann::json& out) const {
     out["idSP"] = idSP;
     out["timeSP"] = timeSP;
     out["timeClock"] = timeClock;
-    out["trangthai"] = trangthai;
+    out["trangthai"] = nameOf(trangthai);
     out["checkThuhoach"] = checkThuhoach;
     out["held"] = held_;
 }

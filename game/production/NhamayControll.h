@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/time/Coroutine.h"
+#include "game/core/Countdown.h"
 
 namespace lark {
 class Image;
@@ -17,6 +18,7 @@ class Text;
 
 namespace lm {
 
+class FactoryQueue;
 class LoadDialogNhamay;
 struct NongSan;
 
@@ -45,8 +47,7 @@ public:
     int timeClock = 0;
     int timeStart = 0;
     int timeDachay = 0;
-    std::string trangthai = "null";
-    lark::CoroutineHandle chaysp;
+    Trangthai trangthai = Trangthai::null;
     lark::Handle<lark::GameObject> objchothuhoach;
     bool checkThuhoach = true;
     float mouseTime = 0;
@@ -54,6 +55,8 @@ public:
 
     void start() override;
     void onDisable() override;
+    // The head good's countdown advances here, from the stored stamp.
+    void update() override;
     void onMouseDown() override;
     void onMouseUp() override;
     void describe(nlohmann::json& out) const override;
@@ -65,7 +68,8 @@ public:
     void loadListMake();
     void sinhthuhoach(int g);
     void ptSanpham(int idsp);
-    lark::Task chayPtSP(int id);
+    // One countdown step: finishes the head good when its time is up, and the next ones due.
+    void chayPtSP(int id);
     void loadNextItemMake();
     // After the dialog appended a good to the stored queue: starts it on an idle factory, else shows ic.
     void checkMake(const std::string& ic);
@@ -84,6 +88,7 @@ public:
     bool handingOut() const { return handingOut_; }
 
 private:
+    FactoryQueue queue() const;
     bool drawsPanel() const;
     void locatePanel();
     void openDialog();
@@ -95,6 +100,8 @@ private:
     bool finishHead();
     // A collection freed room: a held head moves to the finished list and the next good starts now.
     void releaseHeld();
+    // Its stored part alone: the held good to the finished list and the next good's stamp now.
+    bool releaseHeldRecord();
     int remainingOfHead() const;
     int unitsOf(int idsp) const;
     const NongSan* record(int idsp) const;

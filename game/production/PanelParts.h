@@ -1,12 +1,29 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/physics/Collider2D.h"
+
+namespace lm {
+
+// A waiting slot's parts, handed over by its builder: the good's picture and the lock over it.
+class SlotParts : public lark::Behaviour {
+public:
+    lark::Handle<lark::GameObject> item, lock;
+};
+
+}  // namespace lm
 
 namespace lm::panel {
 
-// The factory panels are laid out by child index (a slot's good, then its lock); these read them safely.
-inline lark::GameObject* childOf(lark::GameObject* g, int i) {
-    return g && i >= 0 && i < g->childCount() ? g->child(i) : nullptr;
+inline lark::GameObject* itemOf(lark::GameObject* slot) {
+    auto* p = slot ? slot->getComponent<SlotParts>() : nullptr;
+    return p ? p->item.get() : nullptr;
+}
+
+inline lark::GameObject* lockOf(lark::GameObject* slot) {
+    auto* p = slot ? slot->getComponent<SlotParts>() : nullptr;
+    return p ? p->lock.get() : nullptr;
 }
 
 inline void setActive(lark::GameObject* g, bool on) {

@@ -16,10 +16,11 @@ class LoadDialogNhamay;
 // Production's part of the hub's state: the dragged product of the factory dialog, the drop colliders of
 // the factory panels and the slot being bought. The hub inherits it, so call sites read `gm->objMake`.
 struct ProductionHub {
-    lark::Prefab objMake;                               // the product dragged out of a recipe strip
-    std::vector<lark::Handle<lark::Collider2D>> box2D;  // every drop collider of the factory panels
-    lark::Handle<LoadDialogNhamay> panelSx;             // the panel whose slot is being bought
-    lark::Handle<lark::GameObject> objMakeDrag;         // the dragged product while it lives
+    lark::Prefab objMake;                                      // the product dragged out of a recipe strip
+    std::vector<lark::Handle<lark::Collider2D>> box2D;         // every drop collider of the factory panels
+    lark::Handle<LoadDialogNhamay> panelSx;                    // the panel whose slot is being bought
+    std::vector<lark::Handle<LoadDialogNhamay>> panelsNhamay;  // the factory dialog's panels by idPanelNhamay
+    lark::Handle<lark::GameObject> objMakeDrag;                // the dragged product while it lives
     // Drop colliders that were on when the slot dialog switched them all off; switched back on after it.
     std::vector<lark::Handle<lark::Collider2D>> box2DOn;
 };

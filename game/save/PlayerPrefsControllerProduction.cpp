@@ -37,13 +37,15 @@ std::vector<int> readPacked(const char* prefix, const std::string& tag, int f) {
     return out;
 }
 
-// Removes entry pos of a list of `count` entries: the later ones move down, the rest become 0.
-void removePacked(const char* prefix, const std::string& tag, int f, int pos, int count) {
+// Removes the pos-th entry as readPacked lists them and writes the rest back packed, so a damaged list
+// with gaps loses exactly the entry that was read there.
+void removePacked(const char* prefix, const std::string& tag, int f, int pos) {
+    std::vector<int> entries = readPacked(prefix, tag, f);
+    if (pos < 0 || pos >= static_cast<int>(entries.size())) return;
+    entries.erase(entries.begin() + pos);
     lark::KeyValueStore& s = PlayerPrefsController::store();
-    for (int k = pos; k + 1 < count; ++k)
-        s.setInt(entryKey(prefix, tag, f, k), s.getInt(entryKey(prefix, tag, f, k + 1)));
-    for (int k = count - 1; k < listSize; ++k)
-        if (k >= pos) s.setInt(entryKey(prefix, tag, f, k), 0);
+    for (int k = 0; k < listSize; ++k)
+        s.setInt(entryKey(prefix, tag, f, k), k < static_cast<int>(entries.size()) ? entries[k] : 0);
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ std::vector<int> PlayerPrefsController::getListMake(const std::string& objtag, i
 
 void PlayerPrefsController::removeListMake(const std::string& objtag, int idNhamay, int count) {
     if (count < 1 || count > listSize) return;
-    removePacked("listMake", objtag, idNhamay, 0, count);
+    removePacked("listMake", objtag, idNhamay, 0);
 }
 
 void PlayerPrefsController::setTimeStartSanpham(const std::string& objtag, int idnhamay, int time) {
@@ -85,7 +87,7 @@ void PlayerPrefsController::newListThuhoach(const std::string& objtag, int idNha
 
 void PlayerPrefsController::removeItemListThuhoach(const std::string& objtag, int idNhamay, int idPos) {
     if (idPos < 0 || idPos >= listSize) return;
-    removePacked("thuhoach", objtag, idNhamay, idPos, listSize);
+    removePacked("thuhoach", objtag, idNhamay, idPos);
 }
 
 void PlayerPrefsController::themOsx(const std::string& objtag, int idnhamay, int idO, int value) {

@@ -34,6 +34,7 @@
 #include "game/field/MouseDownThuhoach.h"
 #include "game/field/MouseDownTuoinuoc.h"
 #include "game/field/OdatControll.h"
+#include "game/field/ToolPopupParts.h"
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
@@ -173,11 +174,13 @@ lark::Prefab toolPopup(const std::string& name, std::vector<PopupButton> buttons
                 drag->tuoinuoc = buttons[i].tuoinuoc;
                 drag->xoacay = buttons[i].xoacay;
                 if (withCount && i == 0) {
-                    // Child 1 of the panel: the stock badge, its child 0 the count.
+                    // Second in the panel, after the first tool: the stock badge with the count.
                     lark::Image* badge = UiBuilder::image(s, panel, "count", "", UiBuilder::center,
                                                           {x + 34, -36}, {44, 34}, {0.15f, 0.45f, 0.8f, 1});
-                    UiBuilder::text(s, badge->gameObject(), "txt", "0", UiBuilder::center, {0, 0}, {44, 34},
-                                    22, white, true);
+                    auto* parts = root->addComponent<ToolPopupParts>();
+                    parts->btn = drag;
+                    parts->count = UiBuilder::text(s, badge->gameObject(), "txt", "0", UiBuilder::center,
+                                                   {0, 0}, {44, 34}, 22, white, true);
                     badge->gameObject()->setSiblingIndex(1);
                 }
             }
@@ -195,11 +198,11 @@ lark::Prefab timePopup() {
                 UiBuilder::image(s, root, "panel", "popup.panel", UiBuilder::center, {0, 95}, {340, 190})
                     ->gameObject();
             panel->getComponent<lark::Image>()->preserveAspect = false;
-            // Child 0: the bar; child 1: the title.
             lark::Image* track = UiBuilder::image(s, panel, "bar", "", UiBuilder::center, {0, 18}, {290, 30},
                                                   {0.35f, 0.25f, 0.15f, 1});
-            UiBuilder::text(s, panel, "title", "", UiBuilder::center, {0, 62}, {320, 40}, 26, ink, true)
-                ->outline = false;
+            dongho->txtTitle =
+                UiBuilder::text(s, panel, "title", "", UiBuilder::center, {0, 62}, {320, 40}, 26, ink, true);
+            dongho->txtTitle->outline = false;
             lark::Image* fill = UiBuilder::image(s, track->gameObject(), "fill", "", UiBuilder::center,
                                                  {0, 0}, {286, 26}, green);
             dongho->imgLoad = fill;

@@ -24,7 +24,9 @@
 #include "game/core/GameManagerControll.h"
 #include "game/field/DragLuoiliem.h"
 #include "game/field/HatgiongForllow.h"
+#include "game/field/ToolPopupParts.h"
 #include "game/livestock/ChuongController.h"
+#include "game/livestock/LivestockParts.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/livestock/MouseDownObjThuhoach.h"
 #include "game/livestock/PetsControll.h"
@@ -56,6 +58,7 @@ GameObject* readyBubble(Scene& s, GameObject* parent, const std::string& name, c
     anim->setBool("idle", true);
     GameObject* pic = sprite(s, root, "icon", picture, {0, 0.02f, -0.01f}, "move", 31);
     pic->transform().setLocalScale({0.75f, 0.75f, 1});
+    root->addComponent<PictureParts>()->picture = pic->getComponent<lark::SpriteRenderer>();
     root->addComponent<lark::CircleCollider2D>(0.32f, true);
     root->addComponent<MouseDownObjThuhoach>();
     return root;
@@ -67,13 +70,13 @@ lark::Prefab feedingEffect() {
                 GameObject* root = s.createObject("objTuithucan");
                 GameObject* icon = sprite(s, root, "icon", "", {0, 0.9f, -0.3f}, "move", 40);
                 icon->transform().setLocalScale({0.7f, 0.7f, 1});
+                root->addComponent<PictureParts>()->picture = icon->getComponent<lark::SpriteRenderer>();
                 lark::Tween::moveLocal(*icon, {0, 0.1f, -0.3f}, 0.7f, lark::Ease::OutQuad);
                 return root;
             }};
 }
 
-// The feed popup over a pen: child 0 the draggable bag button, its child 0 the icon and child 1 the count
-// badge (child 0 the number).
+// The feed popup over a pen: the draggable bag button with the feed's icon and its count badge.
 lark::Prefab feedPopup() {
     return {"objDragTuithucan", [](Scene& s) {
                 GameObject* root = UiBuilder::worldCanvas(s, "objDragTuithucan", {150, 150}, 0.007f,
@@ -81,12 +84,18 @@ lark::Prefab feedPopup() {
                 lark::Image* btn = UiBuilder::image(s, root, "btnTui", "popup.panel", UiBuilder::center,
                                                     {0, 190}, {130, 130}, white, true);
                 btn->preserveAspect = false;
-                btn->gameObject()->addComponent<DragLuoiliem>()->thucan = true;
-                UiBuilder::image(s, btn->gameObject(), "icon", "", UiBuilder::center, {0, 4}, {96, 96});
+                auto* drag = btn->gameObject()->addComponent<DragLuoiliem>();
+                drag->thucan = true;
+                lark::Image* icon =
+                    UiBuilder::image(s, btn->gameObject(), "icon", "", UiBuilder::center, {0, 4}, {96, 96});
                 lark::Image* badge = UiBuilder::image(s, btn->gameObject(), "count", "", UiBuilder::center,
                                                       {44, -44}, {52, 38}, {0.15f, 0.45f, 0.8f, 1});
-                UiBuilder::text(s, badge->gameObject(), "txt", "0", UiBuilder::center, {0, 0}, {52, 38}, 24,
-                                white, true);
+                lark::Text* count = UiBuilder::text(s, badge->gameObject(), "txt", "0", UiBuilder::center,
+                                                    {0, 0}, {52, 38}, 24, white, true);
+                auto* parts = root->addComponent<ToolPopupParts>();
+                parts->btn = drag;
+                parts->icon = icon;
+                parts->count = count;
                 return root;
             }};
 }
@@ -98,6 +107,7 @@ lark::Prefab feedBag() {
                 root->setTag("tuithucan");
                 GameObject* pic = sprite(s, root, "picture", "", {0, 0.1f, 0}, "move", 60);
                 pic->transform().setLocalScale({1.4f, 1.4f, 1});
+                root->addComponent<PictureParts>()->picture = pic->getComponent<lark::SpriteRenderer>();
                 root->addComponent<lark::CircleCollider2D>(0.22f, true);
                 root->addComponent<lark::Rigidbody2D>();
                 root->addComponent<HatgiongForllow>();
@@ -135,8 +145,9 @@ void decoratePen(GameObject* pen, const PenData& d, const lark::Prefab& effect, 
         animal->addComponent<lark::SkeletonAnimation>("stand");
         animal->addComponent<lark::BoxCollider2D>(Vec2{0.62f, 0.5f}, true);
         GameObject* marker = readyBubble(s, animal, "objhothuhoach", a.sanpham, {0, 0.62f, -0.1f});
-        sprite(s, animal, "spThucan", "trough", {0.3f, -0.3f, -0.02f}, "Default", 7);
+        GameObject* trough = sprite(s, animal, "spThucan", "trough", {0.3f, -0.3f, -0.02f}, "Default", 7);
         auto* c = animal->addComponent<MouseDownConvat>();
+        c->spThucan = trough;
         c->nameV = a.nameV;
         c->nameE = a.nameE;
         c->idConvat = static_cast<int>(i);

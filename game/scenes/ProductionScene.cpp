@@ -34,6 +34,7 @@
 #include "game/production/LoadDialogNhamay.h"
 #include "game/production/MouseDownObjThuhoachNhamay.h"
 #include "game/production/NhamayControll.h"
+#include "game/production/PanelParts.h"
 #include "game/production/SPChothuhoach.h"
 #include "game/production/VachamOsx.h"
 #include "game/scenes/AdsScene.h"
@@ -136,16 +137,16 @@ std::string factoryLabel(const GameContent& c, const std::string& tag) {
     return "Factory";
 }
 
-// One waiting slot: child 0 the good, child 1 the lock with its price; a button to buy it, a drop area.
+// One waiting slot: the good, the lock with its price over it; a button to buy it, a drop area.
 GameObject* buildSlot(Scene& s, GameObject* parent, LoadDialogNhamay* d, int k, Vec2 at,
                       GameManagerControll* hub) {
     lark::Button* btn = UiBuilder::button(
         s, parent, "osx" + std::to_string(k), "", UiBuilder::center, at, {140, 140},
         [d, k] { d->btnUnlockClick(k); }, wood);
     GameObject* slot = btn->gameObject();
-    UiBuilder::image(s, slot, "item", "", UiBuilder::center, {0, 0}, {100, 100})
-        ->gameObject()
-        ->setActive(false);
+    GameObject* item =
+        UiBuilder::image(s, slot, "item", "", UiBuilder::center, {0, 0}, {100, 100})->gameObject();
+    item->setActive(false);
     GameObject* lock =
         UiBuilder::image(s, slot, "lock", "", UiBuilder::center, {0, 0}, {140, 140}, lockShade)->gameObject();
     UiBuilder::image(s, lock, "iconLock", "hud.lock", UiBuilder::center, {0, 24}, {52, 52});
@@ -153,7 +154,10 @@ GameObject* buildSlot(Scene& s, GameObject* parent, LoadDialogNhamay* d, int k, 
                     {12, -36}, {60, 40}, 28, white, true);
     UiBuilder::image(s, lock, "iconKc", "hud.diamond", UiBuilder::center, {-26, -36}, {32, 32});
     auto* drop = slot->addComponent<lark::BoxCollider2D>(Vec2{140, 140}, true);
-    slot->addComponent<VachamOsx>()->icon = slot->child(0);
+    slot->addComponent<VachamOsx>()->icon = item;
+    auto* parts = slot->addComponent<SlotParts>();
+    parts->item = item;
+    parts->lock = lock;
     hub->box2D.push_back(drop);
     return slot;
 }
@@ -210,7 +214,8 @@ void buildUnlockPanel(Scene& s, GameObject* panel, const FactoryKind& kind,
     for (std::size_t i = 0; i < kind.recipes.size() && i < recipes.size(); ++i) {
         int slot = kind.recipes[i].videoSlot;
         if (slot < 0 || slot >= k->slots) continue;
-        GameObject* lock = recipes[i]->child(1);
+        GameObject* lock = recipes[i]->find("lock");
+        if (!lock) continue;
         unlock->imglock[slot] = lock;
         (*buttons)[slot] = recipes[i]->getComponent<lark::Button>();
         int id = rewardconttroler::rewardId(k->name, slot);
@@ -334,7 +339,7 @@ void ProductionScene::buildFactoryDialog(GamePlayBuild& b) {
     GameObject* root = UiBuilder::stretch(s, b.dialogs, "DialogNhamay");
     root->addComponent<lark::Image>()->color = {0, 0, 0, 0.55f};
     root->addComponent<MouseDownCloseDialog>();
-    // Child 0 holds one panel per factory kind, at the kind's panel index.
+    // One panel per factory kind, at the kind's panel index.
     GameObject* panels = UiBuilder::stretch(s, root, "panels");
     int count = 0;
     for (const FactoryKind& f : b.content.factories) count = std::max(count, f.idPanelNhamay + 1);
@@ -343,7 +348,8 @@ void ProductionScene::buildFactoryDialog(GamePlayBuild& b) {
         const FactoryKind* kind = nullptr;
         for (const FactoryKind& f : b.content.factories)
             if (f.idPanelNhamay == i) kind = &f;
-        buildPanel(b, panels, kind, card);
+        GameObject* panel = buildPanel(b, panels, kind, card);
+        hub->panelsNhamay.push_back(panel->getComponent<LoadDialogNhamay>());
     }
     root->setActive(false);
     hub->dialog[dialogNhamay] = root;

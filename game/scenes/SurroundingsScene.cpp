@@ -22,6 +22,7 @@
 #include "game/core/Until.h"
 #include "game/field/DragLuoiliem.h"
 #include "game/field/FieldTutorial.h"
+#include "game/field/ToolPopupParts.h"
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
@@ -58,7 +59,7 @@ lark::Prefab toolAnimation(const std::string& name, const std::string& picture) 
             }};
 }
 
-// The tool popup over a debris piece: child 0 the draggable tool, its child 0 the icon and child 1 the count.
+// The tool popup over a debris piece: the draggable tool with its icon and the count in stock.
 lark::Prefab toolPopup() {
     return {"cvPhamap", [](Scene& s) {
                 GameObject* root =
@@ -66,10 +67,14 @@ lark::Prefab toolPopup() {
                 lark::Image* btn = UiBuilder::image(s, root, "btnTool", "popup.panel", UiBuilder::center,
                                                     {0, 110}, {130, 130}, white, true);
                 btn->preserveAspect = false;
-                btn->gameObject()->addComponent<DragLuoiliem>()->vatpham = true;
-                UiBuilder::image(s, btn->gameObject(), "icon", "", UiBuilder::center, {0, 6}, {92, 92});
-                UiBuilder::text(s, btn->gameObject(), "count", "0", UiBuilder::center, {40, -44}, {60, 38},
-                                26, white, true);
+                auto* drag = btn->gameObject()->addComponent<DragLuoiliem>();
+                drag->vatpham = true;
+                auto* parts = root->addComponent<ToolPopupParts>();
+                parts->btn = drag;
+                parts->icon =
+                    UiBuilder::image(s, btn->gameObject(), "icon", "", UiBuilder::center, {0, 6}, {92, 92});
+                parts->count = UiBuilder::text(s, btn->gameObject(), "count", "0", UiBuilder::center,
+                                               {40, -44}, {60, 38}, 26, white, true);
                 return root;
             }};
 }

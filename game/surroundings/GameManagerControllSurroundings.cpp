@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <iostream>
 #include <string>
 
@@ -5,38 +7,56 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Countdown.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/DragLuoiliem.h"
+#include "game/field/ToolPopupParts.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/KhicauSchedule.h"
 #include "game/surroundings/MouseDownLockmap.h"
 #include "game/surroundings/MouseDownRac.h"
 #include "game/surroundings/QuaKhiCau.h"
 
 namespace lm {
 
+namespace {
+
+bool balloonInSky() {
+    for (lark::GameObject* b : lark::Engine::instance()->scene().findGameObjectsWithTag("khicau"))
+        if (!b->destroying()) return true;
+    return false;
+}
+
+KhicauSchedule schedule(PlayerPrefsController& p) {
+    return KhicauSchedule(p, lark::Engine::instance()->clock());
+}
+
+}  // namespace
+
 void GameManagerControll::chayKhicau() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     if (!p || !objKhicau || tfKhicau.empty()) return;
-    if (p->getChonhanKC()) {
+    if (schedule(*p).chonhan()) {
         lark::instantiate(objKhicau, tfKhicau[0]);
         return;
     }
     timeStart = p->getTimeStarKhicau();
-    timeDachay = Until::timeNow() - timeStart;
-    timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeDelayKhicau));
-    startCoroutine(chayPtGieng());
+    Countdown c = schedule(*p).countdown(timeDelayKhicau);
+    std::int64_t now = Countdown::now();
+    timeDachay = static_cast<int>(std::clamp<std::int64_t>(c.elapsed(now), INT_MIN, INT_MAX));
+    timeClock = static_cast<int>(c.timeLeft(now));
+    khicauRunning = true;
 }
 
-lark::Task GameManagerControll::chayPtGieng() {
-    for (;;) {
-        timeClock = static_cast<int>(Until::secondsLeft(timeStart, timeDelayKhicau));
-        if (timeClock <= 0) {
-            sinhKhicau();
-            co_return;
-        }
-        co_await lark::wait(1);
-    }
+void GameManagerControll::chayPtGieng() {
+    PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    if (!khicauRunning || !p) return;
+    timeClock = static_cast<int>(schedule(*p).countdown(timeDelayKhicau).timeLeft());
+    // A balloon still leaving holds the next one back only until it has gone.
+    if (!schedule(*p).due(timeDelayKhicau, balloonInSky())) return;
+    khicauRunning = false;
+    sinhKhicau();
 }
 
 void GameManagerControll::sinhKhicau() {
@@ -44,9 +64,8 @@ void GameManagerControll::sinhKhicau() {
     int n = static_cast<int>(tfKhicau.size());
     if (!p || !objKhicau || n < 1) return;
     // One balloon at a time: the tutorial asks for it both when the plot opens and when the mentor speaks.
-    for (lark::GameObject* b : lark::Engine::instance()->scene().findGameObjectsWithTag("khicau"))
-        if (!b->destroying()) return;
-    p->setTimeStartKhicau(Until::timeNow());
+    if (balloonInSky()) return;
+    schedule(*p).sinhKhicau();
     rdvt = n >= 3 ? lark::Engine::instance()->random().range(1, n - 1) : 0;
     lark::instantiate(objKhicau, tfKhicau[rdvt]);
 }
@@ -60,19 +79,16 @@ void GameManagerControll::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
     lark::GameObject* popup = lark::instantiate(cvPhamap, {at.x, at.y + (tree ? 0.5f : 0.0f), at.z}, obj);
     if (!popup) return;
     takePopupSlot(popup);
-    lark::GameObject* btn = childAt(popup, 0);
-    if (auto* drag = btn ? btn->getComponent<DragLuoiliem>() : nullptr) {
-        drag->vatpham = true;
-        drag->idtuita = idvatpham;
+    if (auto* parts = popup->getComponent<ToolPopupParts>()) {
+        if (DragLuoiliem* drag = parts->btn.get()) {
+            drag->vatpham = true;
+            drag->idtuita = idvatpham;
+        }
+        if (parts->icon && idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
+            parts->icon->picture = spVatpham[idvatpham];
+        if (PlayerPrefsController* p = PlayerPrefsController::instance.get(); p && parts->count)
+            parts->count->setText(std::to_string(p->getVpKho(MouseDownRac::itemOfName(obj->name()))));
     }
-    if (lark::GameObject* icon = childAt(btn, 0))
-        if (auto* img = icon->getComponent<lark::Image>();
-            img && idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
-            img->picture = spVatpham[idvatpham];
-    if (lark::GameObject* count = childAt(btn, 1))
-        if (auto* t = count->getComponent<lark::Text>())
-            if (PlayerPrefsController* p = PlayerPrefsController::instance.get())
-                t->setText(std::to_string(p->getVpKho(MouseDownRac::itemOfName(obj->name()))));
     lark::destroy(popup, 5);
     float s = Until::getSize();
     lark::Vec3 scale = popup->transform().localScale();
@@ -89,7 +105,8 @@ void GameManagerControll::showDialogBuyVatpham(int idvp) {
 
 void GameManagerControll::btnYesDialogVatpham(lark::GameObject* dialogObj) {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    if (!p) return;
+    // A second answer for a piece already bought pays nothing more.
+    if (!p || (mouseDownRac && mouseDownRac->clearing())) return;
     if (p->getDiamod() <= 0) {
         lark::Vec3 c = Until::centerCamera();
         showObjText({c.x, c.y, 0}, Until::text("Không đủ kim cương", "Not enough diamod"), true);

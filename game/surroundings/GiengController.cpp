@@ -1,9 +1,12 @@
 #include "game/surroundings/GiengController.h"
 
+#include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "game/content/NongSan.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
@@ -13,9 +16,12 @@
 
 namespace lm {
 
+GiengRules GiengController::rules() const {
+    return GiengRules(*prefs(), lark::Engine::instance()->clock());
+}
+
 void GiengController::start() {
-    if (checkInstanceObj)
-        if (PlayerPrefsController* p = prefs()) p->setTimeStarGieng(idgieng, Until::timeNow());
+    if (checkInstanceObj && prefs()) rules().startCycle(idgieng);
     checkInstanceObj = false;
     ptGieng();
 }
@@ -23,7 +29,7 @@ void GiengController::start() {
 void GiengController::describe(nlohmann::json& out) const {
     out["idgieng"] = idgieng;
     out["idSp"] = idSp;
-    out["trangthai"] = trangthai;
+    out["trangthai"] = nameOf(trangthai);
     out["timeClock"] = timeClock;
     out["checkThuhoach"] = checkThuhoach;
 }
@@ -37,30 +43,37 @@ int GiengController::cycleTime() const {
 void GiengController::ptGieng() {
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStarGieng(idgieng) : 0;
-    timeDachay = Until::timeNow() - timeStart;
-    timeClock = static_cast<int>(Until::secondsLeft(timeStart, cycleTime()));
-    restartCountdown();
+    countdown_ = Countdown(timeStart, cycleTime());
+    std::int64_t now = Countdown::now();
+    timeDachay = static_cast<int>(std::clamp<std::int64_t>(countdown_.elapsed(now), INT_MIN, INT_MAX));
+    timeClock = static_cast<int>(countdown_.timeLeft(now));
+    trangthai = Trangthai::phattrien;
+    checkThuhoach = true;
+    chayPtGieng();
 }
 
-void GiengController::restartCountdown() {
-    if (countdown_) stopCoroutine(countdown_);
-    countdown_ = startCoroutine(chayPtGieng());
-}
-
-lark::Task GiengController::chayPtGieng() {
-    for (;;) {
-        timeClock = static_cast<int>(Until::secondsLeft(timeStart, cycleTime()));
-        if (timeClock <= 0) {
-            timeClock = 0;
-            checkThuhoach = true;
-            trangthai = "thuhoach";
-            sinhObjChothuhoach();
-            break;
-        }
-        trangthai = "phattrien";
-        co_await lark::wait(1);
+void GiengController::update() {
+    double t = lark::Time::time();
+    if (luckAt_ >= 0 && t >= luckAt_) {
+        luckAt_ = -1;
+        if (lark::Engine::instance()->random().range(1, 3) == 2) yield();
     }
-    countdown_ = {};
+    if (nextCycleAt_ >= 0) {
+        if (t < nextCycleAt_) return;
+        nextCycleAt_ = -1;
+        ptGieng();
+    }
+    chayPtGieng();
+}
+
+void GiengController::chayPtGieng() {
+    if (trangthai != Trangthai::phattrien || nextCycleAt_ >= 0) return;
+    timeClock = static_cast<int>(countdown_.timeLeft());
+    if (timeClock > 0) return;
+    timeClock = 0;
+    checkThuhoach = true;
+    trangthai = Trangthai::thuhoach;
+    sinhObjChothuhoach();
 }
 
 void GiengController::sinhObjChothuhoach() {
@@ -75,11 +88,11 @@ void GiengController::sinhObjChothuhoach() {
 }
 
 void GiengController::thuhoach() {
-    if (trangthai != "thuhoach" || !checkThuhoach) return;
+    if (trangthai != Trangthai::thuhoach || !checkThuhoach) return;
     if (objchothuhoach) lark::destroy(objchothuhoach.get());
     objchothuhoach.reset();
     checkThuhoach = false;
-    startCoroutine(delayRandomItem());
+    delayRandomItem();
 }
 
 void GiengController::yield() {
@@ -91,42 +104,38 @@ void GiengController::yield() {
     p->addKho(idSp, 2);
 }
 
-lark::Task GiengController::delayRandomItem() {
+void GiengController::delayRandomItem() {
+    if (!prefs()) return;
     yield();
-    co_await lark::wait(1);
-    if (lark::Engine::instance()->random().range(1, 3) == 2) yield();
-    co_await lark::wait(0.5);
-    if (PlayerPrefsController* p = prefs()) p->setTimeStarGieng(idgieng, Until::timeNow());
-    ptGieng();
+    // The next cycle is dated with the gift, so a quit in the next 1.5 s cannot give it again.
+    rules().startCycle(idgieng);
+    double t = lark::Time::time();
+    luckAt_ = t + 1;
+    nextCycleAt_ = t + 1.5;
 }
 
 int GiengController::getKcpt() {
     GameManagerControll* h = hub();
     const NongSan* rec = h ? h->item(idSp) : nullptr;
-    return kcptFor(cycleTime(), timeClock, rec ? rec->kcpt : 0);
+    return countdown_.kcpt(rec ? rec->kcpt : 0, Countdown::now());
 }
 
 void GiengController::buyKcpt() {
-    if (trangthai != "phattrien") return;
+    if (trangthai != Trangthai::phattrien) return;
     if (!payKcpt(gameObject()->transform().position())) return;
-    prefs()->setTimeStarGieng(idgieng, 0);
-    timeStart = 0;
-    timeClock = 0;
-    restartCountdown();
+    rules().finishNow(idgieng);
+    ptGieng();
 }
 
 void GiengController::speedTime() {
-    if (trangthai != "phattrien") return;
-    timeStart = pillStart(cycleTime(), timeClock);
-    if (PlayerPrefsController* p = prefs()) p->setTimeStarGieng(idgieng, timeStart);
-    restartCountdown();
+    if (trangthai != Trangthai::phattrien || !prefs()) return;
+    rules().speedTime(idgieng, cycleTime());
+    ptGieng();
 }
 
 void GiengController::changePosition(int idluoicu, int idluoimoi) {
-    PlayerPrefsController* p = prefs();
-    if (!p || idluoicu == idluoimoi) return;
-    p->setTimeStarGieng(idluoimoi, p->getTimeStarGieng(idluoicu));
-    p->setTimeStarGieng(idluoicu, 0);
+    if (!prefs() || idluoicu == idluoimoi) return;
+    rules().changePosition(idluoicu, idluoimoi);
     idgieng = idluoimoi;
 }
 
@@ -139,10 +148,10 @@ void GiengController::onMouseUp() {
     GameManagerControll* h = hub();
     if (!h) return;
     h->giengController = this;
-    if (trangthai == "phattrien") {
+    if (trangthai == Trangthai::phattrien) {
         h->nameConvat = Until::text("Giếng nước", "Wells");
         h->showCanvasTime(gameObject(), timeClock, true);
-    } else if (trangthai == "thuhoach" && checkThuhoach) {
+    } else if (trangthai == Trangthai::thuhoach && checkThuhoach) {
         thuhoach();
     }
 }

@@ -4,8 +4,9 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
-#include "engine/time/Coroutine.h"
+#include "game/core/Countdown.h"
 #include "game/field/SpeedUpTarget.h"
+#include "game/surroundings/GiengRules.h"
 
 namespace lark {
 class GameObject;
@@ -20,7 +21,7 @@ public:
     int idgieng = 0;
     int idSp = 0;
     int levelUnlock = 0;
-    std::string trangthai = "phattrien";
+    Trangthai trangthai = Trangthai::phattrien;
     int timeDachay = 0, timeClock = 0, timeStart = 0;
     lark::Prefab objChothuhoach;
     float mouseTime = 0;
@@ -31,14 +32,19 @@ public:
     bool checkInstanceObj = false;
 
     void start() override;
+    // The cycle advances here, from the stored stamp.
+    void update() override;
     void describe(nlohmann::json& out) const override;
     void onMouseDown() override;
     void onMouseUp() override;
 
     void ptGieng();
-    lark::Task chayPtGieng();
+    // One countdown step: shows the bubble when the cycle is over.
+    void chayPtGieng();
     void thuhoach();
-    lark::Task delayRandomItem();
+    // The gift of a collection, recorded at once with the next cycle's stamp; a second later a lucky
+    // draw gives as much again, and the next cycle shows 1.5 s after the collection.
+    void delayRandomItem();
     void sinhObjChothuhoach();
     int getKcpt() override;
     void buyKcpt() override;
@@ -50,8 +56,10 @@ public:
 
 private:
     void yield();
-    void restartCountdown();
-    lark::CoroutineHandle countdown_;
+    GiengRules rules() const;
+    Countdown countdown_;
+    double luckAt_ = -1;       // game time of the draw for a second gift
+    double nextCycleAt_ = -1;  // game time at which the collected well shows its next cycle
 };
 
 }  // namespace lm

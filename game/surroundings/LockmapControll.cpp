@@ -63,13 +63,17 @@ void LockmapControll::btnYesBuyClick() {
         h->showObjText({cam.x, cam.y, 0}, Until::text("Không đủ đá quý", "Not enough gem"), true);
         return;
     }
-    // One opening at a time: a second confirmation before the first finished would pay twice.
-    if (opening_) return;
+    // One opening at a time, and an area once bought stays bought: a second confirmation pays nothing.
+    if (opening_ || PlayerPrefsController::store().getInt(MouseDownLockmap::keyOf(idmap)) == 1) return;
     Until::showPanel = false;
     if (dialogBuy) dialogBuy->setActive(false);
     h->hidenButton(false);
     p->exceptCoin(coin);
     p->exceptGem(gem);
+    // The area and its tools are recorded with the payment; the opening only shows them.
+    PlayerPrefsController::store().setInt(MouseDownLockmap::keyOf(idmap), 1);
+    p->addKho(h->idCua, 1);
+    p->addKho(h->idThuocno, 2);
     h->loadUIMain();
     startCoroutine(delayUnlockMap());
 }
@@ -88,12 +92,7 @@ lark::Task LockmapControll::delayUnlockMap() {
     area->_camView();
     h->playEff(5, obj->transform().position());
     co_await lark::wait(1);
-    PlayerPrefsController::store().setInt(MouseDownLockmap::keyOf(id), 1);
-    if (PlayerPrefsController* p = PlayerPrefsController::instance.get()) {
-        h->_sinhObjThuhoach(obj, 0, "momap");
-        p->addKho(h->idCua, 1);
-        p->addKho(h->idThuocno, 2);
-    }
+    h->_sinhObjThuhoach(obj, 0, "momap");
     if (area->boxClick) area->boxClick->setEnabled(false);
     area->loadBoxClick();
     opening_ = false;

@@ -121,8 +121,11 @@ void MouseDownRac::onTriggerStay(lark::Collider2D& other) {
 void MouseDownRac::xoa(int idvp) {
     if (clearing_) return;
     clearing_ = true;
-    if (PlayerPrefsController* p = PlayerPrefsController::instance.get(); p && mouseDownLockmap)
+    // The experience comes with the record of the clearing; the animation only shows it.
+    if (PlayerPrefsController* p = PlayerPrefsController::instance.get(); p && mouseDownLockmap) {
         p->xoarac(mouseDownLockmap->idmap, idrac);
+        p->addExp(1);
+    }
     startCoroutine(delayXoarac(idvp));
 }
 
@@ -151,7 +154,6 @@ lark::Task MouseDownRac::delayXoarac(int idvp) {
     }
     co_await lark::wait(0.7);
     if (h) h->_sinhObjThuhoach(gameObject(), 0, "rac");
-    if (PlayerPrefsController* p = PlayerPrefsController::instance.get()) p->addExp(1);
     lark::destroy(gameObject());
 }
 

@@ -33,6 +33,8 @@ public:
     void loadIdvp();
     // Clears the piece: stored as cleared, then the tool's animation and the piece goes.
     void xoa(int idvp);
+    // Stored as cleared, its animation still running.
+    bool clearing() const { return clearing_; }
 
     static bool checkMapIdvpName(int idvp, const std::string& name);
     static int idvpOfName(const std::string& name);

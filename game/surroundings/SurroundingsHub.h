@@ -22,6 +22,7 @@ struct SurroundingsHub {
     int timeDelayKhicau = 7200;        // seconds from one balloon's appearance to the next
     int rdvt = 0;                      // the edge point the current balloon came from
     int timeStart = 0, timeDachay = 0, timeClock = 0;  // the balloon timer
+    bool khicauRunning = false;                        // the timer waits for the next balloon's moment
 };
 
 }  // namespace lm

@@ -265,6 +265,8 @@ void GameManagerControll::endTutorial() {
     p->setHuongdan(1);
     p->setBuocHuongdan(0);
     p->setChat(12);
+    // Recorded now: a quit before the daily check's confirming step would otherwise wipe the finished farm.
+    PlayerPrefsController::store().setInt("TutCompletd", 1);
     loadPhanthuongngay();
 }
 

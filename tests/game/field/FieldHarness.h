@@ -13,6 +13,7 @@
 #include "game/core/FarmHarness.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/TouchCamera.h"
+#include "game/core/TrangthaiText.h"
 #include "game/core/Until.h"
 #include "game/field/FieldTutorial.h"
 #include "game/field/OdatControll.h"

@@ -283,10 +283,11 @@ TEST_F(Tutorial, aNewPlayerPlaysItThroughFromTheHarvestToTheBalloon) {
     EXPECT_TRUE(h.prefs().getCoin() > coins || h.prefs().getDiamod() > diamonds);
     EXPECT_FALSE(h.prefs().checkHuongdan());
     EXPECT_EQ(step(), 0);
+    // The end is recorded with the gift, so a quit now keeps the farm.
+    EXPECT_EQ(h.store().getInt("TutCompletd"), 1);
     // The daily reward a second later, then the confirmation that keeps the farm.
     h.tick(1.2f);
     EXPECT_TRUE(h.hub().dialogDaily->activeSelf());
-    EXPECT_EQ(h.store().getInt("TutCompletd"), 0);
     h.tick(2.2f);
     EXPECT_EQ(h.store().getInt("TutCompletd"), 1);
     h.tap("btnDaily0");
