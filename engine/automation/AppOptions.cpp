@@ -11,6 +11,7 @@ std::string AppOptions::usage() {
            "                  [--screenshot FILE.png [--frames N]] [--automation] [--dev] [--content-dir "
            "DIR]\n"
            "                  [--scene NAME]  (start at this scene instead of the first)\n"
+           "                  [--ads house]   (show the house banner and interstitial cards)\n"
            "                  [--redraw] [--legacy-render]   (measuring: draw every frame; the old "
            "drawing)\n"
            "       larkmeadow [--data-dir DIR] --export FILE | --import FILE\n";
@@ -81,6 +82,13 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
              : arg == "--content-dir" ? o.contentDir
              : arg == "--scene"       ? o.scene
                                       : o.screenshot) = value;
+        } else if (arg == "--ads") {
+            if (!takeValue()) return false;
+            if (value != "house" && value != "none") {
+                error = "--ads must be house or none, not '" + value + "'";
+                return false;
+            }
+            o.houseAds = value == "house";
         } else if (arg == "--lang") {
             if (!takeValue()) return false;
             if (value != "en" && value != "vi") {

@@ -77,6 +77,15 @@ Prefab arrowTemplate() {
                 auto* anim = root->addComponent<lark::Animator>();
                 anim->bind("idle", lark::EffectSpec{lark::Effect::Bounce, 0.6f, 0.15f, {}});
                 anim->setBool("idle", true);
+                // Letting go and dragging again does nothing: the hint says the finger must stay down.
+                GameObject* hint =
+                    UiBuilder::worldCanvas(s, "hint", {360, 56}, 0.006f, UiBuilder::toolPopupOrder);
+                hint->setParent(root, false);
+                hint->transform().setLocalPosition({0, 0.6f, 0});
+                UiBuilder::image(s, hint, "back", "", UiBuilder::center, {0, 0}, {360, 56},
+                                 {0.2f, 0.13f, 0.05f, 0.8f});
+                UiBuilder::label(s, hint, "txt", "Hold and drag to move", UiBuilder::center, {0, 0},
+                                 {340, 50}, 26, {1, 1, 1, 1}, true);
                 return root;
             }};
 }
@@ -206,7 +215,7 @@ void BuildingScene::buildGrid(GamePlayBuild& b) {
         GameObject* obj = s.createObject("luoi" + std::to_string(i), grounds);
         obj->setLayer(ground);
         obj->transform().setPosition({cell.pos.x, cell.pos.y, 50});
-        auto* pic = obj->addComponent<lark::SpriteRenderer>(layout.gridCellPicture, "Default", -100);
+        auto* pic = obj->addComponent<lark::SpriteRenderer>(layout.gridCellPicture, "Default", -200);
         pic->size = layout.gridCellSize;
         pic->setEnabled(false);
         auto* poly = obj->addComponent<lark::PolygonCollider2D>(points, true);

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/building/PlaceableKinds.h"
+#include "game/building/SetOder.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/field/DragLuoiliem.h"
@@ -172,6 +173,7 @@ lark::Prefab petTemplate(const ShopEntry& e, const PetKind& k) {
                 root->setTag("pets");
                 root->addComponent<lark::SpriteRenderer>(picture, "Default", 4);
                 root->addComponent<lark::SkeletonAnimation>("stand");
+                root->addComponent<SetOder>();
                 root->addComponent<lark::BoxCollider2D>(Vec2{1.0f, 1.0f}, true);
                 root->addComponent<lark::AudioSource>(5);
                 GameObject* marker = readyBubble(s, root, "objChothuhoach", "pill", {0.35f, 0.75f, -0.1f});

@@ -102,9 +102,10 @@ void TutorialScene::buildMentor(GamePlayBuild& b) {
     dim->raycastTarget = true;
     auto* anim = root->addComponent<lark::Animator>();
     anim->bind("hiden", lark::EffectSpec{lark::Effect::Fade, 0.35f, 0, {}});
-    // Children 0 and 1: the two mentor characters; child 2: the speech bubble with its text.
+    // Children 0 and 1: the mentor's two places, one face: the player meets one mentor, Anna. Child 2: the
+    // speech bubble with its text.
     UiBuilder::image(s, root, "mentorAnna", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300});
-    UiBuilder::image(s, root, "mentorFarmer", "mentor.farmer", UiBuilder::bottomLeft, {190, 190}, {300, 300});
+    UiBuilder::image(s, root, "mentorAnna2", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300});
     lark::Image* bubble = UiBuilder::image(s, root, "txtChat", "", UiBuilder::bottomLeft, {700, 250},
                                            {760, 220}, {1, 0.98f, 0.9f, 0.97f});
     UiBuilder::label(s, bubble->gameObject(), "text", "Hello! My name is Anna, welcome to the Larkmeadow.",

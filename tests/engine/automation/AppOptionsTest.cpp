@@ -8,10 +8,10 @@ namespace {
 TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(AppOptions::parse(
-        {"--data-dir", "/tmp/d", "--lang=vi", "--clock", "2026-12-23T10:00:00", "--seed", "4294967295",
-         "--screenshot=out.png", "--frames", "30", "--dev", "--content-dir", "/c", "--scene=GamePlay"},
-        o, error))
+    ASSERT_TRUE(AppOptions::parse({"--data-dir", "/tmp/d", "--lang=vi", "--clock", "2026-12-23T10:00:00",
+                                   "--seed", "4294967295", "--screenshot=out.png", "--frames", "30", "--dev",
+                                   "--content-dir", "/c", "--scene=GamePlay", "--ads", "house"},
+                                  o, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.language, "vi");
@@ -23,12 +23,14 @@ TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_FALSE(o.automation);
     EXPECT_EQ(o.contentDir, "/c");
     EXPECT_EQ(o.scene, "GamePlay");
+    EXPECT_TRUE(o.houseAds);
 
     AppOptions plain;
     ASSERT_TRUE(AppOptions::parse({}, plain, error));
     EXPECT_TRUE(plain.dataDir.empty());
     EXPECT_FALSE(plain.seed.has_value());
     EXPECT_EQ(plain.frames, 0);
+    EXPECT_FALSE(plain.houseAds) << "the desktop shows no house cards unless asked";
 }
 
 TEST(AppOptionsTest, RefusesBadArgumentsWithAMessageAndKeepsTheOldValue) {
@@ -46,6 +48,7 @@ TEST(AppOptionsTest, RefusesBadArgumentsWithAMessageAndKeepsTheOldValue) {
         {{"--frames", "0"}, "--frames"},
         {{"--data-dir", ""}, "non-empty"},
         {{"--automation=yes"}, "no value"},
+        {{"--ads", "loud"}, "--ads"},
         {{"--fly"}, "unknown option"},
         {{"game.sav"}, "unknown option"},
         {{"--automation", "--screenshot", "x.png"}, "do not go together"},

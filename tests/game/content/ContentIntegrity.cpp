@@ -799,24 +799,16 @@ private:
             {"Thank You!", "Cám ơn bạn!"}};
         // The backups list, its confirmation and the save notice.
         static const std::vector<std::string> backupKeys{
-            "Backups",
-            "Restore",
-            "Restore farm",
-            "Level",
-            "Daily copy",
-            "Before a restore",
-            "Before an import",
-            "Before a new farm",
-            "Copy kept aside",
-            "Damaged file",
-            "Cannot be read",
-            "Notice",
-            "No backups yet. A copy is made each day you play.",
+            "Backups", "Restore", "Restore farm", "Level", "Daily copy", "Before a restore",
+            "Before an import", "Before a new farm", "Copy kept aside", "Damaged file", "Cannot be read",
+            "Notice", "No backups yet. A copy is made each day you play.",
             "Restore the farm from this copy? Your current farm is kept as a backup first.",
             "This farm was saved by a newer version of Larkmeadow. It is only shown: nothing you do now will "
             "be "
             "saved.",
-            "The farm was restored from the backup. The farm it replaced is in the backups list."};
+            "The farm was restored from the backup. The farm it replaced is in the backups list.",
+            // The hint over an object held for moving.
+            "Hold and drag to move"};
         std::set<std::string> want(keys.begin(), keys.end()), have;
         want.insert(backupKeys.begin(), backupKeys.end());
         for (const auto& l : c_.labels) {

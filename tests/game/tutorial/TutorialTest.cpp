@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/Image.h"
 #include "game/building/BuildingHarness.h"
 #include "game/core/Until.h"
 #include "game/field/FieldHarness.h"
@@ -62,6 +63,29 @@ protected:
         h.tick(0.6f);
     }
 };
+
+// The picture of the mentor the dialog shows now.
+std::string mentorFace(lark::GameObject* dialog) {
+    std::string face;
+    for (int i = 0; i < 2 && dialog && i < dialog->childCount(); ++i)
+        if (dialog->child(i)->activeSelf()) face = dialog->child(i)->getComponent<lark::Image>()->picture;
+    return face;
+}
+
+TEST_F(Tutorial, theMentorKeepsOneFaceThroughEveryLine) {
+    firstRun();
+    h.tick(1.0f);
+    std::string first = mentorFace(h.hub().dialogNVHD.get());
+    ASSERT_FALSE(first.empty());
+    // Each showing draws one of the two places again; whichever it draws, it is the same mentor.
+    for (int i = 0; i < 12; ++i) {
+        h.hub().dialogNVHD->setActive(false);
+        h.frame();
+        h.hub().showNVHD0();
+        h.tick(0.6f);
+        EXPECT_EQ(mentorFace(h.hub().dialogNVHD.get()), first) << "showing " << i;
+    }
+}
 
 TEST_F(Tutorial, theMentorGreetsAndEachTapMovesTheConversationOn) {
     firstRun();
