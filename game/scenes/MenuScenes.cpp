@@ -73,8 +73,8 @@ GameObject* panel(Scene& s, GameObject* parent, const std::string& name, lark::V
 GameObject* quitPanel(Scene& s, GameObject* parent, const std::string& name, std::function<void()> yes,
                       std::function<void()> no) {
     GameObject* p = panel(s, parent, name, {600, 320});
-    UiBuilder::label(s, p, "question", "Do you want to exit game?", UiBuilder::center, {0, 60}, {540, 70}, 32,
-                     ink, true);
+    UiBuilder::label(s, p, "question", "Do you want to exit the game?", UiBuilder::center, {0, 60}, {540, 70},
+                     32, ink, true);
     textButton(s, p, "btnYes", "Yes", {-120, -70}, {200, 70}, std::move(yes), green, true);
     textButton(s, p, "btnNo", Until::text("Không", "No"), {120, -70}, {200, 70}, std::move(no), red);
     p->setActive(false);
@@ -140,7 +140,7 @@ void MainMenuScene::build(Scene& s) {
 
     GameObject* settings = panel(s, canvas, "Settinpanel", {600, 380});
     auto* setting = settings->addComponent<DialogSetting>();
-    UiBuilder::label(s, settings, "title", "Setting", UiBuilder::center, {0, 130}, {460, 60}, 36, ink, true);
+    UiBuilder::label(s, settings, "title", "Settings", UiBuilder::center, {0, 130}, {460, 60}, 36, ink, true);
     UiBuilder::image(s, settings, "iconMusic", "hud.music", UiBuilder::center, {-210, 40}, {60, 60});
     setting->sldMusic = UiBuilder::slider(s, settings, "sldMusic", UiBuilder::center, {50, 40}, {340, 26});
     UiBuilder::image(s, settings, "iconSound", "hud.sound", UiBuilder::center, {-210, -50}, {60, 60});

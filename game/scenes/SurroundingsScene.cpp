@@ -188,8 +188,8 @@ void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
     GameObject* panel =
         UiBuilder::image(s, root, "panel", "", UiBuilder::center, {0, 0}, {560, 380}, paper, true)
             ->gameObject();
-    UiBuilder::label(s, panel, "title", "Expand cultivation land with:", UiBuilder::center, {0, 95},
-                     {480, 60}, 30, ink, true);
+    UiBuilder::label(s, panel, "title", "Expand cultivated land with:", UiBuilder::center, {0, 95}, {480, 60},
+                     30, ink, true);
     UiBuilder::button(
         s, panel, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
         [manager] { manager->btnNoBuyClick(); }, red);

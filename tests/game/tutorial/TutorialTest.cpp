@@ -256,7 +256,7 @@ TEST_F(Tutorial, aNewPlayerPlaysItThroughFromTheHarvestToTheBalloon) {
     h.tick(1.2f);
     // The chicken pen.
     ASSERT_TRUE(mentorShown());
-    EXPECT_EQ(mentorSays(), "Very well, keep building the chicken coop");
+    EXPECT_EQ(mentorSays(), "Very well, keep building: now the henhouse");
     tapMentor();
     h.tick(1.2f);
     // Blocked meanwhile: the display's settings button only says why.

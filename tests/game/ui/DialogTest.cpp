@@ -343,7 +343,7 @@ TEST_F(Dialogs, labelsSpeakVietnameseOnAVietnameseSystem) {
     lark::GameObject* exit = farm.hub().dialog[10].get();
     EXPECT_EQ(exit->find("panel/question")->getComponent<lark::Text>()->text, "Bạn muốn thoát trò chơi?");
     farm.hub()._showDialog(settings);
-    EXPECT_NE(farm.hub().dialog[settings]->find("panel/title")->getComponent<lark::Text>()->text, "Setting");
+    EXPECT_NE(farm.hub().dialog[settings]->find("panel/title")->getComponent<lark::Text>()->text, "Settings");
 }
 
 }  // namespace
