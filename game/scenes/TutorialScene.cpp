@@ -13,20 +13,26 @@
 #include "game/field/FieldTutorial.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/tutorial/HandAlongDrag.h"
 #include "game/tutorial/OnPointerClickCloseDialog.h"
 
 namespace lm {
 
 namespace {
 
-// A world hand that points down at what lies under it and bobs so the eye finds it.
+// A world hand that points down at what lies under it and bobs so the eye finds it. It is drawn over the
+// farm's popups (it points at their tools) and under the dialogs. Child 0 "drag" carries the picture
+// along the drag a step asks for.
 lark::Prefab worldHand(const std::string& name, lark::Vec3 offset, float size) {
     return {name, [name, offset, size](lark::Scene& s) {
                 lark::GameObject* root = s.createObject(name);
                 root->setTag("hand");
-                lark::GameObject* pic = s.createObject("hand", root);
+                lark::GameObject* drag = s.createObject("drag", root);
+                drag->addComponent<HandAlongDrag>();
+                lark::GameObject* pic = s.createObject("hand", drag);
                 pic->transform().setLocalPosition(offset);
-                auto* sprite = pic->addComponent<lark::SpriteRenderer>("hud.handDown", "move", 95);
+                auto* sprite = pic->addComponent<lark::SpriteRenderer>("hud.handDown", "UI",
+                                                                       UiBuilder::tutorialHandOrder);
                 sprite->size = lark::Vec2{size, size};
                 auto* anim = pic->addComponent<lark::Animator>();
                 anim->bind("run", lark::EffectSpec{lark::Effect::Slide, 0.45f, 0, {0, -0.25f}});
@@ -72,7 +78,7 @@ void TutorialScene::build(GamePlayBuild& b) {
 }
 
 void TutorialScene::buildHands(GamePlayBuild& b) {
-    b.hub->handHd = {worldHand("hand0", {0.1f, 0.55f, 0}, 0.8f), worldHand("hand1", {0.35f, 0.9f, 0}, 0.7f),
+    b.hub->handHd = {worldHand("hand0", {0.1f, 0.55f, 0}, 0.8f), worldHand("hand1", {0.1f, 0.55f, 0}, 0.7f),
                      worldHand("hand2", {0.1f, 0.55f, 0}, 0.8f), worldHand("hand3", {0.1f, 0.55f, 0}, 0.8f),
                      worldHand("hand4", {0.1f, 0.5f, 0}, 0.9f),  worldHand("hand5", {0.1f, 0.6f, 0}, 0.9f)};
 }

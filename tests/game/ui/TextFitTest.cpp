@@ -15,17 +15,7 @@ namespace lm {
 namespace {
 
 using test::BuildingHarness;
-
-// The game's own pictures, loaded once: the boxes the texts sit in are the real ones.
-const lark::PictureLibrary& gamePictures() {
-    static lark::PictureLibrary* lib = [] {
-        static std::ostringstream log;
-        auto* l = new lark::PictureLibrary(log);
-        l->loadFile(std::string(LARK_CONTENT_DIR) + "/pictures.json");
-        return l;
-    }();
-    return *lib;
-}
+using test::gamePictures;
 
 // Opens every dialog and tab of the farm, as a player can, in one language, and lists each text that does
 // not fit its box or that is printed over another, by the screen it was found on.
