@@ -808,7 +808,9 @@ private:
             "saved.",
             "The farm was restored from the backup. The farm it replaced is in the backups list.",
             // The hint over an object held for moving.
-            "Hold and drag to move"};
+            "Hold and drag to move",
+            // Today's slot of the daily row.
+            "Claim"};
         std::set<std::string> want(keys.begin(), keys.end()), have;
         want.insert(backupKeys.begin(), backupKeys.end());
         for (const auto& l : c_.labels) {
