@@ -106,10 +106,12 @@ lark::Prefab feedBag() {
             }};
 }
 
-// Where the animals stand in the yard of a pen of three or four.
+// Where the animals stand in the yard of a pen of three or four: inside the fence, the back row beside the
+// house and the front row with its troughs clear of the front rail.
+constexpr float animalSize = 0.6f;
 std::vector<Vec2> yardSpots(std::size_t n) {
-    if (n >= 4) return {{-0.15f, 0.28f}, {0.65f, 0.3f}, {-0.5f, -0.48f}, {0.45f, -0.46f}};
-    return {{0.55f, 0.3f}, {-0.45f, -0.48f}, {0.5f, -0.46f}};
+    if (n >= 4) return {{0.05f, 0.3f}, {0.65f, 0.32f}, {-0.7f, -0.25f}, {0.2f, -0.24f}};
+    return {{0.55f, 0.3f}, {-0.55f, -0.25f}, {0.35f, -0.24f}};
 }
 
 struct PenData {
@@ -124,6 +126,9 @@ void decoratePen(GameObject* pen, const PenData& d, const lark::Prefab& effect, 
     chuong->levelUnlock = d.levelUnlock;
     chuong->objTuithucan = effect;
     chuong->objDragTuithucan = popup;
+    // The shop's card paints an animal in the yard; a placed pen shows only its own animals.
+    if (auto* yard = pen->getComponent<lark::SpriteRenderer>(); yard && yard->picture.rfind("pen.", 0) == 0)
+        yard->picture += ".yard";
     std::vector<Vec2> spots = yardSpots(d.kind.convat.size());
     for (std::size_t i = 0; i < d.kind.convat.size() && i < 4; ++i) {
         const AnimalRecord& a = d.kind.convat[i];
@@ -131,6 +136,7 @@ void decoratePen(GameObject* pen, const PenData& d, const lark::Prefab& effect, 
         GameObject* animal =
             sprite(s, pen, "convat" + std::to_string(i), a.picture, {at.x, at.y, -0.1f}, "Default", 6);
         animal->setTag("convat");
+        animal->getComponent<lark::SpriteRenderer>()->size = Vec2{animalSize, animalSize};
         // Animals look both ways, so a pen does not read as a row of copies.
         if (i % 2 == 1) animal->getComponent<lark::SpriteRenderer>()->flipX = true;
         animal->addComponent<lark::SkeletonAnimation>("stand");
