@@ -88,6 +88,7 @@ void PlayerPrefsController::newOrder(int pos) {
     }
     newListIdvp();
     store().setInt(orderKey("order_exp", pos), 0);
+    store().setInt(orderKey("order_giver", pos), 0);
     if (listIdvp.empty()) {
         std::cerr << "newOrder: no item can be asked for at level " << getLevel() << "\n";
         store().setInt(orderKey("order", pos), 0);
@@ -166,7 +167,14 @@ std::vector<ListOrder> PlayerPrefsController::getListOrder() {
             store().setInt(orderKey("order_exp", o), exp);
         }
         order.exp = exp;
-        order.idNameOrder = draw(0, 21);
+        // The giver stays with its order until it is delivered: drawn at the first read (also for orders
+        // of a save from before givers were kept) and stored as index + 1, 0 meaning not drawn yet.
+        int giver = store().getInt(orderKey("order_giver", o));
+        if (giver < 1 || giver > 21) {
+            giver = draw(0, 21) + 1;
+            store().setInt(orderKey("order_giver", o), giver);
+        }
+        order.idNameOrder = giver - 1;
         order.nameOrderV = listNameV[order.idNameOrder];
         order.nameOrderE = listNameE[order.idNameOrder];
         order.coint = getCointOrder(order.itemOrders);

@@ -192,6 +192,12 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
         UiBuilder::image(s, info, "coin", "hud.coin", UiBuilder::center, {-32, -38}, {28, 28});
         UiBuilder::image(s, info, "exp", "hud.exp", UiBuilder::center, {-32, -68}, {28, 28});
         UiBuilder::image(s, g, "crate", "order.crate", UiBuilder::center, {0, 24}, {70, 70});
+        // The ring round the chosen slip.
+        lark::Image* ring =
+            UiBuilder::image(s, g, "selected", "order.selected", UiBuilder::center, {0, 0}, {150, 190});
+        ring->preserveAspect = false;
+        ring->gameObject()->setActive(false);
+        orders->arSelected[o] = ring->gameObject();
         auto* anim = g->addComponent<lark::Animator>();
         anim->bind("click", lark::EffectSpec{lark::Effect::Bounce, 0.3f, 0.08f, {}});
         orders->arBtnOrder[o] = g;

@@ -147,6 +147,7 @@ void OrderController::btnOrderClick(int id) {
     if (!p || !hub || id < 0 || id >= static_cast<int>(listOrders.size())) return;
     idBtnClick = id;
     if (id < buttonCount && animBtn[id]) animBtn[id]->setTrigger("click");
+    for (int o = 0; o < buttonCount; ++o) show(arSelected[o].get(), o == id);
     for (auto& row : itemOrders) show(row.get(), false);
     const ListOrder& order = listOrders[id];
     setText(txtNameOrder, Until::text(order.nameOrderV, order.nameOrderE));

@@ -31,6 +31,7 @@ public:
     // The slips on the board in the world; child 0 of each is the tick shown when its order is ready.
     std::array<lark::Handle<lark::GameObject>, buttonCount> arTick;
     std::array<lark::Handle<lark::Animator>, buttonCount> animBtn;
+    std::array<lark::Handle<lark::GameObject>, buttonCount> arSelected;  // the ring on the chosen button
     // The detail rows: child 0 the icon, child 1 the held quantity, child 2 "/" and the quantity asked.
     std::vector<lark::Handle<lark::GameObject>> itemOrders;
     lark::Handle<lark::Text> txtNameOrder, txtCoint, txtExp, txtKchoanthanh;

@@ -956,6 +956,7 @@ std::vector<std::string> keyCollisions(const GameContent& c) {
     for (int o = 0; o < 6; ++o) {
         keys.add("order" + num(o), "line count of order " + num(o));
         keys.add("order_exp" + num(o), "experience of order " + num(o));
+        keys.add("order_giver" + num(o), "giver of order " + num(o));
         for (int j = 1; j <= 5; ++j) {
             keys.add("order_idvp" + num(o) + num(j), "item of order " + num(o) + " line " + num(j));
             keys.add("order_soluong" + num(o) + num(j), "quantity of order " + num(o) + " line " + num(j));
