@@ -17,6 +17,7 @@ public:
     static constexpr float playDelay = 0.22f;
 
     lark::Handle<lark::GameObject> panelIn, Mianpanel, Exitpanel, Settinpanel, panelOut, dialogExit, loading;
+    lark::Handle<lark::GameObject> Privacypanel;  // the game's privacy text
     lark::Handle<lark::Text> coins;
 
     void start() override;
@@ -32,6 +33,7 @@ public:
     void No();
     // Back from the settings panel or the back key's dialog to the menu.
     void closeSettings();
+    void closePrivacy();
     void closeDialogExit();
 
 private:

@@ -14,6 +14,7 @@
 #include "game/core/ExitGame.h"
 #include "game/core/Loading.h"
 #include "game/core/MainMenuControll.h"
+#include "game/core/MenuLinks.h"
 #include "game/core/Thanks.h"
 #include "game/core/Until.h"
 #include "game/core/loadings.h"
@@ -123,15 +124,18 @@ void MainMenuScene::build(Scene& s) {
     textButton(
         s, main, "btnExit", Until::text("Thoát", "Exit"), {170, -10}, {300, 70},
         [control] { control->exitbutton(); }, red);
+    // A link without an address leads nowhere, so its button is not shown.
     textButton(
         s, main, "btnMoregames", Until::text("Trò chơi khác", "More games"), {-280, -120}, {260, 60},
-        [control] { control->Moregames(); }, menuWood);
+        [control] { control->Moregames(); }, menuWood)
+        ->setActive(!MenuLinks::moreGames.empty());
     textButton(
         s, main, "btnPrivacy", Until::text("Quyền riêng tư", "Privacy"), {0, -120}, {260, 60},
         [control] { control->Privacy(); }, menuWood);
     textButton(
         s, main, "btnRate", Until::text("Đánh giá", "Rate us"), {280, -120}, {260, 60},
-        [control] { control->rateus(); }, menuWood);
+        [control] { control->rateus(); }, menuWood)
+        ->setActive(!MenuLinks::rateUs.empty());
 
     control->Exitpanel = quitPanel(
         s, canvas, "Exitpanel", [control] { control->Yes(); }, [control] { control->No(); });
@@ -150,6 +154,29 @@ void MainMenuScene::build(Scene& s) {
         [control] { control->closeSettings(); }, red);
     settings->setActive(false);
     control->Settinpanel = settings;
+
+    GameObject* privacy = panel(s, canvas, "Privacypanel", {820, 460});
+    UiBuilder::text(s, privacy, "title", Until::text("Quyền riêng tư", "Privacy"), UiBuilder::center,
+                    {0, 170}, {600, 60}, 36, ink, true)
+        ->outline = false;
+    lark::Text* words = UiBuilder::text(
+        s, privacy, "txtPrivacy",
+        Until::text(
+            "Larkmeadow giữ mọi thứ trên máy tính của bạn. Nông trại được lưu trong thư mục dữ liệu của "
+            "trò chơi và không có gì được gửi qua mạng. Trò chơi ghi lại vài sự kiện, như khi bấm Chơi, "
+            "vào một tệp trên máy (analytics.log) trong cùng thư mục; tệp đó không bao giờ rời khỏi máy "
+            "tính của bạn.",
+            "Larkmeadow keeps everything on your computer. Your farm is saved in the game's data folder "
+            "and nothing is sent over the network. The game notes a few events, such as pressing Play, "
+            "in a local file (analytics.log) in the same folder; that file never leaves your computer."),
+        UiBuilder::center, {0, -20}, {740, 300}, 26, ink, false);
+    words->outline = false;
+    words->alignment = lark::TextAnchor::MiddleLeft;
+    UiBuilder::button(
+        s, privacy, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
+        [control] { control->closePrivacy(); }, red);
+    privacy->setActive(false);
+    control->Privacypanel = privacy;
 
     GameObject* loadingPanel = UiBuilder::stretch(s, canvas, "loading");
     loadingPanel->addComponent<lark::Image>()->color = {0.12f, 0.18f, 0.1f, 0.9f};
