@@ -1,7 +1,9 @@
 #include "engine/render/TextFit.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/PictureLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
@@ -26,8 +28,9 @@ bool contains(const SDL_FRect& outer, const SDL_FRect& inner) {
 struct LaidText {
     std::size_t step;
     std::string text;
-    SDL_FRect ink;   // the lines' boxes
-    SDL_FRect body;  // the letters' body, without the space above and under the lines
+    SDL_FRect ink;    // the lines' boxes
+    SDL_FRect body;   // the letters' body, without the space above and under the lines
+    SDL_FRect reach;  // as far as accents and descenders reach: two texts meeting there touch
 };
 
 struct Cover {
@@ -35,7 +38,40 @@ struct Cover {
     SDL_FRect bounds;
 };
 
+// A picture of one known colour, as far as what lies under a text is concerned.
+struct Paint {
+    std::size_t step;
+    SDL_FRect bounds;
+    Color color;
+};
+
+bool knownColor(const Picture& p, Color tint, Color& out) {
+    const Picture* base = &p;
+    // A composite's first layer is its ground.
+    if (p.kind == PictureKind::Composite && !p.layers.empty() && p.layers.front().picture)
+        base = p.layers.front().picture;
+    if (base->kind != PictureKind::Shape) return false;
+    out = {base->fill.r * tint.r, base->fill.g * tint.g, base->fill.b * tint.b, base->fill.a * tint.a};
+    return true;
+}
+
+Color over(Color under, Color top) {
+    float a = std::clamp(top.a, 0.0f, 1.0f);
+    return {under.r + (top.r - under.r) * a, under.g + (top.g - under.g) * a, under.b + (top.b - under.b) * a,
+            1};
+}
+
+float luminance(Color c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
 }  // namespace
+
+float contrastRatio(Color a, Color b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 std::string TextFault::describe() const {
     std::string where =
@@ -48,6 +84,8 @@ std::string TextFault::describe() const {
             return "\"" + text + "\" and \"" + other + "\" are printed over each other" + where;
         case Kind::Covered:
             return "\"" + text + "\" is partly hidden under a picture" + where;
+        case Kind::Faint:
+            return "\"" + text + "\" hardly stands out from what lies under it" + where;
     }
     return text;
 }
@@ -62,6 +100,16 @@ std::vector<TextFault> findTextFaults(SdlOffscreen& view, Scene& scene) {
     std::vector<TextFault> faults;
     std::vector<LaidText> texts;
     std::vector<Cover> covers;
+    std::vector<Paint> paints;
+    struct Contrast {
+        std::size_t step;
+        std::string text;
+        SDL_FRect ink, body;
+        TextStyle style;
+        float alpha;
+    };
+    std::vector<Contrast> contrasts;
+    Color ground{0, 0, 0, 1};
     bool clipped = false;
     SDL_FRect clip = screen;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -78,12 +126,19 @@ std::vector<TextFault> findTextFaults(SdlOffscreen& view, Scene& scene) {
             clip = screen;
             continue;
         }
+        if (c.kind == Kind::Clear) {
+            ground = {c.color.r, c.color.g, c.color.b, 1};
+            continue;
+        }
         if (c.kind == Kind::Picture) {
-            // Only what is drawn nearly opaque hides what lies under it.
-            if (c.color.a < 0.9f) continue;
             float w = std::abs(c.at.w), h = std::abs(c.at.h);
             SDL_FRect b{c.at.cx - w / 2, c.at.cy - h / 2, w, h};
             if (clipped && !intersect(b, clip, b)) continue;
+            Color known;
+            if (c.picture && c.fill.kind == FillKind::None && knownColor(*c.picture, c.color, known))
+                paints.push_back({i, b, known});
+            // Only what is drawn nearly opaque hides what lies under it.
+            if (c.color.a < 0.9f) continue;
             covers.push_back({i, b});
             continue;
         }
@@ -113,13 +168,47 @@ std::vector<TextFault> findTextFaults(SdlOffscreen& view, Scene& scene) {
         // The letters' body: a line's box has room above and under its letters.
         float pad = lineHeight * 0.2f;
         SDL_FRect body{ink.x + 1, ink.y + pad, std::max(0.0f, ink.w - 2), std::max(0.0f, ink.h - 2 * pad)};
-        texts.push_back({i, c.text, ink, body});
+        float reachPad = lineHeight * 0.04f;
+        SDL_FRect reach{ink.x + 1, ink.y + reachPad, std::max(0.0f, ink.w - 2),
+                        std::max(0.0f, ink.h - 2 * reachPad)};
+        texts.push_back({i, c.text, ink, body, reach});
+
+        contrasts.push_back({i, c.text, ink, body, st, c.color.a});
+    }
+
+    // Colours: what lies under the middle of the letters, blended as drawn, and any veil drawn over them
+    // afterwards (a lock's shade) darkens letters and ground alike.
+    for (const Contrast& t : contrasts) {
+        Color under = ground;
+        float mx = t.body.x + t.body.w / 2, my = t.body.y + t.body.h / 2;
+        auto at = [&](const Paint& p) {
+            return mx >= p.bounds.x && mx <= p.bounds.x + p.bounds.w && my >= p.bounds.y &&
+                   my <= p.bounds.y + p.bounds.h;
+        };
+        for (const Paint& p : paints)
+            if (p.step < t.step && at(p)) under = over(under, p.color);
+        Color letters = over(under, Color{t.style.color.r, t.style.color.g, t.style.color.b, t.alpha});
+        Color edge = over(
+            under, Color{t.style.outlineColor.r, t.style.outlineColor.g, t.style.outlineColor.b, t.alpha});
+        bool hidden = false;
+        for (const Paint& p : paints) {
+            if (p.step <= t.step || !at(p)) continue;
+            // Under an opaque picture, or behind a dialog's dimming of the whole screen: not to be read now.
+            hidden = hidden || p.color.a >= 0.9f || contains(p.bounds, screen);
+            under = over(under, p.color);
+            letters = over(letters, p.color);
+            edge = over(edge, p.color);
+        }
+        if (hidden) continue;
+        bool stands = contrastRatio(letters, under) >= minTextContrast ||
+                      (t.style.outlinePx > 0 && contrastRatio(letters, edge) >= minTextContrast);
+        if (!stands) faults.push_back({TextFault::Kind::Faint, t.text, "", t.ink});
     }
 
     for (std::size_t a = 0; a < texts.size(); ++a) {
         for (std::size_t b = a + 1; b < texts.size(); ++b) {
             SDL_FRect both;
-            if (!intersect(texts[a].body, texts[b].body, both) || both.w < 2 || both.h < 2) continue;
+            if (!intersect(texts[a].reach, texts[b].reach, both) || both.w < 2 || both.h < 2) continue;
             // A picture drawn between the two that covers where they meet hides the first one there.
             bool hidden = false;
             for (const Cover& k : covers)

@@ -295,11 +295,12 @@ UnlockItem* shopButton(Scene& s, GameObject* content, const std::string& name, c
     } else {
         UiBuilder::image(s, g, "icon", picture, UiBuilder::center, {0, 10}, {130, 120});
     }
-    GameObject* lock =
-        UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, 0}, {170, 230}, {0.2f, 0.15f, 0.1f, 0.72f})
-            ->gameObject();
-    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -60}, {160, 60}, 20, white, true);
-    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 20}, {60, 60});
+    // The shade stops under the name, which stays dark on the light card.
+    GameObject* lock = UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, -22}, {170, 186},
+                                        {0.2f, 0.15f, 0.1f, 0.72f})
+                           ->gameObject();
+    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -38}, {160, 60}, 20, white, true);
+    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 42}, {60, 60});
     GameObject* price = UiBuilder::rect(s, g, "price", UiBuilder::center, {0, -82}, {170, 50});
     bool both = gem > 0;
     float cx = both ? -42 : 0;
@@ -458,11 +459,12 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
         shop->tabScroll[t]->setActive(t == 0);
     }
 
-    // The tutorial's hands in the shop: on the feed mill, then on the henhouse.
+    // The tutorial's hands in the shop: on the feed mill, then on the henhouse; on the picture, clear of the
+    // price.
     auto hand = [&](const std::string& button) -> GameObject* {
         GameObject* btn = contents[0]->find("btn" + button);
         if (!btn) return nullptr;
-        GameObject* h = UiBuilder::image(s, btn, "handHd", "hud.hand", UiBuilder::center, {40, -40}, {90, 90})
+        GameObject* h = UiBuilder::image(s, btn, "handHd", "hud.hand", UiBuilder::center, {45, 5}, {90, 90})
                             ->gameObject();
         h->getComponent<lark::Image>()->raycastTarget = false;
         auto* anim = h->addComponent<lark::Animator>();

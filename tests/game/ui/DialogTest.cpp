@@ -273,7 +273,8 @@ TEST_F(Dialogs, shopButtonStillOpensTheShopAtItsTutorialSteps) {
         control->dialog = shop;
         farm.tap("btnShop");
         EXPECT_EQ(shop->activeSelf(), step != 4) << step;
-        EXPECT_NE(farm.find("objText"), nullptr) << step;
+        // Refused, it says why; opened for the tutorial, nothing is printed over it.
+        EXPECT_EQ(farm.find("objText") != nullptr, step == 4) << step;
     }
 }
 
