@@ -145,6 +145,11 @@ bool Renderer::changed(Scene& scene) {
     return !std::equal(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(used_), drawn_.begin());
 }
 
+std::vector<Renderer::Command> Renderer::steps(Scene& scene) {
+    record(scene);
+    return {frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(used_)};
+}
+
 namespace {
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {

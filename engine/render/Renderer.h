@@ -54,6 +54,10 @@ public:
         bool operator==(const Command& o) const;
     };
 
+    // The steps the scene's frame is made of now, in drawing order (draws nothing), for checks of what it
+    // shows.
+    std::vector<Command> steps(Scene& scene);
+
 private:
     struct Item {
         int rank = 0;

@@ -826,8 +826,11 @@ void SdlPainter::drawText(const std::string& text, const TextStyle& st, const SD
     body.a *= alpha;
     outline.a *= alpha;
     shadow.a *= alpha;
+    // An outline as thick at small sizes as at large ones fills the space between stacked marks (ầ, ở):
+    // about one outline pixel per 24 pixels of text, at least one, never more than asked for.
+    int outlinePx = st.outlinePx > 0 ? std::min(st.outlinePx, std::max(1, (fitted.pixelSize + 12) / 24)) : 0;
     for (const std::string& l : lines) {
-        TextLine tl = line(l, st.face, fitted.pixelSize, st.outlinePx);
+        TextLine tl = line(l, st.face, fitted.pixelSize, outlinePx);
         if (tl.body) {
             float x = box.x;
             if (st.hAlign == HAlign::Center) x = box.x + (box.w - tl.w) / 2;
