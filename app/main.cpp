@@ -14,6 +14,7 @@
 #include "engine/automation/AppRuntime.h"
 #include "engine/automation/AutomationSession.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/render/FramePace.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
@@ -152,6 +153,8 @@ int runDesktop(const AppOptions& options) {
     auto last = std::chrono::steady_clock::now();
     long frame = 0, drawn = 0;
     auto lastReport = last;
+    // --dev: each second's frame work (step and draw, not the wait) is logged for the window's benches.
+    std::string workLog;
     while (!platform.quitRequested() && !runtime.engine().quitRequested()) {
         auto frameStart = std::chrono::steady_clock::now();
         platform.pump();
@@ -170,9 +173,15 @@ int runDesktop(const AppOptions& options) {
             ++drawn;
         }
         ++frame;
+        if (options.dev) {
+            auto work = std::chrono::steady_clock::now() - frameStart;
+            workLog += ' ';
+            workLog += std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(work).count());
+        }
         if (options.dev && frameStart - lastReport >= std::chrono::seconds(1)) {
             lastReport = frameStart;
-            std::cerr << "frames " << frame << " drawn " << drawn << '\n';
+            std::cerr << "frames " << frame << " drawn " << drawn << '\n' << "work us" << workLog << '\n';
+            workLog.clear();
         }
         if (frame == 1) {
             if (options.dev)
@@ -211,6 +220,8 @@ int main(int argc, char** argv) {
         return help ? 0 : 2;
     }
     RenderPath::legacy = options.legacyRender;
+    // Left alone, the farm's idle animation is drawn at 20 frames a second (its steps still run at 60).
+    if (!options.redraw) FramePace::restInterval = 1.0f / 20;
     // The program says where the game's data is; the engine never assumes a folder of its own.
     if (options.contentDir.empty()) options.contentDir = lm::defaultContentDir();
     if (!options.exportFile.empty()) return runExport(options);

@@ -213,6 +213,13 @@ void maximalFarmLogicFrame(benchmark::State& state) {
         hub->_showDialog(lm::GamePlayScene::settingsDialog);
     }
     farm.steps(120);
+    // LARK_KEEP_FARM=DIR: the farm's save is written to DIR for the window's benches, and nothing is timed.
+    if (const char* keep = std::getenv("LARK_KEEP_FARM")) {
+        farm.runtime.stop();
+        fs::create_directories(keep);
+        fs::copy(farm.dir, keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return state.SkipWithError((std::string("farm written to ") + keep).c_str());
+    }
     measureFrames(state, farm);
     state.counters["plots_growing"] = planted;
     state.counters["buildings"] = placed;

@@ -2,7 +2,10 @@
 # The first-run farm in its window under Xvfb: CPU of the whole process (all threads, from /proc) while
 # it is left alone, and its peak resident memory.
 #   bench/window.sh [BUILD_DIR] [SECONDS] [-- extra game options]
-# Prints: cpu% of one core over the window, frames drawn, ms of CPU per drawn frame, peak RSS in MB.
+# Prints: cpu% of one core over the window, frames drawn, ms of CPU per drawn frame, peak RSS in MB, and
+# the frames' work (step and draw, not the wait): median, 99th percentile and longest.
+# FARM=DIR starts on the save in DIR instead of a fresh one (the played farm: see bench/README.md);
+# BUSY=1 plays it meanwhile (bench/window_busy.py); RSS_EVERY=S prints the resident memory every S seconds.
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-10}
@@ -24,6 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 sleep 0.5
+[ -n "${FARM:-}" ] && cp -r "$FARM"/. "$data"/
 DISPLAY=$display "$build/larkmeadow" --dev --data-dir "$data" "${extra[@]}" 2>"$log" &
 gpid=$!
 cpu() { awk '{print $14 + $15}' "/proc/$gpid/stat"; }
@@ -32,8 +36,23 @@ drawn() { { grep -o 'frames [0-9]* drawn [0-9]*' "$log" || true; } | tail -1 | a
 # Past the start curtain and the first second's settling.
 sleep 3
 c0=$(cpu); t0=$(date +%s.%N); d0=$(drawn)
-sleep "$seconds"
+w0=$(grep -c '^work us' "$log" || true)
+if [ -n "${BUSY:-}" ]; then
+  "$(dirname "$0")/window_busy.py" "$display" "$seconds" &
+  bpid=$!
+fi
+if [ -n "${RSS_EVERY:-}" ]; then
+  for ((at = 0; at < seconds; at += RSS_EVERY)); do
+    echo "rss at ${at} s: $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$gpid/status") MB"
+    sleep "$RSS_EVERY"
+  done
+else
+  sleep "$seconds"
+fi
 c1=$(cpu); t1=$(date +%s.%N); d1=$(drawn)
+w1=$(grep -c '^work us' "$log" || true)
+[ -n "${bpid:-}" ] && { kill "$bpid" 2>/dev/null || true; }
+[ -n "${RSS_EVERY:-}" ] && echo "rss at ${seconds} s: $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$gpid/status") MB"
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$gpid/status")
 frames=""
 [ -n "$d0" ] && [ -n "$d1" ] && frames=$(( d1 - d0 ))
@@ -44,3 +63,10 @@ BEGIN {
   if (f != "") printf ", %d frames drawn, %.2f ms CPU per drawn frame", f, (f > 0 ? 1000 * cpu / f : 0);
   printf ", peak RSS %.1f MB\n", hwm / 1024;
 }'
+# The frames' work over the window, from the --dev log's "work us" lines.
+grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+$' | sort -n |
+  awk '{ v[NR] = $1 } END {
+    if (NR == 0) exit;
+    p = int(NR * 0.99 + 0.5); if (p < 1) p = 1;
+    printf "frame work over %d frames: median %.2f ms, p99 %.2f ms, longest %.2f ms\n", NR,
+      v[int((NR + 1) / 2)] / 1000, v[p] / 1000, v[NR] / 1000 }'

@@ -10,6 +10,7 @@ namespace lark {
 Scene::~Scene() {
     for (auto& r : roots_) destroyCallbacks(*r);
     roots_.clear();
+    shapeChanged();
 }
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
@@ -19,6 +20,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     raw->refreshHierarchyActive();
     siblingsOf(*raw).push_back(std::move(obj));
     structureChanged();
+    shapeChanged();
     if (building_ > 0) builtRoots_.push_back(raw);
     return raw;
 }
@@ -227,6 +229,7 @@ void Scene::destroyNow(GameObject& g) {
     list.erase(it);
     structureChanged();
     doomed.reset();
+    shapeChanged();
 }
 
 void Scene::processDestroys(double now) {
@@ -241,6 +244,7 @@ void Scene::processDestroys(double now) {
             std::find_if(g->components_.begin(), g->components_.end(), [&](auto& u) { return u.get() == c; });
         if (it != g->components_.end()) g->components_.erase(it);
         structureChanged();
+        shapeChanged();
     }
     pendingComponentDestroys_.clear();
     // onDestroy may destroy more objects; those due now go in the same sweep

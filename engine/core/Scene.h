@@ -57,6 +57,10 @@ public:
     // An object was made, moved, reordered, (de)activated or destroyed, or a component added, enabled,
     // woken, put to sleep or removed: the behaviours that run are collected again.
     void structureChanged() { ++structureVersion_; }
+    // Counts changes to what any scene is made of (objects made, moved, reordered or removed, components
+    // added or removed; not activation): passes that keep lists of components rebuild them when it moves.
+    static std::uint64_t shapeSerial() { return shapeSerial_; }
+    static void shapeChanged() { ++shapeSerial_; }
     void processDestroys(double now);
     void clearForLoad(std::string nextName);
     void refreshComponent(Component& c);
@@ -87,6 +91,7 @@ private:
     int lastId_ = 0;
     std::uint64_t structureVersion_ = 1, collectedVersion_ = 0;
     std::vector<Behaviour*> activeBehaviours_;
+    inline static std::uint64_t shapeSerial_ = 1;
 };
 
 }  // namespace lark

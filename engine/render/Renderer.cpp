@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePace.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -219,6 +219,8 @@ bool Renderer::draw(Scene& scene, When when) {
     bool differs = changed(scene);
     if (when == When::Changed && !differs && !RenderPath::legacy) return false;
     bool part = partial_ && when == When::Changed && !RenderPath::legacy && changedAreas(lastAreas_);
+    // At rest, a few moved pictures wait for the slower pace; what is drawn next compares with what is shown.
+    if (part && FramePace::mayWait()) return false;
     if (part) {
         for (const SDL_Rect& r : lastAreas_) replay(&r);
     } else {
@@ -227,6 +229,7 @@ bool Renderer::draw(Scene& scene, When when) {
         replay(nullptr);
     }
     painter_.endFrame();
+    FramePace::noteDrawn();
     stats_ = recordedStats_;
     std::swap(frame_, drawn_);
     drawnUsed_ = used_;
@@ -245,44 +248,46 @@ void Renderer::record(Scene& scene) {
     clear.box = {0, 0, Screen::width(), Screen::height()};
 
     items_.clear();
-    std::unordered_map<const GameObject*, int> seq;
-    int next = 0;
-    scene.forEach([&](GameObject& g) {
-        seq[&g] = next++;
-        if (!g.activeInHierarchy()) return;
-        for (SpriteRenderer* s : g.getComponents<SpriteRenderer>()) {
-            if (!s->enabled() || s->picture.empty()) continue;
-            Item it;
-            it.rank = s->sortingLayerRank();
-            it.order = s->sortingOrder;
-            it.z = g.transform().position().z;
-            it.seq = seq[&g];
-            it.sprite = s;
-            items_.push_back(std::move(it));
-        }
-    });
-    // Interface graphics come in drawing order; each canvas that sorts on its own is one block.
-    const Canvas* current = nullptr;
-    for (Graphic* gr : UiRaycaster::drawOrder()) {
-        Canvas* own = gr->canvas();
-        const Canvas* sorting = own ? &own->sortingCanvas() : nullptr;
-        if (items_.empty() || items_.back().sprite || sorting != current) {
-            Item it;
-            it.rank = sorting ? sorting->sortingLayerRank() : 0;
-            it.order = sorting ? sorting->sortingOrder : 0;
-            const GameObject* host = sorting ? sorting->gameObject() : gr->gameObject();
-            it.z = host->transform().position().z;
-            it.seq = seq.count(host) ? seq[host] : next;
-            items_.push_back(std::move(it));
-            current = sorting;
-        }
-        items_.back().graphics.push_back(gr);
+    listSprites(scene);
+    for (const SpriteEntry& e : sprites_) {
+        if (!e.object->activeInHierarchy()) continue;
+        SpriteRenderer* s = e.sprite;
+        if (!s->enabled() || s->picture.empty()) continue;
+        Item it;
+        it.rank = s->sortingLayerRank();
+        it.order = s->sortingOrder;
+        it.z = e.object->transform().position().z;
+        it.seq = e.seq;
+        it.n = static_cast<int>(items_.size());
+        it.sprite = s;
+        items_.push_back(it);
     }
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // Interface graphics come in drawing order; each canvas that sorts on its own is one block.
+    UiRaycaster::drawOrderInto(drawnUi_);
+    const Canvas* current = nullptr;
+    for (std::size_t k = 0; k < drawnUi_.size(); ++k) {
+        const InterfaceIndex::Found& f = drawnUi_[k];
+        if (items_.empty() || items_.back().sprite || f.sorting != current) {
+            Item it;
+            it.rank = f.layer;
+            it.order = f.sorting->sortingOrder;
+            const GameObject* host = f.sorting->gameObject();
+            it.z = host->transform().position().z;
+            auto at = seq_.find(host);
+            it.seq = at != seq_.end() ? at->second : objects_;
+            it.n = static_cast<int>(items_.size());
+            it.firstGraphic = static_cast<int>(k);
+            items_.push_back(it);
+            current = f.sorting;
+        }
+        items_.back().graphicEnd = static_cast<int>(k) + 1;
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;  // farther first: nearer the camera ends on top
-        return a.seq < b.seq;
+        if (a.seq != b.seq) return a.seq < b.seq;
+        return a.n < b.n;
     });
 
     for (Item& it : items_) {
@@ -293,7 +298,8 @@ void Renderer::record(Scene& scene) {
             }
             recordSprite(*it.sprite);
         } else {
-            for (Graphic* g : it.graphics) recordGraphic(*g);
+            for (int k = it.firstGraphic; k < it.graphicEnd; ++k)
+                recordGraphic(drawnUi_[static_cast<std::size_t>(k)]);
         }
     }
     if (clipped_) {
@@ -374,23 +380,28 @@ void Renderer::recordSprite(SpriteRenderer& s) {
     ++recordedStats_.sprites;
 }
 
-void Renderer::applyClip(Graphic& g) {
-    bool any = false;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const GameObject* o = g.gameObject(); o; o = o->parent()) {
-        RectMask* mask = o->getComponent<RectMask>();
-        if (!mask || !mask->enabled()) continue;
-        RectTransform* rt = o->getComponent<RectTransform>();
-        if (!rt) continue;
-        Rect r = rt->screenRect();
-        if (!any) {
-            x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-            any = true;
-        } else {
-            x0 = std::max(x0, r.x), y0 = std::max(y0, r.y);
-            x1 = std::min(x1, r.x + r.width), y1 = std::min(y1, r.y + r.height);
-        }
-    }
+void Renderer::listSprites(Scene& scene) {
+    if (listedScene_ == &scene && listedShape_ == Scene::shapeSerial()) return;
+    listedScene_ = &scene;
+    listedShape_ = Scene::shapeSerial();
+    sprites_.clear();
+    seq_.clear();
+    objects_ = 0;
+    for (const auto& root : scene.roots()) listSprites(*root);
+}
+
+void Renderer::listSprites(GameObject& g) {
+    int seq = objects_++;
+    seq_[&g] = seq;
+    for (const auto& c : g.components())
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && c->isAlive())
+            sprites_.push_back({&g, s, seq});
+    for (int i = 0; i < g.childCount(); ++i) listSprites(*g.child(i));
+}
+
+void Renderer::applyClip(const InterfaceIndex::Found& f) {
+    bool any = f.clipped;
+    float x0 = f.clipX0, y0 = f.clipY0, x1 = f.clipX1, y1 = f.clipY1;
     if (!any) {
         if (clipped_) push(Command::Kind::Unclip);
         clipped_ = false;
@@ -405,18 +416,20 @@ void Renderer::applyClip(Graphic& g) {
     push(Command::Kind::Clip).clip = clip_;
 }
 
-void Renderer::recordGraphic(Graphic& g) {
-    RectTransform* rt = g.gameObject()->getComponent<RectTransform>();
+void Renderer::recordGraphic(const InterfaceIndex::Found& f) {
+    const InterfaceIndex::Piece& piece = *f.piece;
+    RectTransform* rt = piece.rect;
     if (!rt) return;
     Quad q = quadOf(*rt);
     if (q.width < 0.5f && q.height < 0.5f) return;
-    applyClip(g);
+    applyClip(f);
     if (clipped_ && (clip_.w == 0 || clip_.h == 0)) return;
-    Color color = g.effectiveColor();
+    Color color = piece.graphic->color;
+    color.a *= f.alpha;
     if (color.a <= 0) return;
 
-    if (auto* image = dynamic_cast<Image*>(&g)) {
-        if (Button* b = g.gameObject()->getComponent<Button>()) color = times(color, b->tint());
+    if (Image* image = piece.image) {
+        if (Button* b = piece.button) color = times(color, b->tint(f.interactable));
         const Picture& pic = image->picture.empty() ? plainRect() : pictures_.get(image->picture);
         Placement p{q.center.x, q.center.y, q.width, q.height, q.angle};
         if (image->preserveAspect && !image->picture.empty() && pic.size.x > 0 && pic.size.y > 0) {
@@ -439,7 +452,7 @@ void Renderer::recordGraphic(Graphic& g) {
         ++recordedStats_.graphics;
         return;
     }
-    if (auto* text = dynamic_cast<Text*>(&g)) {
+    if (Text* text = piece.text) {
         if (text->text.empty()) return;
         Rect local = rt->rect();
         float scale = local.height > 0  ? q.height / local.height

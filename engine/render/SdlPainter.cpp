@@ -92,6 +92,8 @@ void SdlPainter::clearCache() {
     cache_.clear();
     lru_.clear();
     bytes_ = 0;
+    textLru_.clear();
+    textEntries_ = textBytes_ = 0;
 }
 
 void SdlPainter::clear(Color c) {
@@ -414,10 +416,13 @@ SdlPainter::Entry* SdlPainter::lookup(const std::string& key) {
     Entry& e = it->second;
     e.lastUsed = frame_;
     lru_.splice(lru_.begin(), lru_, e.lru);
+    if (e.text) textLru_.splice(textLru_.begin(), textLru_, e.textLru);
     return &e;
 }
 
-SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surface) {
+SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surface, bool text) {
+    // A text line's pictures may be evicted one by one: the one left of a set is made again with the rest.
+    if (auto old = cache_.find(key); old != cache_.end()) evict(old);
     Entry e;
     if (surface) {
         e.w = surface->w;
@@ -439,6 +444,13 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
     lru_.push_front(key);
     e.lru = lru_.begin();
     bytes_ += e.bytes;
+    if (text) {
+        e.text = true;
+        textLru_.push_front(key);
+        e.textLru = textLru_.begin();
+        ++textEntries_;
+        textBytes_ += e.bytes;
+    }
     auto [it, inserted] = cache_.emplace(key, std::move(e));
     return &it->second;
 }
@@ -457,6 +469,7 @@ SDL_Texture* SdlPainter::textureOf(Entry& e) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             e.bytes += static_cast<std::size_t>(e.w) * e.h * 4;
             bytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
+            if (e.text) textBytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
         }
     }
     return e.texture;
@@ -468,11 +481,26 @@ void SdlPainter::endFrame() {
     while (bytes_ > budget_ && !lru_.empty()) {
         auto it = cache_.find(lru_.back());
         if (it->second.lastUsed + 2 > frame_) break;
-        release(it->second);
-        bytes_ -= it->second.bytes;
-        cache_.erase(it);
-        lru_.pop_back();
+        evict(it);
     }
+    while ((textEntries_ > textCacheEntries || textBytes_ > textCacheBytes) && !textLru_.empty()) {
+        auto it = cache_.find(textLru_.back());
+        if (it->second.lastUsed + 2 > frame_) break;
+        evict(it);
+    }
+}
+
+void SdlPainter::evict(std::unordered_map<std::string, Entry>::iterator it) {
+    Entry& e = it->second;
+    release(e);
+    bytes_ -= e.bytes;
+    lru_.erase(e.lru);
+    if (e.text) {
+        textLru_.erase(e.textLru);
+        --textEntries_;
+        textBytes_ -= e.bytes;
+    }
+    cache_.erase(it);
 }
 
 SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
@@ -686,9 +714,9 @@ SdlPainter::TextLine SdlPainter::line(const std::string& text, FontFace face, in
     out.body = lookup(key + "|b");
     if (!out.body) {
         LineSurfaces s = fonts_.renderLine(text, face, px, outlinePx);
-        out.body = store(key + "|b", s.body);
-        store(key + "|e", s.emoji);
-        if (outlinePx > 0) store(key + "|o", s.outline);
+        out.body = store(key + "|b", s.body, true);
+        store(key + "|e", s.emoji, true);
+        if (outlinePx > 0) store(key + "|o", s.outline, true);
         s.body = s.emoji = s.outline = nullptr;
     }
     out.emoji = lookup(key + "|e");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,15 @@ public:
     // The same into a list the caller keeps.
     static void allInto(std::vector<Canvas*>& out);
 
+    // Changes whenever a canvas is enabled or disabled anywhere.
+    static std::uint64_t registrySerial();
+
     void onEnable() override;
     void onDisable() override;
     void describe(nlohmann::json& out) const override;
+
+private:
+    void placeOnView();
 };
 
 }  // namespace lark
