@@ -153,7 +153,8 @@ int runDesktop(const AppOptions& options) {
     auto last = std::chrono::steady_clock::now();
     long frame = 0, drawn = 0;
     auto lastReport = last;
-    // --dev: each second's frame work (step and draw, not the wait) is logged for the window's benches.
+    // --dev: each second's frame work is logged for the window's benches: input, step and drawing, then for a
+    // frame drawn "d+" and the time it took to hand it to the screen.
     std::string workLog;
     while (!platform.quitRequested() && !runtime.engine().quitRequested()) {
         auto frameStart = std::chrono::steady_clock::now();
@@ -168,15 +169,19 @@ int runDesktop(const AppOptions& options) {
         // A frame that looks like the one on screen is not drawn again: a farm left alone rests.
         bool drew = window->draw(runtime.engine().scene(), options.redraw || RenderPath::legacy);
         if (frame == 0) milestone("first draw");
+        auto drawnAt = std::chrono::steady_clock::now();
         if (drew) {
             window->present();
             ++drawn;
         }
         ++frame;
         if (options.dev) {
-            auto work = std::chrono::steady_clock::now() - frameStart;
+            auto us = [](auto d) {
+                return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+            };
             workLog += ' ';
-            workLog += std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(work).count());
+            workLog += us(drawnAt - frameStart);
+            if (drew) workLog += "d+" + us(std::chrono::steady_clock::now() - drawnAt);
         }
         if (options.dev && frameStart - lastReport >= std::chrono::seconds(1)) {
             lastReport = frameStart;

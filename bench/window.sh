@@ -3,7 +3,8 @@
 # it is left alone, and its peak resident memory.
 #   bench/window.sh [BUILD_DIR] [SECONDS] [-- extra game options]
 # Prints: cpu% of one core over the window, frames drawn, ms of CPU per drawn frame, peak RSS in MB, and
-# the frames' work (step and draw, not the wait): median, 99th percentile and longest.
+# the frames' work (input, step and drawing; then with the hand-over to the screen): median, 99th
+# percentile and longest.
 # FARM=DIR starts on the save in DIR instead of a fresh one (the played farm: see bench/README.md);
 # BUSY=1 plays it meanwhile (bench/window_busy.py); RSS_EVERY=S prints the resident memory every S seconds.
 set -euo pipefail
@@ -63,10 +64,16 @@ BEGIN {
   if (f != "") printf ", %d frames drawn, %.2f ms CPU per drawn frame", f, (f > 0 ? 1000 * cpu / f : 0);
   printf ", peak RSS %.1f MB\n", hwm / 1024;
 }'
-# The frames' work over the window, from the --dev log's "work us" lines.
-grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+$' | sort -n |
-  awk '{ v[NR] = $1 } END {
+# The frames' work over the window, from the --dev log's "work us" lines: input, step and drawing, and for
+# a frame drawn "d+" the time taken to hand it to the screen (under Xvfb mostly the X server's copy).
+works=$(grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+(d\+[0-9]+)?$' || true)
+spread() {
+  sort -n | awk -v what="$1" '{ v[NR] = $1 } END {
     if (NR == 0) exit;
     p = int(NR * 0.99 + 0.5); if (p < 1) p = 1;
-    printf "frame work over %d frames: median %.2f ms, p99 %.2f ms, longest %.2f ms\n", NR,
+    printf "%s over %d frames: median %.2f ms, p99 %.2f ms, longest %.2f ms\n", what, NR,
       v[int((NR + 1) / 2)] / 1000, v[p] / 1000, v[NR] / 1000 }'
+}
+echo "$works" | sed 's/d+.*//' | grep . | spread "frame work (input, step, drawing)" || true
+echo "$works" | grep 'd+' | sed 's/d+.*//' | spread "the same, frames drawn" || true
+echo "$works" | awk -F'd\\+' '{ print $1 + ($2 == "" ? 0 : $2) }' | grep . | spread "frame work with handing to the screen" || true

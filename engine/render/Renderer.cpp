@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePace.h"
+#include "engine/render/PictureSizes.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -249,17 +250,22 @@ void Renderer::record(Scene& scene) {
 
     items_.clear();
     listSprites(scene);
-    for (const SpriteEntry& e : sprites_) {
+    for (std::size_t k = 0; k < sprites_.size(); ++k) {
+        SpriteEntry& e = sprites_[k];
         if (!e.object->activeInHierarchy()) continue;
         SpriteRenderer* s = e.sprite;
         if (!s->enabled() || s->picture.empty()) continue;
+        if (s->sortingLayerName != e.layer) {
+            e.layer = s->sortingLayerName;
+            e.rank = s->sortingLayerRank();
+        }
         Item it;
-        it.rank = s->sortingLayerRank();
+        it.rank = e.rank;
         it.order = s->sortingOrder;
         it.z = e.object->transform().position().z;
         it.seq = e.seq;
         it.n = static_cast<int>(items_.size());
-        it.sprite = s;
+        it.sprite = static_cast<int>(k);
         items_.push_back(it);
     }
     // Interface graphics come in drawing order; each canvas that sorts on its own is one block.
@@ -267,7 +273,7 @@ void Renderer::record(Scene& scene) {
     const Canvas* current = nullptr;
     for (std::size_t k = 0; k < drawnUi_.size(); ++k) {
         const InterfaceIndex::Found& f = drawnUi_[k];
-        if (items_.empty() || items_.back().sprite || f.sorting != current) {
+        if (items_.empty() || items_.back().sprite >= 0 || f.sorting != current) {
             Item it;
             it.rank = f.layer;
             it.order = f.sorting->sortingOrder;
@@ -291,12 +297,12 @@ void Renderer::record(Scene& scene) {
     });
 
     for (Item& it : items_) {
-        if (it.sprite) {
+        if (it.sprite >= 0) {
             if (clipped_) {
                 push(Command::Kind::Unclip);
                 clipped_ = false;
             }
-            recordSprite(*it.sprite);
+            recordSprite(sprites_[static_cast<std::size_t>(it.sprite)]);
         } else {
             for (int k = it.firstGraphic; k < it.graphicEnd; ++k)
                 recordGraphic(drawnUi_[static_cast<std::size_t>(k)]);
@@ -350,11 +356,20 @@ void Renderer::replay(const SDL_Rect* area) {
     if (area) painter_.setClip(nullptr);
 }
 
-void Renderer::recordSprite(SpriteRenderer& s) {
+void Renderer::recordSprite(SpriteEntry& e) {
+    SpriteRenderer& s = *e.sprite;
+    if (s.picture != e.picture || e.pictures != pictures_.generation() ||
+        e.sizes != PictureSizes::generation()) {
+        e.picture = s.picture;
+        e.pictures = pictures_.generation();
+        e.sizes = PictureSizes::generation();
+        e.found = nullptr;
+        e.nativeSize = PictureSizes::of(s.picture);
+    }
     const Transform& t = s.transform();
     Vec3 pos = t.position();
     Vec3 scale = t.lossyScale();
-    Vec2 size = s.drawSize();
+    Vec2 size = s.size ? *s.size : e.nativeSize;
     float ppu = Screen::height() / (2 * ViewMapping::orthographicSize());
     Vec2 c = ViewMapping::worldToScreen(pos.xy());
     Placement p;
@@ -370,7 +385,9 @@ void Renderer::recordSprite(SpriteRenderer& s) {
         ++recordedStats_.culled;
         return;
     }
-    const Picture& pic = pictures_.get(s.picture);
+    // Looked up only once in view, so an unknown name is reported as before: when it would be drawn.
+    if (!e.found) e.found = &pictures_.get(s.picture);
+    const Picture& pic = *e.found;
     Command& cmd = push(Command::Kind::Picture);
     cmd.picture = &pic;
     cmd.serial = pic.serial;

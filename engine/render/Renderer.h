@@ -64,21 +64,27 @@ private:
         int order = 0;
         float z = 0;
         int seq = 0;
-        int n = 0;  // place in the list before sorting: ties keep it
-        SpriteRenderer* sprite = nullptr;
+        int n = 0;                             // place in the list before sorting: ties keep it
+        int sprite = -1;                       // into sprites_; -1 for a block of interface graphics
         int firstGraphic = 0, graphicEnd = 0;  // a block of drawnUi_
     };
     struct SpriteEntry {
         GameObject* object;
         SpriteRenderer* sprite;
         int seq;
+        // What its picture's and layer's names were found to be, until a name or a library changes.
+        std::string picture, layer;
+        std::uint64_t pictures = 0, sizes = 0;
+        const Picture* found = nullptr;
+        Vec2 nativeSize;
+        int rank = 0;
     };
     void record(Scene& scene);
     void listSprites(Scene& scene);
     void listSprites(GameObject& g);
     void replay(const SDL_Rect* area);
     bool changedAreas(std::vector<SDL_Rect>& areas) const;
-    void recordSprite(SpriteRenderer& sprite);
+    void recordSprite(SpriteEntry& entry);
     void recordGraphic(const InterfaceIndex::Found& found);
     void applyClip(const InterfaceIndex::Found& found);
     Command& push(Command::Kind kind);
