@@ -251,7 +251,8 @@ BENCHMARK(maximalFarmLogicFrame)->Unit(benchmark::kMicrosecond);
 
 // The played farm left alone as the window runs it, drawn offscreen at 1280 x 720: each frame's logic,
 // then its drawing, only where something moved (what the window does; argument 0), or in full
-// (argument 1). Counter `drawn`: the share of frames drawn at all; `allocs_per_frame` as above.
+// (argument 1). Counter `drawn`: the share of frames drawn at all; `allocs_per_frame` and
+// LARK_TRACE_ALLOC as above (over 60 frames).
 // A timed frame on its own, so callgrind can count it alone (--toggle-collect='*playedFrame*').
 [[gnu::noinline]] bool playedFrame(BenchFarm& farm, SdlOffscreen& view, Renderer::When when) {
     farm.runtime.step(1.0f / 60);
@@ -271,6 +272,12 @@ void playedFarmFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         farm.runtime.step(1.0f / 60);
         view.draw(scene, when);
+    }
+    if (const char* trace = std::getenv("LARK_TRACE_ALLOC")) {
+        int n = std::atoi(trace);
+        traceNext = n > 1 ? n : 40;
+        for (int i = 0; i < 60 && traceNext > 0; ++i) playedFrame(farm, view, when);
+        traceNext = 0;
     }
     long before = allocations.load(), frames = 0, drawn = 0;
     for (auto _ : state) {

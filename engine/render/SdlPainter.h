@@ -82,6 +82,11 @@ public:
         std::vector<std::string> lines;
     };
     FittedText fitText(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight);
+    // The same, remembered (up to fitCacheEntries, then started afresh): texts are laid out every frame
+    // drawn.
+    const FittedText& fittedText(const std::string& text, const TextStyle& style, float boxWidth,
+                                 float boxHeight);
+    static constexpr std::size_t fitCacheEntries = 4096;
     static constexpr float minFitScale = 0.6f;
     // A phrase that fits one line at this fraction of its size is shrunk onto one line instead of wrapped.
     static constexpr float oneLineScale = 0.85f;
@@ -188,6 +193,8 @@ private:
     std::size_t bytes_ = 0;
     std::size_t budget_ = 128u << 20;
     std::list<std::string> textLru_;  // the text lines' pictures alone, most recently used first
+    std::unordered_map<std::string, FittedText> fitted_;
+    std::string fitKey_, lineKey_, leafKey_;  // kept, so a lookup by name allocates nothing
     std::size_t textEntries_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 1;
 
