@@ -88,6 +88,17 @@ struct FarmView {
     CanvasGroup* group_ = nullptr;
 };
 
+// Pixels whose colour differs between two frames of W x H.
+int differingPixels(SDL_Surface* a, SDL_Surface* b) {
+    int differ = 0;
+    for (int y = 0; y < H; ++y) {
+        auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < W; ++x) differ += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
+    }
+    return differ;
+}
+
 // Every kind of visible change makes the next frame draw; a scene left alone is not drawn again.
 TEST(RedrawTest, AStillSceneIsNotDrawnAgainAndEveryVisibleChangeIs) {
     struct Case {
@@ -195,14 +206,7 @@ TEST(RedrawTest, DrawingOnlyWhatMovedGivesTheSamePixelsAsDrawingItAll) {
 
         SdlOffscreen whole(W, H, t.pictures_);
         whole.draw(t.harness_.scene());
-        SDL_Surface *a = partial.surface(), *b = whole.surface();
-        int differ = 0;
-        for (int y = 0; y < H; ++y) {
-            auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-            auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-            for (int x = 0; x < W; ++x) differ += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
-        }
-        EXPECT_EQ(differ, 0) << "step " << step;
+        EXPECT_EQ(differingPixels(partial.surface(), whole.surface()), 0) << "step " << step;
     }
 }
 
@@ -283,14 +287,8 @@ TEST(RedrawTest, AtRestMovedPicturesWaitForTheSlowerPaceAndTheRestIsDrawnAtOnce)
         }
         SdlOffscreen whole(W, H, t.pictures_);
         whole.draw(t.harness_.scene());
-        SDL_Surface *a = view.surface(), *b = whole.surface();
-        int differ = 0;
-        for (int y = 0; y < H; ++y) {
-            auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-            auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-            for (int x = 0; x < W; ++x) differ += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
-        }
-        EXPECT_EQ(differ, 0) << "what is shown is the scene as it stands";
+        EXPECT_EQ(differingPixels(view.surface(), whole.surface()), 0)
+            << "what is shown is the scene as it stands";
         t.harness_.release();
     }
 }

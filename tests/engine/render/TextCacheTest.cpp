@@ -59,5 +59,41 @@ TEST(TextPictureCache, StaysWithinItsBoundsAndRemakesWhatItDropped) {
     EXPECT_TRUE(shown("12:34:56") == first) << "the line made again differs from the first";
 }
 
+// Laid-out texts are remembered: the same words in another box, size, face or wrapping are laid out for
+// that one, as a painter that never saw them would.
+TEST(TextPictureCache, ALaidOutTextIsRememberedOnlyForItsOwnBoxAndStyle) {
+    const std::string words = "Harvest the wheat before the rain comes";
+    TextStyle base;
+    base.pixelSize = 24;
+    struct Case {
+        const char* what;
+        TextStyle style;
+        SDL_FRect box;
+    };
+    TextStyle bigger = base, bold = base, single = base, spaced = base;
+    bigger.pixelSize = 30;
+    bold.face = FontFace::Bold;
+    single.wrap = false;
+    spaced.lineSpacing = 1.5f;
+    const Case cases[] = {
+        {"narrower box", base, {0, 0, 150, 160}},     {"shorter box", base, {0, 0, 300, 30}},
+        {"bigger letters", bigger, {0, 0, 300, 160}}, {"bold", bold, {0, 0, 300, 160}},
+        {"no wrapping", single, {0, 0, 300, 160}},    {"line spacing", spaced, {0, 0, 300, 160}},
+    };
+    auto drawn = [&](SdlOffscreen& view, const TextStyle& style, const SDL_FRect& box) {
+        view.painter().clear({1, 1, 1, 1});
+        view.painter().drawText(words, style, box, 1);
+        view.painter().endFrame();
+        return pixelsOf(view.surface());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlOffscreen seen(320, 160), fresh(320, 160);
+        ASSERT_TRUE(seen.ok() && fresh.ok());
+        drawn(seen, base, {0, 0, 300, 160});
+        EXPECT_TRUE(drawn(seen, c.style, c.box) == drawn(fresh, c.style, c.box));
+    }
+}
+
 }  // namespace
 }  // namespace lark
