@@ -223,6 +223,11 @@ bool Renderer::draw(Scene& scene, When when) {
     // At rest, a few moved pictures wait for the slower pace; what is drawn next compares with what is shown.
     if (part && FramePace::mayWait()) return false;
     if (part) {
+        // Each picture's bounds once, for all the areas.
+        bounds_.resize(used_);
+        for (std::size_t i = 0; i < used_; ++i)
+            if (frame_[i].kind == Command::Kind::Picture)
+                bounds_[i] = pictureBounds(*frame_[i].picture, frame_[i].at);
         for (const SDL_Rect& r : lastAreas_) replay(&r);
     } else {
         lastAreas_.assign(
@@ -333,8 +338,7 @@ void Renderer::replay(const SDL_Rect* area) {
                 if (area) {
                     SDL_FRect view{static_cast<float>(area->x), static_cast<float>(area->y),
                                    static_cast<float>(area->w), static_cast<float>(area->h)};
-                    SDL_FRect b = pictureBounds(*c.picture, c.at);
-                    if (!SDL_HasIntersectionF(&b, &view)) break;
+                    if (!SDL_HasIntersectionF(&bounds_[i], &view)) break;
                 }
                 painter_.drawPicture(*c.picture, c.at, c.color, c.fill);
                 break;

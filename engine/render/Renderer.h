@@ -100,6 +100,7 @@ private:
     const Scene* listedScene_ = nullptr;
     std::uint64_t listedShape_ = 0;
     std::vector<InterfaceIndex::Found> drawnUi_;
+    std::vector<SDL_FRect> bounds_;  // of this frame's pictures, while drawing only round what moved
     // This frame's steps and the last drawn frame's; swapped after drawing so strings keep their buffers.
     std::vector<Command> frame_, drawn_;
     std::size_t used_ = 0, drawnUsed_ = 0;
