@@ -185,7 +185,11 @@ int runDesktop(const AppOptions& options) {
         }
         if (options.dev && frameStart - lastReport >= std::chrono::seconds(1)) {
             lastReport = frameStart;
-            std::cerr << "frames " << frame << " drawn " << drawn << '\n' << "work us" << workLog << '\n';
+            const SdlPainter& painter = window->painter();
+            std::cerr << "frames " << frame << " drawn " << drawn << " pictures " << painter.cachedTextures()
+                      << " " << (painter.cachedBytes() >> 10) << " KB, of them text lines "
+                      << painter.cachedTextPictures() << " " << (painter.cachedTextBytes() >> 10) << " KB\n"
+                      << "work us" << workLog << '\n';
             workLog.clear();
         }
         if (frame == 1) {
