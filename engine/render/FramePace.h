@@ -3,11 +3,11 @@
 
 namespace lark {
 
-// How often the window draws a scene at rest. While nobody has touched the game for a while, a frame in
-// which only a few pictures moved (hens bobbing, a pulsing building) may wait until `restInterval` has
-// passed since the last one drawn; anything else (a text, the camera, a dialog) is drawn at once. The steps
-// and timers still run every frame, and whatever is drawn is the scene as it stands. Off (0) unless the
-// program turns it on.
+// How often the window draws a scene at rest. While nobody has touched the game for a while and the camera
+// stands still, the scene is looked at again only once `restInterval` has passed since the last frame drawn:
+// idle animation (hens bobbing, a pulsing building) and texts (timers tick once a second) are drawn at that
+// pace. Input of any kind or a camera that moved is drawn at once. The steps and timers still run every
+// frame, and whatever is drawn is the scene as it stands. Off (0) unless the program turns it on.
 class FramePace {
 public:
     using Clock = std::chrono::steady_clock;
@@ -20,7 +20,7 @@ public:
     // Input of any kind (a pointer moved, pressed or released, a finger, a key, the wheel).
     static void noteActivity() { lastActivity_ = now(); }
     static void noteDrawn() { lastDrawn_ = now(); }
-    // Whether a frame of moved pictures only may wait now.
+    // Whether a frame may wait now.
     static bool mayWait() {
         if (restInterval <= 0) return false;
         Clock::time_point at = now();

@@ -217,11 +217,15 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) const {
 }
 
 bool Renderer::draw(Scene& scene, When when) {
+    // At rest the scene is looked at only at the slower pace, unless the view itself moved.
+    View view{ViewMapping::cameraPosition(), ViewMapping::orthographicSize(), Screen::width(),
+              Screen::height()};
+    if (partial_ && when == When::Changed && !RenderPath::legacy && everDrawn_ && view == drawnView_ &&
+        FramePace::mayWait())
+        return false;
     bool differs = changed(scene);
     if (when == When::Changed && !differs && !RenderPath::legacy) return false;
     bool part = partial_ && when == When::Changed && !RenderPath::legacy && changedAreas(lastAreas_);
-    // At rest, a few moved pictures wait for the slower pace; what is drawn next compares with what is shown.
-    if (part && FramePace::mayWait()) return false;
     if (part) {
         // Each picture's bounds once, for all the areas.
         bounds_.resize(used_);
@@ -236,6 +240,7 @@ bool Renderer::draw(Scene& scene, When when) {
     }
     painter_.endFrame();
     FramePace::noteDrawn();
+    drawnView_ = view;
     stats_ = recordedStats_;
     std::swap(frame_, drawn_);
     drawnUsed_ = used_;

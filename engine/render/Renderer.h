@@ -100,6 +100,16 @@ private:
     const Scene* listedScene_ = nullptr;
     std::uint64_t listedShape_ = 0;
     std::vector<InterfaceIndex::Found> drawnUi_;
+    // Where the camera stood over which screen when the last frame was drawn.
+    struct View {
+        Vec3 camera;
+        float size = 0, width = 0, height = 0;
+        bool operator==(const View& o) const {
+            return camera.x == o.camera.x && camera.y == o.camera.y && camera.z == o.camera.z &&
+                   size == o.size && width == o.width && height == o.height;
+        }
+    };
+    View drawnView_;
     std::vector<SDL_FRect> bounds_;  // of this frame's pictures, while drawing only round what moved
     // This frame's steps and the last drawn frame's; swapped after drawing so strings keep their buffers.
     std::vector<Command> frame_, drawn_;

@@ -117,6 +117,10 @@ public:
     // the last two frames).
     static constexpr std::size_t textCacheEntries = 2048;
     static constexpr std::size_t textCacheBytes = 16u << 20;
+    // Every cached picture together (text lines included): a played farm at one zoom, its dialogs opened,
+    // keeps about 40 MB; each new zoom makes its shapes again at their new size, so past this the least
+    // recently used go.
+    static constexpr std::size_t pictureBudget = 48u << 20;
     std::size_t cachedTextPictures() const { return textEntries_; }
     std::size_t cachedTextBytes() const { return textBytes_; }
     void setBudget(std::size_t bytes) { budget_ = bytes; }
@@ -191,7 +195,7 @@ private:
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> lru_;  // most recently used first
     std::size_t bytes_ = 0;
-    std::size_t budget_ = 128u << 20;
+    std::size_t budget_ = pictureBudget;
     std::list<std::string> textLru_;  // the text lines' pictures alone, most recently used first
     std::unordered_map<std::string, FittedText> fitted_;
     std::string fitKey_, lineKey_, leafKey_;  // kept, so a lookup by name allocates nothing

@@ -210,9 +210,9 @@ TEST(RedrawTest, DrawingOnlyWhatMovedGivesTheSamePixelsAsDrawingItAll) {
     }
 }
 
-// The window's pace at rest: with nobody touching the game, a frame in which only pictures moved waits
-// until the slower pace is due, and what is then drawn is the scene as it stands; a text, the camera or
-// any input is drawn at once.
+// The window's pace at rest: with nobody touching the game, a frame in which pictures moved or a text
+// changed waits until the slower pace is due, and what is then drawn is the scene as it stands; a camera
+// that moved or any input is drawn at once.
 struct FakePace {
     static inline FramePace::Clock::time_point at{};
     static FramePace::Clock::time_point now() { return at; }
@@ -231,7 +231,7 @@ struct FakePace {
     }
 };
 
-TEST(RedrawTest, AtRestMovedPicturesWaitForTheSlowerPaceAndTheRestIsDrawnAtOnce) {
+TEST(RedrawTest, AtRestChangesWaitForTheSlowerPaceAndInputOrTheCameraAreDrawnAtOnce) {
     struct Case {
         const char* what;
         std::function<void(FarmView&)> change;
@@ -244,7 +244,7 @@ TEST(RedrawTest, AtRestMovedPicturesWaitForTheSlowerPaceAndTheRestIsDrawnAtOnce)
          },
          false},
         {"a picture turned", [](FarmView& t) { t.corn_->transform().setLocalRotation(8); }, false},
-        {"a text changed", [](FarmView& t) { t.text_->setText("Vàng 1001"); }, true},
+        {"a text changed", [](FarmView& t) { t.text_->setText("Vàng 1001"); }, false},
         {"the camera moved",
          [](FarmView& t) {
              t.camera_->transform().setPosition({0.5f, 0, -40});
