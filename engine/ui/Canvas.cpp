@@ -64,22 +64,23 @@ void Canvas::syncToView() {
     placeOnView();
 }
 
-void Canvas::placeOnView() {
+void Canvas::placeOnView(RectTransform* rect) {
     Vec3 cam = ViewMapping::cameraPosition();
     float scale = 2 * ViewMapping::orthographicSize() / Screen::referenceHeight;
     Transform& t = transform();
     t.setPosition({cam.x, cam.y, cam.z + planeDistance});
     t.setLocalScale({scale, scale, 1});
     t.setLocalRotation(0);
-    RectTransform& rt = RectTransform::of(*gameObject());
+    RectTransform& rt = rect ? *rect : RectTransform::of(*gameObject());
     rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 0.5f};
     rt.sizeDelta = referenceSize();
 }
 
 void Canvas::syncAll() {
-    for (const InterfaceIndex::Root& r : InterfaceIndex::current().roots())
+    const InterfaceIndex& index = InterfaceIndex::current();
+    for (const InterfaceIndex::Root& r : index.roots())
         if (r.canvas->renderMode == RenderMode::ScreenSpace && r.canvas->isActiveAndEnabled())
-            r.canvas->placeOnView();
+            r.canvas->placeOnView(index.nodes()[static_cast<std::size_t>(r.firstNode)].rect);
     // Placing a canvas may have given it its rect: the index is looked up again.
     InterfaceIndex::current().syncAll();
 }

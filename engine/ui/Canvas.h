@@ -8,6 +8,8 @@
 
 namespace lark {
 
+class RectTransform;
+
 // The root of an interface tree. A screen-space canvas covers the view (1280 x 720 reference pixels scaled
 // by the window height) and follows the camera, so its elements have world positions under their screen
 // spot; a world-space canvas is an ordinary object in the world (pop-ups above objects).
@@ -48,7 +50,8 @@ public:
     void describe(nlohmann::json& out) const override;
 
 private:
-    void placeOnView();
+    // rect: the canvas's own RectTransform when already known.
+    void placeOnView(RectTransform* rect = nullptr);
 };
 
 }  // namespace lark
