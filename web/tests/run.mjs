@@ -1,0 +1,188 @@
+// The browser build's tests, in headless Chromium against the served site:
+//   node web/tests/run.mjs SITE DESKTOP-PROGRAM [test-name...]
+// Each test prints "ok: ..." or "FAILED: ..."; the status is non-zero when any failed.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, openPage, serve, waitForFrame } from './browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [site, desktop, ...only] = process.argv.slice(2);
+if (!site || !desktop) {
+  console.error('usage: node web/tests/run.mjs SITE DESKTOP-PROGRAM [test-name...]');
+  process.exit(2);
+}
+
+const same = { lang: 'en', seed: '7', clock: '2026-03-10T09:00:00' };
+const query = (o) => '?' + new URLSearchParams(o).toString();
+let unique = 0;
+const farm = (name) => `${name}-${process.pid}-${++unique}`;
+
+function check(ok, message) {
+  if (!ok) throw new Error(message);
+  console.log('  ok: ' + message);
+}
+
+// The canvas's pixels and a PNG's, compared in the page (the browser decodes the PNG itself).
+async function comparePixels(page, pngBase64) {
+  return page.evaluate(async (png) => {
+    const canvas = document.getElementById('canvas');
+    const w = canvas.width, h = canvas.height;
+    const shown = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + png;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const want = ctx.getImageData(0, 0, img.width, img.height).data;
+    if (img.width !== w || img.height !== h) return { sizes: [w, h, img.width, img.height] };
+    let differing = 0, maxDiff = 0;
+    const box = [w, h, -1, -1];
+    for (let i = 0; i < want.length; i += 4) {
+      const d = Math.max(Math.abs(want[i] - shown[i]), Math.abs(want[i + 1] - shown[i + 1]),
+                         Math.abs(want[i + 2] - shown[i + 2]));
+      if (d > 0) {
+        differing++;
+        const x = (i / 4) % w, y = Math.floor(i / 4 / w);
+        box[0] = Math.min(box[0], x); box[1] = Math.min(box[1], y);
+        box[2] = Math.max(box[2], x); box[3] = Math.max(box[3], y);
+      }
+      maxDiff = Math.max(maxDiff, d);
+    }
+    return { sizes: [w, h, img.width, img.height], differing, maxDiff, pixels: w * h, box };
+  }, pngBase64);
+}
+
+// One automation request through the page's function; the answer, or a thrown error naming the request.
+async function request(page, req) {
+  const answer = JSON.parse(await page.evaluate((line) => window.lark.request(line), JSON.stringify(req)));
+  if (answer.error) throw new Error(`the game refused ${JSON.stringify(req)}: ${answer.error}`);
+  return answer;
+}
+async function storeOf(page) {
+  return Object.fromEntries((await request(page, { cmd: 'store' })).store.map((k) => [k.key, k.value]));
+}
+async function find(page, test) {
+  return (await request(page, { cmd: 'scene' })).objects.find((o) => o.active && test(o));
+}
+// The menu's house card closed and Play tapped, as a player starts a fresh farm.
+async function startFarm(page) {
+  await request(page, { cmd: 'wait', seconds: 2.5 });
+  for (let i = 0; i < 12; i++) {
+    const close = await find(page, (o) => o.path.endsWith('houseInterstitial/card/close'));
+    if (close) {
+      await request(page, { cmd: 'tap', at: { object: close.id } });
+      break;
+    }
+    await request(page, { cmd: 'wait', seconds: 0.5 });
+  }
+  await request(page, { cmd: 'wait', seconds: 0.3 });
+  const play = await find(page, (o) => o.name === 'btnPlay');
+  if (!play) throw new Error('no Play button on the menu');
+  await request(page, { cmd: 'tap', at: { object: play.id } });
+  await request(page, { cmd: 'wait', seconds: 1.5 });
+}
+
+const tests = {
+  // The first frame arrives with no error in the console and shows what the desktop's offscreen
+  // screenshot of the same frames shows.
+  async firstFrame(browser, url) {
+    const frames = 90;
+    const tmp = mkdtempSync(join(tmpdir(), 'lark-web-'));
+    try {
+      const png = join(tmp, 'desktop.png');
+      execFileSync(desktop, ['--screenshot', png, '--frames', String(frames), '--data-dir', join(tmp, 'data'),
+        '--lang', same.lang, '--seed', same.seed, '--clock', same.clock],
+        { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'ignore', 'inherit'] });
+      const { page, errors } = await openPage(browser, { width: 1280, height: 720 });
+      await page.goto(url + query({ ...same, frames, farm: farm('first') }));
+      const ms = await waitForFrame(page, { held: true });
+      console.log(`  first frame ${ms.toFixed(0)} ms after the page's start`);
+      const diff = await comparePixels(page, readFileSync(png).toString('base64'));
+      check(diff.sizes[0] === diff.sizes[2] && diff.sizes[1] === diff.sizes[3],
+        `the canvas is the desktop screenshot's size (${diff.sizes})`);
+      console.log(`  ${diff.differing} of ${diff.pixels} pixels differ, by at most ${diff.maxDiff} of 255, within ${diff.box}`);
+      // Measured: a few thousand pixels of the text's edges differ by one or two steps of 255 (the
+      // browser's canvas rounds blended edges its own way); anything more is a real difference.
+      check(diff.differing <= diff.pixels / 100 && diff.maxDiff <= 4,
+        'the frame is the desktop\'s within 1% of the pixels and 4 steps of 255');
+      check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+      if (process.env.LARK_WEB_SHOTS) await page.screenshot({ path: join(process.env.LARK_WEB_SHOTS, 'desktop-1280x720.png') });
+      await page.close();
+    } finally {
+      rmSync(tmp, { recursive: true, force: true });
+    }
+  },
+
+  // The farm's file is copied to IndexedDB after the frames that wrote it; a reload reads it back.
+  async farmSurvivesReload(browser, url) {
+    const { page, errors } = await openPage(browser);
+    await page.goto(url + query({ ...same, automation: 1, farm: farm('reload') }));
+    await waitForFrame(page);
+    check(await page.evaluate(() => window.lark.storage) === 'persistent', 'the page has persistent storage');
+    await startFarm(page);
+    check(await find(page, (o) => o.name === 'bangorder') !== undefined, 'Play leads to the farm');
+    const before = await storeOf(page);
+    await page.evaluate(() => window.lark.flush());
+    const sync = await page.evaluate(() => window.lark.sync);
+    const commits = await page.evaluate(() => window.lark.storeStats());
+    console.log(`  ${sync.count} copies to IndexedDB, ${(sync.totalMs / Math.max(1, sync.count)).toFixed(1)} ms ` +
+      `each on average, ${sync.maxMs.toFixed(1)} ms at most; ${commits.transactions} commits on the frame ` +
+      `thread, ${(commits.totalMs / Math.max(1, commits.transactions)).toFixed(2)} ms each, ${commits.maxMs.toFixed(2)} ms at most`);
+    check(sync.failures === 0 && sync.count > 0, 'every copy to IndexedDB succeeded');
+    await page.reload();
+    await waitForFrame(page);
+    const after = await storeOf(page);
+    const lost = Object.keys(before).filter((k) => JSON.stringify(before[k]) !== JSON.stringify(after[k]));
+    check(Object.keys(before).length > 0 && lost.length === 0,
+      `the reloaded page has the farm's ${Object.keys(before).length} keys as they were${lost.length ? ' (changed: ' + lost.join(', ') + ')' : ''}`);
+    check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    await page.close();
+  },
+
+  // A browser that refuses storage: the farm runs in memory and the player is told so, once.
+  async privateMode(browser, url) {
+    const { page, errors } = await openPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get() { return undefined; } });
+    });
+    await page.goto(url + query({ ...same, automation: 1, farm: farm('private') }));
+    await waitForFrame(page);
+    check(await page.evaluate(() => window.lark.storage) === 'memory', 'the page runs with the farm in memory');
+    const told = 'This game cannot be saved: what you do now is lost when you quit.';
+    const shown = async () => (await request(page, { cmd: 'scene' })).objects.filter((o) => o.active && o.text === told).length;
+    await startFarm(page);
+    check(await find(page, (o) => o.name === 'bangorder') !== undefined, 'the game plays');
+    check(await shown() === 1, 'the player is told on the farm that it is not kept');
+    await request(page, { cmd: 'wait', seconds: 10 });
+    check(await shown() <= 1, 'and is told only once');
+    check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    await page.close();
+  },
+};
+
+const browser = await launch();
+const server = await serve(site, join(here, '..', 'serve.mjs'));
+let failed = 0;
+try {
+  for (const [name, test] of Object.entries(tests)) {
+    if (only.length && !only.includes(name)) continue;
+    console.log(name);
+    try {
+      await test(browser, server.url);
+    } catch (e) {
+      failed++;
+      console.log('  FAILED: ' + (e && e.stack || e));
+    }
+  }
+} finally {
+  await browser.close();
+  server.stop();
+}
+console.log(failed ? `${failed} browser test(s) failed` : 'the browser tests pass');
+process.exit(failed ? 1 : 0);
