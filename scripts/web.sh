@@ -168,6 +168,13 @@ case "$mode" in
     desktop=$root/build/larkmeadow
     # The desktop program draws the frames the page's first one is compared with.
     [ -x "$desktop" ] || BUILD_TARGET=larkmeadow "$root/scripts/build.sh" "$root/build" >&2
-    LARK_NODE_MODULES=$(node_modules) node "$root/web/tests/run.mjs" "$out" "$desktop" "$@"
+    modules=$(node_modules)
+    LARK_NODE_MODULES=$modules node "$root/web/tests/run.mjs" "$out" "$desktop" "$@"
+    # The desktop's scripted tutorial, played against the page through the bridge; it reloads the page at
+    # the end and finds the farm as it was.
+    if [ $# -eq 0 ]; then
+      echo "playthrough (in the browser)"
+      LARK_NODE_MODULES=$modules LARK_WEB_SITE=$out python3 "$root/scripts/playthrough.py" "$root/web/tests/bridge.mjs"
+    fi
     ;;
 esac

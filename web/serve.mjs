@@ -52,6 +52,12 @@ const server = createServer((req, res) => {
   createReadStream(file).pipe(res);
 });
 
+// Started by a test: it ends with the test, whichever way that ends.
+if (process.env.LARK_SERVE_WITH_PARENT) {
+  process.stdin.on('end', () => process.exit(0));
+  process.stdin.resume();
+}
+
 server.listen(port, '127.0.0.1', () => {
   const address = server.address();
   console.log(`http://127.0.0.1:${address.port}/`);

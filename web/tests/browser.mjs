@@ -24,7 +24,8 @@ export function findChromium() {
 // Serves `site` with web/serve.mjs; resolves to { url, stop }.
 export function serve(site, serverScript, port = 0) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [serverScript, site, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const child = spawn(process.execPath, [serverScript, site, String(port)],
+      { stdio: ['pipe', 'pipe', 'inherit'], env: { ...process.env, LARK_SERVE_WITH_PARENT: '1' } });
     const lines = createInterface({ input: child.stdout });
     lines.once('line', (url) => resolve({ url, stop: () => child.kill(), child }));
     child.once('exit', (code) => reject(new Error(`the server stopped (status ${code})`)));
