@@ -17,6 +17,7 @@
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/render/WindowPlace.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreBackup.h"
 #include "game/content/ContentLoader.h"
@@ -113,13 +114,22 @@ int runDesktop(const AppOptions& options) {
         return 1;
     }
     std::string error;
-    std::unique_ptr<SdlWindow> window = SdlWindow::open("Larkmeadow", 1280, 720, error);
+    // The window opens where the last run left it, unless --window asks for a size.
+    const std::string placeFile = AppRuntime(options, {}).dataDirectory() + "/" + WindowPlace::fileName;
+    WindowPlace place = WindowPlace::load(placeFile, std::cerr).value_or(WindowPlace{});
+    if (options.windowWidth > 0) {
+        place = WindowPlace{};
+        place.width = options.windowWidth;
+        place.height = options.windowHeight;
+    }
+    std::unique_ptr<SdlWindow> window = SdlWindow::open("Larkmeadow", place, error);
     if (!window) {
         std::cerr << "larkmeadow: " << error
                   << "\n(--screenshot FILE or --automation run without a display)\n";
         SDL_Quit();
         return 1;
     }
+    auto keepPlace = [&] { window->place().save(placeFile, std::cerr); };
     auto syncScreen = [&] {
         int w = 0, h = 0;
         window->drawableSize(w, h);
@@ -144,6 +154,10 @@ int runDesktop(const AppOptions& options) {
     platform.onExposed = [&] { window->invalidate(); };
     platform.onPause = [&] {
         if (KeyValueStore* s = runtime.engine().store()) s->commit();
+        keepPlace();
+    };
+    platform.onKeyDown = [&](SDL_Keycode key) {
+        if (key == SDLK_F11) window->toggleFullscreen();
     };
 
     std::unique_ptr<SdlAudioOutput> audio;
@@ -195,6 +209,7 @@ int runDesktop(const AppOptions& options) {
     }
     audio.reset();
     runtime.stop();
+    keepPlace();
     window.reset();
     SDL_Quit();
     return 0;

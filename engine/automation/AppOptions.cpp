@@ -11,6 +11,7 @@ std::string AppOptions::usage() {
            "                  [--screenshot FILE.png [--frames N]] [--automation] [--dev] [--content-dir "
            "DIR]\n"
            "                  [--scene NAME]  (start at this scene instead of the first)\n"
+           "                  [--window WxH]  (the window's size in pixels, e.g. 1280x800; also offscreen)\n"
            "                  [--redraw] [--legacy-render]   (measuring: draw every frame; the old "
            "drawing)\n"
            "       larkmeadow [--data-dir DIR] --export FILE | --import FILE\n";
@@ -28,6 +29,18 @@ template <class T>
 bool number(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// "1280x800": two whole numbers of pixels, each from 64 to 16384.
+bool windowSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int a = 0, b = 0;
+    if (!number(text.substr(0, x), a) || !number(text.substr(x + 1), b)) return false;
+    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    w = a;
+    h = b;
+    return true;
 }
 
 }  // namespace
@@ -104,6 +117,14 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             o.seed = seed;
+        } else if (arg == "--window") {
+            if (!takeValue()) return false;
+            if (!windowSize(value, o.windowWidth, o.windowHeight)) {
+                error =
+                    "--window needs a width and a height in pixels from 64 to 16384, like 1280x800, not '" +
+                    value + "'";
+                return false;
+            }
         } else if (arg == "--frames") {
             if (!takeValue()) return false;
             int frames = 0;

@@ -15,6 +15,9 @@ struct AppOptions {
     std::string screenshot;  // offscreen: run `frames` frames, save this PNG, exit
     int frames = 0;          // 0: unset (1 with --screenshot, run on without)
     bool automation = false;
+    // --window WxH: the window's size in pixels; for --screenshot and --automation the size drawn and laid
+    // out for. 0: the size remembered from the last run (offscreen: 1280 x 720).
+    int windowWidth = 0, windowHeight = 0;
     bool dev = false;
     bool redraw = false;        // draw every frame, even one that looks like the last (for measuring)
     bool legacyRender = false;  // the drawing path before it was made cheap (for side-by-side measuring)

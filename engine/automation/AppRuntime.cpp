@@ -82,8 +82,11 @@ bool AppRuntime::start(std::string& error) {
     InputModule::install(e);
     PhysicsModule::install(e);
     Input::reset();
-    if (options_.automation || !options_.screenshot.empty())
-        Screen::setSize(Screen::referenceWidth, Screen::referenceHeight);
+    if (options_.automation || !options_.screenshot.empty()) {
+        bool sized = options_.windowWidth > 0 && options_.windowHeight > 0;
+        Screen::setSize(sized ? static_cast<float>(options_.windowWidth) : Screen::referenceWidth,
+                        sized ? static_cast<float>(options_.windowHeight) : Screen::referenceHeight);
+    }
     if (generation_ == 1) loadPictures();
 
     std::string first = registration_ ? registration_(e.scenes(), options_) : std::string();

@@ -21,7 +21,7 @@ Vec2 Input::pointerWorldPositionInPressView() {
 void Input::notePress() {
     pressScreen_ = position_;
     pressWorld_ = ViewMapping::screenToWorld(position_);
-    pressPixelsPerUnit_ = Screen::height() / (2 * ViewMapping::orthographicSize());
+    pressPixelsPerUnit_ = ViewMapping::pixelsPerUnit();
 }
 bool Input::pointerDown() {
     return down_;

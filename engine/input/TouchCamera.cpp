@@ -23,12 +23,9 @@ void TouchCamera::setBounds(float x, float y, float width, float height) {
 void TouchCamera::clampToLimits() {
     Camera* cam = camera();
     if (!cam) return;
-    float aspect = Screen::width() / Screen::height();
-    // the view may not grow past the bounds, even if maxSize would allow it
-    float fit = std::min(boundsHeight / 2, boundsWidth / (2 * aspect));
-    float size = std::clamp(cam->orthographicSize, minSize, maxSize);
-    cam->orthographicSize = std::max(0.01f, std::min(size, fit));
-    float halfH = cam->orthographicSize, halfW = halfH * aspect;
+    cam->orthographicSize = limitedSize(cam->orthographicSize);
+    Vec2 view = cam->viewSize();
+    float halfH = view.y / 2, halfW = view.x / 2;
     Vec3 p = transform().position();
     auto keep = [](float v, float lo, float width, float half) {
         if (width <= 2 * half) return lo + width / 2;
@@ -37,6 +34,22 @@ void TouchCamera::clampToLimits() {
     p.x = keep(p.x, boundsX, boundsWidth, halfW);
     p.y = keep(p.y, boundsY, boundsHeight, halfH);
     transform().setPosition(p);
+}
+
+float TouchCamera::limitedSize(float size) const {
+    // The view may not grow past the bounds, even if maxSize would allow it; its extent in world units is
+    // proportional to the size, whatever the window's shape.
+    Vec2 unitView = Camera::viewSize(1);
+    float fit = std::min(boundsHeight / unitView.y, boundsWidth / unitView.x);
+    return std::max(0.01f, std::min(std::clamp(size, minSize, maxSize), fit));
+}
+
+void TouchCamera::zoomAround(Vec2 world, Vec2 screen, float size) {
+    Camera* cam = camera();
+    cam->orthographicSize = limitedSize(size);
+    Vec2 now = cam->screenToWorld(screen);
+    Vec3 p = transform().position();
+    transform().setPosition({p.x + world.x - now.x, p.y + world.y - now.y, p.z});
 }
 
 void TouchCamera::start() {
@@ -69,9 +82,15 @@ void TouchCamera::lateUpdate() {
     bool locked = panLocked && panLocked();
     if (!locked) {
         if (Input::touchCount() >= 2) {
-            float d = (Input::touchPosition(0) - Input::touchPosition(1)).length();
-            if (pinchDistance_ > 0 && d > 0) cam->orthographicSize *= pinchDistance_ / d;
+            Vec2 a = Input::touchPosition(0), b = Input::touchPosition(1);
+            Vec2 centre = (a + b) * 0.5f;
+            float d = (a - b).length();
+            // The world point that was under the fingers' centre stays under it, wherever the centre goes.
+            if (pinchDistance_ > 0 && d > 0)
+                zoomAround(cam->screenToWorld(pinchCentre_), centre,
+                           cam->orthographicSize * pinchDistance_ / d);
             pinchDistance_ = d;
+            pinchCentre_ = centre;
             panning_ = false;
         } else {
             pinchDistance_ = 0;
@@ -84,7 +103,9 @@ void TouchCamera::lateUpdate() {
                 }
             }
         }
-        if (float w = Input::wheelDelta(); w != 0) cam->orthographicSize -= w * wheelZoomStep;
+        // The wheel zooms round the point under the cursor.
+        if (float w = Input::wheelDelta(); w != 0)
+            zoomAround(cam->screenToWorld(pos), pos, cam->orthographicSize - w * wheelZoomStep);
     }
     clampToLimits();
 }

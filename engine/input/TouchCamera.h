@@ -8,10 +8,11 @@ namespace lark {
 
 class Camera;
 
-// Pan and zoom of the camera it sits on: one-finger drag on the world pans, pinch or the wheel zooms
-// between minSize and maxSize, and the view is kept inside `bounds`. Runs in lateUpdate. While the pointer is
-// over the interface, or `frozen` answers true, it does nothing that frame; otherwise it pans and zooms
-// unless `panLocked` answers true, and pulls the size and view back inside the limits in any case.
+// Pan and zoom of the camera it sits on: one-finger drag on the world pans, pinch (round the fingers'
+// centre) or the wheel (round the cursor) zooms between minSize and maxSize, and the view is kept inside
+// `bounds`. Runs in lateUpdate. While the pointer is over the interface, or `frozen` answers true, it does
+// nothing that frame; otherwise it pans and zooms unless `panLocked` answers true, and pulls the size and
+// view back inside the limits in any case.
 class TouchCamera : public Behaviour {
 public:
     float minSize = 2.5f, maxSize = 7;  // orthographic size limits
@@ -34,11 +35,15 @@ public:
 
 private:
     Camera* camera() const;
+    float limitedSize(float size) const;
+    // Sets the size and moves the view so that `world` is under `screen`.
+    void zoomAround(Vec2 world, Vec2 screen, float size);
     bool panning_ = false;
     bool pressOnWorld_ = false;
     Vec2 pressScreen_;
     Vec2 lastScreen_;
     float pinchDistance_ = 0;
+    Vec2 pinchCentre_;
 };
 
 }  // namespace lark

@@ -65,6 +65,7 @@ void DesktopPlatform::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             SDL_Keycode k = e.key.keysym.sym;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && onKeyDown) onKeyDown(k);
             if (k != SDLK_ESCAPE && k != SDLK_AC_BACK) break;
             bool down = e.type == SDL_KEYDOWN;
             if (down == backHeld_) break;  // key repeat

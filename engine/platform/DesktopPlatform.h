@@ -26,6 +26,8 @@ public:
     std::function<void(int, int)> onResize;
     // The window must be drawn again (shown, uncovered, restored, resized).
     std::function<void()> onExposed;
+    // A key was pressed (not a repeat), for the program's own keys such as full screen.
+    std::function<void(SDL_Keycode)> onKeyDown;
 
 private:
     int fingerIndex(SDL_FingerID id, bool create);

@@ -13,12 +13,21 @@ void Camera::onDisable() {
     if (main_.get() == this) main_.reset();
 }
 
+float Camera::pixelsPerUnit(float size) {
+    return Screen::uiScale() * Screen::referenceHeight / (2 * size);
+}
+
+Vec2 Camera::viewSize(float size) {
+    float ppu = pixelsPerUnit(size);
+    return {Screen::width() / ppu, Screen::height() / ppu};
+}
+
 float Camera::pixelsPerUnit() const {
-    return Screen::height() / (2 * orthographicSize);
+    return pixelsPerUnit(orthographicSize);
 }
 
 Vec2 Camera::viewSize() const {
-    return {Screen::width() / pixelsPerUnit(), 2 * orthographicSize};
+    return viewSize(orthographicSize);
 }
 
 Vec2 Camera::screenToWorld(Vec2 screen) const {

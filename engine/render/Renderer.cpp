@@ -217,7 +217,10 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) const {
 
 bool Renderer::draw(Scene& scene, When when) {
     bool differs = changed(scene);
-    if (when == When::Changed && !differs && !RenderPath::legacy) return false;
+    if (when == When::Changed && !differs && !owed_ && !RenderPath::legacy) return false;
+    float zoom = ViewMapping::orthographicSize();
+    painter_.setZooming(everDrawn_ && zoom != drawnZoom_);
+    drawnZoom_ = zoom;
     bool part = partial_ && when == When::Changed && !RenderPath::legacy && changedAreas(lastAreas_);
     if (part) {
         for (const SDL_Rect& r : lastAreas_) replay(&r);
@@ -226,6 +229,7 @@ bool Renderer::draw(Scene& scene, When when) {
             1, SDL_Rect{0, 0, static_cast<int>(Screen::width()), static_cast<int>(Screen::height())});
         replay(nullptr);
     }
+    owed_ = painter_.drewFromSteps();
     painter_.endFrame();
     stats_ = recordedStats_;
     std::swap(frame_, drawn_);
@@ -349,7 +353,7 @@ void Renderer::recordSprite(SpriteRenderer& s) {
     Vec3 pos = t.position();
     Vec3 scale = t.lossyScale();
     Vec2 size = s.drawSize();
-    float ppu = Screen::height() / (2 * ViewMapping::orthographicSize());
+    float ppu = ViewMapping::pixelsPerUnit();
     Vec2 c = ViewMapping::worldToScreen(pos.xy());
     Placement p;
     p.cx = c.x;

@@ -78,6 +78,10 @@ private:
     std::vector<Command> frame_, drawn_;
     std::size_t used_ = 0, drawnUsed_ = 0;
     bool everDrawn_ = false;
+    // The camera's size at the last draw (a change is a zoom), and whether that draw left pictures to be
+    // made at their own size.
+    float drawnZoom_ = 0;
+    bool owed_ = false;
     bool partial_ = false;
     std::vector<SDL_Rect> lastAreas_;
     Stats stats_, recordedStats_;

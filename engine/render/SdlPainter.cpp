@@ -464,6 +464,7 @@ SDL_Texture* SdlPainter::textureOf(Entry& e) {
 
 void SdlPainter::endFrame() {
     ++frame_;
+    drewFromSteps_ = false;
     // Textures used in the last two frames stay even over budget: evicting them would thrash.
     while (bytes_ > budget_ && !lru_.empty()) {
         auto it = cache_.find(lru_.back());
@@ -475,8 +476,22 @@ void SdlPainter::endFrame() {
     }
 }
 
+std::string SdlPainter::leafKey(const Picture& pic, int w, int h) {
+    return "p|" + std::to_string(pic.serial) + "|" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+void SdlPainter::scaleStep(int& w, int& h) {
+    int longest = std::max(w, h);
+    // Small pictures cost little to make at every size.
+    if (longest < 24) return;
+    double step = std::pow(2.0, std::ceil(std::log2(static_cast<double>(longest)) * 8 - 1e-9) / 8);
+    double k = step / longest;
+    w = std::max(w, static_cast<int>(std::lround(w * k)));
+    h = std::max(h, static_cast<int>(std::lround(h * k)));
+}
+
 SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
-    std::string key = "p|" + std::to_string(pic.serial) + "|" + std::to_string(w) + "x" + std::to_string(h);
+    std::string key = leafKey(pic, w, h);
     if (Entry* e = lookup(key)) return e;
     SDL_Surface* s = nullptr;
     switch (pic.kind) {
@@ -566,7 +581,16 @@ void SdlPainter::drawLeaf(const Picture& pic, const Placement& at, Color tint, c
             return;
         }
     }
-    Entry* e = leafTexture(pic, pixels(at.w), pixels(at.h));
+    int w = pixels(at.w), h = pixels(at.h);
+    Entry* e = nullptr;
+    if (zooming_ && !RenderPath::legacy && !(e = lookup(leafKey(pic, w, h)))) {
+        // Drawn slightly shrunk from the step above for now; the frame after the zoom makes its own size.
+        int sw = w, sh = h;
+        scaleStep(sw, sh);
+        if (sw != w || sh != h) drewFromSteps_ = true;
+        e = leafTexture(pic, sw, sh);
+    }
+    if (!e) e = leafTexture(pic, w, h);
     if (e && e->drawable()) drawTexture(*e, at, tint, fill);
 }
 

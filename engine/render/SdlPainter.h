@@ -103,6 +103,16 @@ public:
     };
     const BatchStats& batchStats() const { return batchStats_; }
 
+    // While the view zooms, a picture not yet made at the size it is shown is drawn from its texture at the
+    // scale step above (eighths of an octave), so a zoom makes a texture per step rather than one per frame;
+    // once the zoom stops, pictures are made at their own size again.
+    void setZooming(bool zooming) { zooming_ = zooming; }
+    // This frame drew some picture from a scale step: the next one should be drawn, changed or not, to
+    // show it at its own size.
+    bool drewFromSteps() const { return drewFromSteps_; }
+    // The scale step a picture shown at w x h pixels is drawn from while zooming (w x h when small).
+    static void scaleStep(int& w, int& h);
+
     // Drops cached textures not used for a while once the cache passes its budget; called once per frame.
     void endFrame();
     std::size_t cachedTextures() const { return cache_.size(); }
@@ -150,6 +160,7 @@ private:
     Entry* lookup(const std::string& key);
     Entry* store(const std::string& key, SDL_Surface* surface);  // takes the surface
     Entry* leafTexture(const Picture& picture, int w, int h);
+    static std::string leafKey(const Picture& picture, int w, int h);
     TextLine line(const std::string& text, FontFace face, int px, int outlinePx);
     void drawLeaf(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill);
     static constexpr int tileSize = 256;
@@ -185,6 +196,7 @@ private:
     bool direct_ = false;      // this batch may draw straight into target_
     bool sdlPending_ = false;  // SDL may hold drawing not yet done in the target's pixels
     bool culls_ = false;
+    bool zooming_ = false, drewFromSteps_ = false;
     bool batching_ = false;
     bool clipped_ = false, sdlClipped_ = false;  // the clip asked for, and the one SDL has
     SDL_Rect clip_{}, sdlClip_{};

@@ -216,6 +216,61 @@ SDL_Surface* SdlRaster::placeholder(int w, int h) {
     return s;
 }
 
+namespace {
+
+// The bilinear mix at (sx, sy) of a surface enlarged `enlarge` times, premultiplied. Enlarging spreads
+// each edge over that many pixels; where the pixels round the point differ much (the outline against
+// nothing, or two flat colours), the mix is steepened round the middle of their range, so the edge is again
+// about a pixel wide, as if drawn at the larger size, while soft shading (small differences) stays smooth.
+// Alpha and colour are steepened apart, the colour only among the nearly opaque pixels, so the outline
+// keeps the colour inside it rather than darkening towards the smoothed pixels round it.
+void enlargedPixel(SDL_Surface* src, float sx, float sy, float enlarge, float (&out)[4]) {
+    const int sw = src->w, sh = src->h;
+    int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+    int x1 = std::min(sw - 1, x0 + 1), y1 = std::min(sh - 1, y0 + 1);
+    float tx = sx - x0, ty = sy - y0;
+    float loA = 1, hiA = 0;
+    float lo[3] = {1, 1, 1}, hi[3] = {0, 0, 0};
+    int opaque = 0;
+    out[0] = out[1] = out[2] = out[3] = 0;
+    // The ranges are taken a pixel further round, so an edge already smoothed over two source pixels is
+    // steepened once, at its middle, not twice.
+    for (int yy = std::max(0, y0 - 1); yy <= std::min(sh - 1, y1 + 1); ++yy) {
+        const Uint32* line = row(src, yy);
+        for (int xx = std::max(0, x0 - 1); xx <= std::min(sw - 1, x1 + 1); ++xx) {
+            Uint32 p = line[xx];
+            float a = (p >> 24) / 255.0f;
+            float c[3] = {((p >> 16) & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, (p & 255) / 255.0f};
+            float wx = xx == x0 ? (x1 == x0 ? 1 : 1 - tx) : xx == x1 ? tx : 0;
+            float wy = yy == y0 ? (y1 == y0 ? 1 : 1 - ty) : yy == y1 ? ty : 0;
+            for (int ch = 0; ch < 3; ++ch) out[ch] += c[ch] * a * wx * wy;
+            out[3] += a * wx * wy;
+            loA = std::min(loA, a);
+            hiA = std::max(hiA, a);
+            if (a < 0.9f) continue;
+            ++opaque;
+            for (int ch = 0; ch < 3; ++ch) lo[ch] = std::min(lo[ch], c[ch]), hi[ch] = std::max(hi[ch], c[ch]);
+        }
+    }
+    // A little larger than the source blurs nothing worth steepening.
+    if (enlarge < 1.25f || out[3] <= 1e-6f) return;
+    const float edge = 0.12f;
+    auto steepen = [&](float v, float l, float h) {
+        if (h - l <= edge) return v;
+        float t = (v - l) / (h - l);
+        return l + (h - l) * std::clamp((t - 0.5f) * enlarge + 0.5f, 0.0f, 1.0f);
+    };
+    float alpha = steepen(out[3], loA, hiA);
+    for (int ch = 0; ch < 3; ++ch) {
+        float colour = out[ch] / out[3];
+        if (opaque >= 2) colour = steepen(std::clamp(colour, lo[ch], hi[ch]), lo[ch], hi[ch]);
+        out[ch] = colour * alpha;
+    }
+    out[3] = alpha;
+}
+
+}  // namespace
+
 SDL_Surface* SdlRaster::resample(SDL_Surface* src, int w, int h) {
     SDL_Surface* conv = src->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? src
@@ -273,30 +328,15 @@ SDL_Surface* SdlRaster::resample(SDL_Surface* src, int w, int h) {
             }
         } else {
             float syf = std::clamp((y + 0.5f) * fy - 0.5f, 0.0f, sh - 1.0f);
-            int sy0 = static_cast<int>(syf), sy1 = std::min(sh - 1, sy0 + 1);
-            float ty = syf - sy0;
             Uint32* out = row(dst, y);
             for (int x = 0; x < w; ++x) {
                 float sxf = std::clamp((x + 0.5f) * fx - 0.5f, 0.0f, sw - 1.0f);
-                int sx0 = static_cast<int>(sxf), sx1 = std::min(sw - 1, sx0 + 1);
-                float tx = sxf - sx0;
-                float c[4] = {0, 0, 0, 0};
-                auto add = [&](int sxx, int syy, float wgt) {
-                    Uint32 p = row(conv, syy)[sxx];
-                    float a = (p >> 24) / 255.0f * wgt;
-                    c[0] += ((p >> 16) & 255) * a;
-                    c[1] += ((p >> 8) & 255) * a;
-                    c[2] += (p & 255) * a;
-                    c[3] += a;
-                };
-                add(sx0, sy0, (1 - tx) * (1 - ty));
-                add(sx1, sy0, tx * (1 - ty));
-                add(sx0, sy1, (1 - tx) * ty);
-                add(sx1, sy1, tx * ty);
+                float c[4];
+                enlargedPixel(conv, sxf, syf, std::min(1 / fx, 1 / fy), c);
                 if (c[3] <= 1e-6f) continue;
                 Uint32 a = static_cast<Uint32>(std::clamp(c[3], 0.0f, 1.0f) * 255 + 0.5f);
                 auto ch = [&](float v) {
-                    return static_cast<Uint32>(std::clamp(v / c[3], 0.0f, 255.0f) + 0.5f);
+                    return static_cast<Uint32>(std::clamp(v / c[3], 0.0f, 1.0f) * 255.0f + 0.5f);
                 };
                 out[x] = a << 24 | ch(c[0]) << 16 | ch(c[1]) << 8 | ch(c[2]);
             }

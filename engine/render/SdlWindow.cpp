@@ -31,9 +31,32 @@ bool softwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// The usable bounds of the display that shows the top strip of a window at x, y (the part it is dragged
+// by), if one does.
+bool displayShowing(int x, int y, int width, SDL_Rect& bounds) {
+    SDL_Rect strip{x, y, std::max(1, std::min(width, 240)), 40};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b, in;
+        if (SDL_GetDisplayUsableBounds(i, &b) != 0) continue;
+        if (SDL_IntersectRect(&strip, &b, &in) && in.w >= 64 && in.h >= 16) {
+            bounds = b;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           std::string& error, const PictureLibrary& pictures) {
+    WindowPlace place;
+    place.width = width;
+    place.height = height;
+    return open(title, place, error, pictures);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const WindowPlace& asked,
                                            std::string& error, const PictureLibrary& pictures) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
@@ -50,8 +73,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // The click that focuses the window is a tap like any other, not lost to the window manager.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowPlace place = asked;
+    place.width = std::clamp(place.width, WindowPlace::minSide, WindowPlace::maxSide);
+    place.height = std::clamp(place.height, WindowPlace::minSide, WindowPlace::maxSide);
+    SDL_Rect screen{0, 0, 0, 0};
+    if (place.positioned && !displayShowing(place.x, place.y, place.width, screen)) place.positioned = false;
+    if (!place.positioned) SDL_GetDisplayUsableBounds(0, &screen);
+    if (screen.w >= WindowPlace::minSide && screen.h >= WindowPlace::minSide) {
+        place.width = std::min(place.width, screen.w);
+        place.height = std::min(place.height, screen.h);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (place.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    int x = place.positioned ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = place.positioned ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(title.c_str(), x, y, place.width, place.height, flags);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -89,7 +125,46 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     w->sceneRenderer_ = std::make_unique<Renderer>(*w->painter_, pictures);
     // The software renderer draws into the window's own pixels, which stay between frames.
     w->sceneRenderer_->setPartial(w->software_ && !RenderPath::legacy);
+    w->windowed_ = place;
+    w->notePlace();
+    if (place.fullscreen) w->setFullscreen(true);
     return w;
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::notePlace() {
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    windowed_.positioned = true;
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    notePlace();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        SDL_Log("full screen could not be %s: %s", on ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    // Back from full screen where it was, as large as it was.
+    if (!on && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        if (windowed_.positioned) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    invalidate();
+}
+
+WindowPlace SdlWindow::place() {
+    notePlace();
+    WindowPlace p = windowed_;
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    return p;
 }
 
 SdlWindow::~SdlWindow() {
@@ -115,6 +190,7 @@ Vec2 SdlWindow::toPixels(float x, float y) const {
 }
 
 bool SdlWindow::draw(Scene& scene, bool always) {
+    notePlace();
     bool force = always || invalid_;
     invalid_ = false;
     // The surface the software renderer draws into; asked each frame, as a resize makes a new one.

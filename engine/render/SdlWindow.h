@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlFonts.h"
 #include "engine/render/SdlPainter.h"
+#include "engine/render/WindowPlace.h"
 
 namespace lark {
 
@@ -19,6 +20,11 @@ class SdlWindow {
 public:
     // Null with a message when no window can be opened (no display).
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           std::string& error,
+                                           const PictureLibrary& pictures = PictureLibrary::shared());
+    // At a remembered place: a position no connected display shows any more is dropped (the window is
+    // centred) and a size larger than the display is brought within it.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, const WindowPlace& place,
                                            std::string& error,
                                            const PictureLibrary& pictures = PictureLibrary::shared());
     ~SdlWindow();
@@ -44,11 +50,22 @@ public:
     // The window's contents were lost (exposed, resized): the next draw happens whatever the scene.
     void invalidate() { invalid_ = true; }
 
+    // Full screen on the display it is on (at the display's own mode), or back to the window it was.
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+    bool fullscreen() const;
+    // Where the window is now, to be remembered: its size and position as a window even while it is
+    // maximised or full screen.
+    WindowPlace place();
+
     SdlPainter& painter() { return *painter_; }
     SdlFonts& fonts() { return fonts_; }
 
 private:
     SdlWindow() = default;
+    // Remembers the window's size and position while it is a plain window.
+    void notePlace();
+    WindowPlace windowed_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;

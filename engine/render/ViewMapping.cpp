@@ -11,6 +11,10 @@ float ViewMapping::orthographicSize() {
     return cam ? cam->orthographicSize : defaultOrthographicSize;
 }
 
+float ViewMapping::pixelsPerUnit() {
+    return Camera::pixelsPerUnit(orthographicSize());
+}
+
 Vec3 ViewMapping::cameraPosition() {
     Camera* cam = Camera::main();
     return cam ? cam->transform().position() : Vec3{0, 0, defaultCameraZ};
@@ -18,13 +22,13 @@ Vec3 ViewMapping::cameraPosition() {
 
 Vec2 ViewMapping::screenToWorld(Vec2 screen) {
     if (Camera* cam = Camera::main()) return cam->screenToWorld(screen);
-    float ppu = Screen::height() / (2 * defaultOrthographicSize);
+    float ppu = Camera::pixelsPerUnit(defaultOrthographicSize);
     return {(screen.x - Screen::width() / 2) / ppu, -(screen.y - Screen::height() / 2) / ppu};
 }
 
 Vec2 ViewMapping::worldToScreen(Vec2 world) {
     if (Camera* cam = Camera::main()) return cam->worldToScreen(world);
-    float ppu = Screen::height() / (2 * defaultOrthographicSize);
+    float ppu = Camera::pixelsPerUnit(defaultOrthographicSize);
     return {Screen::width() / 2 + world.x * ppu, Screen::height() / 2 - world.y * ppu};
 }
 

@@ -10,6 +10,7 @@ public:
     static Vec2 screenToWorld(Vec2 screen);
     static Vec2 worldToScreen(Vec2 world);
     static float orthographicSize();
+    static float pixelsPerUnit();
     static Vec3 cameraPosition();
     static constexpr float defaultOrthographicSize = 5;
     static constexpr float defaultCameraZ = -40;

@@ -55,7 +55,7 @@ int Canvas::sortingLayerRank() const {
 }
 
 Vec2 Canvas::referenceSize() {
-    return {Screen::width() / Screen::uiScale(), Screen::referenceHeight};
+    return {Screen::referenceViewWidth(), Screen::referenceViewHeight()};
 }
 
 void Canvas::syncToView() {

@@ -7,9 +7,9 @@
 
 namespace lark {
 
-// The root of an interface tree. A screen-space canvas covers the view (1280 x 720 reference pixels scaled
-// by the window height) and follows the camera, so its elements have world positions under their screen
-// spot; a world-space canvas is an ordinary object in the world (pop-ups above objects).
+// The root of an interface tree. A screen-space canvas covers the view (Screen's reference pixels, at least
+// 960 x 720, scaled to the window) and follows the camera, so its elements have world positions under their
+// screen spot; a world-space canvas is an ordinary object in the world (pop-ups above objects).
 class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpace, WorldSpace };

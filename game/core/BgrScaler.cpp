@@ -4,13 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace lm {
 
-lark::Vec3 BgrScaler::fitScale(float h, float screenW, float screenH, float w, float v, float z) {
-    return {2 * h * screenW / screenH / w, 2 * h / v, z};
+lark::Vec3 BgrScaler::fitScale(lark::Vec2 view, float w, float v, float z) {
+    return {view.x / w, view.y / v, z};
 }
 
 void BgrScaler::start() {
@@ -23,8 +22,7 @@ void BgrScaler::start() {
     lark::Vec2 bounds = sprite->boundsSize();
     if (bounds.x <= 0 || bounds.y <= 0) return;
     lark::Vec3 s = transform().localScale();
-    transform().setLocalScale(fitScale(cam->orthographicSize, lark::Screen::width(), lark::Screen::height(),
-                                       bounds.x, bounds.y, s.z));
+    transform().setLocalScale(fitScale(cam->viewSize(), bounds.x, bounds.y, s.z));
 }
 
 }  // namespace lm

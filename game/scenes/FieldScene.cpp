@@ -16,6 +16,7 @@
 #include "engine/time/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FitToParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -327,6 +328,7 @@ void FieldScene::buildSeedBar(GamePlayBuild& b) {
                                              {0.5f, 0}, {0, 100}, {1040, 176}, {0.8f, 0.62f, 0.42f, 1}, true)
                                 ->gameObject();
         frame->getComponent<lark::Image>()->preserveAspect = false;
+        frame->addComponent<lark::FitToParent>(lark::Vec2{1040 + UiBuilder::dialogMargin.x, 0});
         GameObject* view = UiBuilder::rect(s, frame, "viewport", UiBuilder::center, {0, 0}, {900, 168});
         view->addComponent<lark::RectMask>();
         view->addComponent<lark::Image>()->color = {0, 0, 0, 0};

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FitToParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ShownOnTop.h"
 #include "engine/ui/Slider.h"
@@ -42,6 +43,7 @@ lark::GameObject* GamePlayScene::dialogFrame(GamePlayBuild& b, int index, const 
     lark::GameObject* panel =
         UiBuilder::image(s, root, "panel", "", UiBuilder::center, {0, 0}, panelSize, paper, true)
             ->gameObject();
+    panel->addComponent<lark::FitToParent>(panelSize + UiBuilder::dialogMargin);
     UiBuilder::label(s, panel, "title", title, UiBuilder::center, {0, panelSize.y / 2 - 45},
                      {panelSize.x - 140, 60}, 36, ink, true);
     lark::Button* close = UiBuilder::button(

@@ -57,9 +57,10 @@ void GamePlayScene::buildDisplay(GamePlayBuild& b) {
         lark::Handle<lark::GameObject>* target;
         float x;
     };
-    const Purse purses[] = {{"coin", "hud.coin", 1, &hub->posCoin, -470},
-                            {"gem", "hud.gem", 2, &hub->posGem, -295},
-                            {"diamod", "hud.diamond", 3, &hub->posDiamod, -120}};
+    // The last pill ends 20 reference pixels short of the right edge.
+    const Purse purses[] = {{"coin", "hud.coin", 1, &hub->posCoin, -490},
+                            {"gem", "hud.gem", 2, &hub->posGem, -315},
+                            {"diamod", "hud.diamond", 3, &hub->posDiamod, -140}};
     for (const Purse& p : purses) {
         lark::GameObject* pill = UiBuilder::image(s, canvas, std::string("wallet_") + p.name, "",
                                                   UiBuilder::topRight, {p.x + 55, -48}, {160, 46}, panelDark)

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FitToParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -234,6 +235,7 @@ GameObject* buildPanel(GamePlayBuild& b, GameObject* panels, const FactoryKind* 
     GameObject* panel =
         UiBuilder::image(s, panels, name, "", UiBuilder::center, {0, 0}, {1100, 620}, paper, true)
             ->gameObject();
+    panel->addComponent<lark::FitToParent>(lark::Vec2{1100, 620} + UiBuilder::dialogMargin);
     panel->setActive(false);
     if (!kind) return panel;
     auto* d = panel->addComponent<LoadDialogNhamay>();

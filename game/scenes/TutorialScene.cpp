@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/FitToParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
@@ -93,6 +94,11 @@ void TutorialScene::buildInterfaceHands(GamePlayBuild& b) {
             interfaceHand(s, parents[i] ? parents[i] : loose, "handMap" + std::to_string(i), i == 3));
 }
 
+namespace {
+// The mentor at the left and the bubble reaching x = 1080 from the bottom left corner.
+constexpr lark::Vec2 mentorRoom{1100, 0};
+}  // namespace
+
 void TutorialScene::buildMentor(GamePlayBuild& b) {
     lark::Scene& s = b.scene;
     lark::GameObject* canvas = UiBuilder::screenCanvas(s, "CanvasNVHD", "UI", UiBuilder::mentorOrder);
@@ -114,6 +120,8 @@ void TutorialScene::buildMentor(GamePlayBuild& b) {
                      {0.55f, 0.4f, 0.2f, 1}, false)
         ->setText("▶");
     bubble->gameObject()->setActive(false);
+    // The mentor and the bubble shrink together towards the bottom left in a narrow window.
+    for (int i = 0; i < root->childCount(); ++i) root->child(i)->addComponent<lark::FitToParent>(mentorRoom);
 
     auto* talk = root->addComponent<OnPointerClickCloseDialog>();
     talk->dialog = root;

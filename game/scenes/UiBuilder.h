@@ -36,6 +36,8 @@ public:
     static constexpr int dialogOrder = 50;
     static constexpr int mentorOrder = 60;  // the tutorial's mentor speaks over everything of the farm
     static constexpr int devOrder = 70;
+    // Room kept round a dialog's panel when a narrow window shrinks it to fit.
+    static constexpr lark::Vec2 dialogMargin{40, 40};
 
     static lark::GameObject* screenCanvas(lark::Scene& scene, const std::string& name,
                                           const std::string& layer, int order);

@@ -86,6 +86,101 @@ TEST_F(AppProcessTest, ScreenshotModeDrawsWithoutADisplay) {
     SDL_FreeSurface(png);
 }
 
+TEST_F(AppProcessTest, ScreenshotModeDrawsAtTheAskedWindowSize) {
+    ProcessResult r =
+        run("--screenshot " + dir_.file("phone.png") +
+                " --window 390x844 --frames 90 --scene GamePlay --data-dir " + dir_.file("data"),
+            "", dir_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* png = IMG_Load(dir_.file("phone.png").c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 390);
+    EXPECT_EQ(png->h, 844);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(AppProcessTest, AutomationLaysTheInterfaceOutForTheAskedWindow) {
+    ProcessResult r =
+        run("--automation --window 390x844 --scene GamePlay --data-dir " + dir_.file("data"),
+            "{\"cmd\":\"wait\",\"seconds\":1}\n{\"cmd\":\"scene\"}\n{\"cmd\":\"quit\"}\n", dir_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::getline(lines, line);
+    ASSERT_TRUE(std::getline(lines, line));
+    json scene = json::parse(line, nullptr, false);
+    ASSERT_TRUE(scene.contains("objects")) << line.substr(0, 200);
+    bool found = false;
+    for (const json& o : scene["objects"]) {
+        if (o.value("name", "") != "CanvasUI" || !o.contains("screenRect")) continue;
+        // Reference pixels: the interface keeps 960 across and grows in height with the portrait window.
+        EXPECT_NEAR(o["screenRect"][2].get<double>(), 960, 0.5);
+        EXPECT_NEAR(o["screenRect"][3].get<double>(), 960.0 * 844 / 390, 0.5);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+// The desktop window, on SDL's offscreen display (1024 x 768), remembers where it was in the data folder.
+ProcessResult runDesktop(const std::string& args, const test::TempDir& dir) {
+    std::string cmd =
+        "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null " +
+        program().string() + " --frames 20 --scene GamePlay " + args + " < /dev/null > " +
+        dir.file("out.txt") + " 2> " + dir.file("err.txt");
+    ProcessResult r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = test::readBytes(dir.file("err.txt"));
+    return r;
+}
+
+json placeIn(const std::string& data) {
+    std::ifstream in(data + "/window.json");
+    return json::parse(in, nullptr, false);
+}
+
+TEST_F(AppProcessTest, TheWindowOpensWhereTheLastRunLeftIt) {
+    std::string data = dir_.file("data");
+    fs::create_directories(data);
+    std::ofstream(data + "/window.json") << R"({"width": 900, "height": 600, "x": 30, "y": 40})";
+    ProcessResult r = runDesktop("--data-dir " + data, dir_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    json kept = placeIn(data);
+    EXPECT_EQ(kept.value("width", 0), 900) << kept.dump();
+    EXPECT_EQ(kept.value("height", 0), 600);
+    EXPECT_EQ(kept.value("x", -1), 30);
+    EXPECT_EQ(kept.value("y", -1), 40);
+
+    // A place on a display that is gone is dropped, and a size beyond the display is brought within it.
+    std::ofstream(data + "/window.json", std::ios::trunc)
+        << R"({"width": 5000, "height": 600, "x": 90000, "y": 40})";
+    r = runDesktop("--data-dir " + data, dir_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    kept = placeIn(data);
+    EXPECT_LE(kept.value("width", 0), 1024) << kept.dump();
+    EXPECT_GE(kept.value("x", -1), 0);
+    EXPECT_LT(kept.value("x", 99999), 1024);
+
+    // --window sets the size for this run.
+    r = runDesktop("--data-dir " + data + " --window 800x500", dir_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    kept = placeIn(data);
+    EXPECT_EQ(kept.value("width", 0), 800) << kept.dump();
+    EXPECT_EQ(kept.value("height", 0), 500);
+}
+
+TEST_F(AppProcessTest, ADamagedWindowFileIsReportedAndReplaced) {
+    std::string data = dir_.file("data");
+    fs::create_directories(data);
+    std::ofstream(data + "/window.json") << "{\"width\": 9";
+    ProcessResult r = runDesktop("--data-dir " + data, dir_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("window.json cannot be read"), std::string::npos) << r.err;
+    json kept = placeIn(data);
+    ASSERT_FALSE(kept.is_discarded());
+    EXPECT_GE(kept.value("width", 0), 64);
+}
+
 std::vector<json> answersOf(const ProcessResult& r) {
     std::vector<json> answers;
     std::istringstream lines(r.out);

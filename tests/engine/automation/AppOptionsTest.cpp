@@ -8,10 +8,10 @@ namespace {
 TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(AppOptions::parse(
-        {"--data-dir", "/tmp/d", "--lang=vi", "--clock", "2026-12-23T10:00:00", "--seed", "4294967295",
-         "--screenshot=out.png", "--frames", "30", "--dev", "--content-dir", "/c", "--scene=GamePlay"},
-        o, error))
+    ASSERT_TRUE(AppOptions::parse({"--data-dir", "/tmp/d", "--lang=vi", "--clock", "2026-12-23T10:00:00",
+                                   "--seed", "4294967295", "--screenshot=out.png", "--frames", "30", "--dev",
+                                   "--content-dir", "/c", "--scene=GamePlay", "--window", "390x844"},
+                                  o, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.language, "vi");
@@ -23,12 +23,15 @@ TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_FALSE(o.automation);
     EXPECT_EQ(o.contentDir, "/c");
     EXPECT_EQ(o.scene, "GamePlay");
+    EXPECT_EQ(o.windowWidth, 390);
+    EXPECT_EQ(o.windowHeight, 844);
 
     AppOptions plain;
     ASSERT_TRUE(AppOptions::parse({}, plain, error));
     EXPECT_TRUE(plain.dataDir.empty());
     EXPECT_FALSE(plain.seed.has_value());
     EXPECT_EQ(plain.frames, 0);
+    EXPECT_EQ(plain.windowWidth, 0);
 }
 
 TEST(AppOptionsTest, RefusesBadArgumentsWithAMessageAndKeepsTheOldValue) {
@@ -52,6 +55,11 @@ TEST(AppOptionsTest, RefusesBadArgumentsWithAMessageAndKeepsTheOldValue) {
         {{"--export", "a.sqlite", "--import", "b.sqlite"}, "do not go together"},
         {{"--import"}, "needs a value"},
         {{"--export="}, "needs a file"},
+        {{"--window", "1280"}, "--window"},
+        {{"--window", "1280x"}, "--window"},
+        {{"--window", "0x720"}, "--window"},
+        {{"--window", "20000x720"}, "--window"},
+        {{"--window=1280x720x3"}, "--window"},
     };
     for (const Case& c : cases) {
         AppOptions o;

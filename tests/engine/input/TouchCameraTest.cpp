@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/input/TouchCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -20,7 +21,7 @@ struct CameraWorld {
     GameObject* cam = nullptr;
     TouchCamera* touch = nullptr;
     bool frozen = false, locked = false;
-    CameraWorld() {
+    explicit CameraWorld(Harness::Options shape = {}) : h(shape) {
         cam = h.addCamera({0, 0}, 5);
         touch = cam->addComponent<TouchCamera>();
         touch->setBounds(-20, -12, 40, 24);
@@ -39,6 +40,7 @@ struct CameraWorld {
         h.frame();
     }
     Vec2 position() const { return cam->transform().position().xy(); }
+    Vec2 worldUnder(Vec2 screen) const { return cam->getComponent<Camera>()->screenToWorld(screen); }
     float size() const { return cam->getComponent<Camera>()->orthographicSize; }
 };
 
@@ -137,5 +139,92 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                10 / (2 * 16.0f / 9)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+Harness::Options shape(float w, float h) {
+    Harness::Options o;
+    o.screenWidth = w;
+    o.screenHeight = h;
+    return o;
+}
+
+// Zooming keeps the world point the player points at where it is: under the cursor for the wheel, under
+// the fingers' centre for a pinch. Points are away from the farm's edges, where the bounds would move the
+// view.
+struct AnchorCase {
+    const char* name;
+    float width, height;
+    Vec2 at;         // the cursor or the fingers' centre, screen pixels
+    float wheel;     // notches; 0: a pinch instead
+    float from, to;  // the pinch's finger distances
+    float sizeAfter;
+};
+
+class ZoomAnchor : public ::testing::TestWithParam<AnchorCase> {};
+
+TEST_P(ZoomAnchor, keepsThePointUnderTheCursorOrTheFingers) {
+    const AnchorCase& c = GetParam();
+    CameraWorld w(shape(c.width, c.height));
+    // A farm large enough that a portrait view of size 5 fits it too.
+    w.touch->setBounds(-40, -40, 80, 80);
+    w.cam->getComponent<Camera>()->orthographicSize = 5;
+    // Off the centre first, so a zoom round the middle of the view would show.
+    w.cam->transform().setPosition({3, -2, -40});
+    w.h.frame();
+    Vec2 before = w.worldUnder(c.at);
+    if (c.wheel != 0) {
+        w.h.moveScreen(c.at);
+        w.h.wheel(c.wheel);
+        EXPECT_NEAR(w.size(), c.sizeAfter, 1e-3f);
+        Vec2 after = w.worldUnder(c.at);
+        EXPECT_NEAR(after.x, before.x, 1e-3f);
+        EXPECT_NEAR(after.y, before.y, 1e-3f);
+    } else {
+        // The fingers' centre is checked while they are still down; releasing them ends the pinch.
+        Input::feedTouch(0, c.at - Vec2{c.from / 2, 0}, true);
+        Input::feedTouch(1, c.at + Vec2{c.from / 2, 0}, true);
+        w.h.frame();
+        for (int i = 1; i <= 6; ++i) {
+            float d = c.from + (c.to - c.from) * i / 6;
+            Input::feedTouch(0, c.at - Vec2{d / 2, 0}, true);
+            Input::feedTouch(1, c.at + Vec2{d / 2, 0}, true);
+            w.h.frame();
+            Vec2 now = w.worldUnder(c.at);
+            EXPECT_NEAR(now.x, before.x, 1e-3f) << "step " << i;
+            EXPECT_NEAR(now.y, before.y, 1e-3f) << "step " << i;
+        }
+        EXPECT_NEAR(w.size(), c.sizeAfter, 1e-3f);
+        Input::feedTouch(1, c.at + Vec2{c.to / 2, 0}, false);
+        Input::feedTouch(0, c.at - Vec2{c.to / 2, 0}, false);
+        w.h.frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZoomAnchor,
+    ::testing::Values(AnchorCase{"wheelInAtTheTopLeft", 1280, 720, {200, 250}, 1, 0, 0, 4.5f},
+                      AnchorCase{"wheelOutAtTheBottomRight", 1280, 720, {1000, 600}, -2, 0, 0, 6},
+                      AnchorCase{"wheelAtTheCentre", 1280, 720, {640, 360}, 1, 0, 0, 4.5f},
+                      AnchorCase{"wheelInAPortraitWindow", 390, 844, {300, 700}, 1, 0, 0, 4.5f},
+                      AnchorCase{"wheelInA4x3Window", 1024, 768, {100, 400}, 2, 0, 0, 4},
+                      AnchorCase{"pinchApartOffCentre", 1280, 720, {900, 500}, 0, 100, 125, 4},
+                      AnchorCase{"pinchTogetherOffCentre", 1280, 720, {400, 300}, 0, 200, 160, 6.25f},
+                      AnchorCase{"pinchInAPortraitWindow", 390, 844, {150, 300}, 0, 100, 125, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ZoomAnchor, aPinchThatMovesCarriesTheFarmWithItsCentre) {
+    CameraWorld w;
+    w.h.frame();
+    Vec2 start{500, 400}, end{700, 300};
+    Vec2 held = w.worldUnder(start);
+    for (int i = 0; i <= 8; ++i) {
+        Vec2 c = start + (end - start) * (i / 8.0f);
+        Input::feedTouch(0, c - Vec2{60, 0}, true);
+        Input::feedTouch(1, c + Vec2{60, 0}, true);
+        w.h.frame();
+    }
+    Vec2 now = w.worldUnder(end);
+    EXPECT_NEAR(now.x, held.x, 1e-3f);
+    EXPECT_NEAR(now.y, held.y, 1e-3f);
+}
 
 }  // namespace

@@ -20,11 +20,20 @@ namespace {
 
 using test::FarmHarness;
 
-TEST(BackdropFit, coversTheViewOfTheCameraAtStart) {
-    lark::Harness::Options wide;
-    wide.screenWidth = 1920;
-    wide.screenHeight = 1080;
-    lark::Harness h(wide);
+struct BackdropCase {
+    const char* name;
+    float width, height;
+    lark::Vec2 scale;  // for a 20 x 10 backdrop under a camera of size 5
+};
+
+class BackdropFitShape : public ::testing::TestWithParam<BackdropCase> {};
+
+TEST_P(BackdropFitShape, coversTheViewOfTheCameraAtStart) {
+    const BackdropCase& c = GetParam();
+    lark::Harness::Options shape;
+    shape.screenWidth = c.width;
+    shape.screenHeight = c.height;
+    lark::Harness h(shape);
     h.addCamera({0, 0}, 5);
     lark::GameObject* bgr = nullptr;
     h.build([&](lark::Scene& s) {
@@ -35,10 +44,22 @@ TEST(BackdropFit, coversTheViewOfTheCameraAtStart) {
     });
     h.frame();
     lark::Vec3 s = bgr->transform().localScale();
-    EXPECT_FLOAT_EQ(s.x, 10.0f * 1920 / 1080 / 20);
-    EXPECT_FLOAT_EQ(s.y, 1.0f);
+    EXPECT_FLOAT_EQ(s.x, c.scale.x);
+    EXPECT_FLOAT_EQ(s.y, c.scale.y);
     EXPECT_FLOAT_EQ(s.z, 3.0f);
+    lark::Vec2 view = lark::Camera::main()->viewSize();
+    EXPECT_NEAR(20 * s.x, view.x, 1e-3);
+    EXPECT_NEAR(10 * s.y, view.y, 1e-3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BackdropFitShape,
+    ::testing::Values(
+        BackdropCase{"wide", 1920, 1080, {10.0f * 1920 / 1080 / 20, 1}},
+        // A portrait window keeps the interface's width, 960 reference pixels, across: the view
+        // is 10 * 960 / 720 wide and as much taller as the window is.
+        BackdropCase{"portrait", 390, 844, {10.0f * 960 / 720 / 20, 10.0f * 960 / 720 * 844 / 390 / 10}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BackdropFit, theFarmsBackdropFillsTheView) {
     FarmHarness h;
