@@ -73,6 +73,25 @@ void syncScreen() {
     Screen::setSize(static_cast<float>(w), static_cast<float>(h));
 }
 
+// The canvas's shown size in device pixels.
+void canvasPixels(int& w, int& h) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    double ratio = emscripten_get_device_pixel_ratio();
+    w = std::max(1, static_cast<int>(cssW * ratio + 0.5));
+    h = std::max(1, static_cast<int>(cssH * ratio + 0.5));
+}
+
+// A turned phone or a resized window: the window follows the canvas, and the game its new shape.
+EM_BOOL pageResized(int, const EmscriptenUiEvent*, void*) {
+    if (!page || !page->window || page->options.automation) return EM_FALSE;
+    int w = 0, h = 0;
+    canvasPixels(w, h);
+    SDL_SetWindowSize(page->window->window(), w, h);
+    page->window->invalidate();
+    return EM_FALSE;
+}
+
 void frame() {
     Page& p = *page;
     double start = emscripten_get_now();
@@ -122,7 +141,7 @@ extern "C" {
 
 // One automation request (a JSON line) answered as the desktop's automation mode answers it.
 EMSCRIPTEN_KEEPALIVE const char* lark_request(const char* line) {
-    if (!page || !page->session) return R"({"error":"the game is not running in automation mode"})";
+    if (!page || !page->session) return R"({"error":"the game has not started"})";
     page->answer = page->session->handle(line ? line : "");
     // The frames a request ran may have written the store.
     persistIfWritten();
@@ -142,6 +161,10 @@ EMSCRIPTEN_KEEPALIVE double lark_draw_ms() {
 }
 EMSCRIPTEN_KEEPALIVE double lark_step_ms() {
     return page ? page->stepMs : 0;
+}
+// Screen pixels per reference pixel, the unit of the scene listing's screen rectangles.
+EMSCRIPTEN_KEEPALIVE double lark_ui_scale() {
+    return Screen::uiScale();
 }
 EMSCRIPTEN_KEEPALIVE long lark_frames() {
     return page ? page->frame : 0;
@@ -177,10 +200,13 @@ int main(int argc, char** argv) {
         std::cerr << "larkmeadow: SDL did not start: " << SDL_GetError() << '\n';
         return 1;
     }
-    double cssW = Screen::referenceWidth, cssH = Screen::referenceHeight;
-    if (!p.options.automation) emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    p.window = SdlWindow::open("Larkmeadow", std::max(1, static_cast<int>(cssW)),
-                               std::max(1, static_cast<int>(cssH)), error);
+    // SDL's software frames on a page fill only the window's size in points, not its HiDPI pixels: the
+    // window is opened at the canvas's size in device pixels instead, and the page's style shows it at
+    // its size in CSS pixels.
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+    int w = static_cast<int>(Screen::referenceWidth), h = static_cast<int>(Screen::referenceHeight);
+    if (!p.options.automation) canvasPixels(w, h);
+    p.window = SdlWindow::open("Larkmeadow", w, h, error);
     if (!p.window) {
         std::cerr << "larkmeadow: " << error << '\n';
         return 1;
@@ -193,7 +219,8 @@ int main(int argc, char** argv) {
         std::cerr << "larkmeadow: " << error << '\n';
         return 1;
     }
-    if (p.options.automation) p.session = std::make_unique<AutomationSession>(*p.runtime);
+    // Scripts may ask the running game too (its scene, its store); stepping it is for automation mode.
+    p.session = std::make_unique<AutomationSession>(*p.runtime);
     p.platform =
         std::make_unique<DesktopPlatform>([](float x, float y) { return page->window->toPixels(x, y); },
                                           [] {
@@ -206,6 +233,7 @@ int main(int argc, char** argv) {
     };
     p.platform->onExposed = [] { page->window->invalidate(); };
     p.platform->onPause = [] { lark_commit(); };
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, pageResized);
     p.last = emscripten_get_now();
     // The browser paces the frames; main returns and the page keeps running.
     emscripten_set_main_loop(frame, 0, false);

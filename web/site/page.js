@@ -25,6 +25,8 @@
     firstFrameMs: null,   // from the start of the page's load to the first frame on screen
     heldFrameDrawn: false,
     sync: { count: 0, totalMs: 0, maxMs: 0, running: false, again: false, failures: 0 },
+    loaded: 0,            // the share of the data downloaded, as the loading bar shows it
+    soundStarted: false,
   };
   window.lark = lark;
 
@@ -67,6 +69,7 @@
   lark.drawMs = function () { return Module._lark_draw_ms(); };
   lark.stepMs = function () { return Module._lark_step_ms(); };
   lark.frames = function () { return Module._lark_frames(); };
+  lark.uiScale = function () { return Module._lark_ui_scale(); };
   lark.storeStats = function () { return JSON.parse(Module.ccall('lark_store_stats', 'string', [], [])); };
 
   function openStorage() {
@@ -121,6 +124,7 @@
       if (m) {
         const part = Number(m[1]) / Math.max(1, Number(m[2]));
         fill.style.width = (100 * part).toFixed(1) + '%';
+        lark.loaded = part;
         status.textContent = 'Larkmeadow ' + Math.round(100 * part) + '%';
       } else if (text) {
         status.textContent = text.replace(/\.\.\.$/, '…');
@@ -136,11 +140,10 @@
   const startSound = function () {
     const sdl = Module.SDL2;
     const ctx = sdl && sdl.audioContext;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
-    if (ctx && ctx.state !== 'suspended') {
-      for (const kind of ['pointerdown', 'touchend', 'keydown']) window.removeEventListener(kind, startSound, true);
-      lark.soundStarted = true;
-    }
+    if (!ctx) return;  // the game's sound is not open yet: the next touch tries again
+    for (const kind of ['pointerdown', 'touchend', 'keydown']) window.removeEventListener(kind, startSound, true);
+    const started = function () { lark.soundStarted = ctx.state === 'running'; };
+    if (ctx.state === 'suspended') ctx.resume().then(started, started); else started();
   };
   for (const kind of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(kind, startSound, true);
 

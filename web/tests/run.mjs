@@ -88,6 +88,60 @@ async function startFarm(page) {
   await request(page, { cmd: 'wait', seconds: 1.5 });
 }
 
+// Real touches, as a phone's browser sends them, at the centre of a listed object (reference pixels to CSS
+// pixels through the interface's scale and the device's pixel ratio).
+async function frames(page, n = 2) {
+  for (let i = 0; i < n; i++) await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+}
+async function cssPoint(page, o) {
+  const [x, y, w, h] = o.screenRect;
+  const k = await page.evaluate(() => window.lark.uiScale() / (document.getElementById('canvas').width /
+    document.getElementById('canvas').clientWidth));
+  return { x: (x + w / 2) * k, y: (y + h / 2) * k };
+}
+async function touchTap(page, o) {
+  const p = await cssPoint(page, o);
+  await page.touchscreen.touchStart(p.x, p.y);
+  await frames(page, 3);
+  await page.touchscreen.touchEnd();
+  await frames(page, 6);
+}
+async function touchDrag(page, from, to, steps = 20) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  await frames(page, 3);
+  for (let i = 1; i <= steps; i++) {
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    await frames(page, 1);
+  }
+  await frames(page, 3);
+  await page.touchscreen.touchEnd();
+  await frames(page, 6);
+}
+// Two fingers moving apart from the point `at` by `spread` CSS pixels each.
+async function pinchOut(page, at, spread) {
+  const cdp = await page.createCDPSession();
+  const fingers = (d) => [{ x: at.x - d, y: at.y, id: 1 }, { x: at.x + d, y: at.y, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
+  await frames(page, 3);
+  for (let i = 1; i <= 15; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(20 + spread * i / 15) });
+    await frames(page, 1);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frames(page, 6);
+  await cdp.detach();
+}
+async function waitFor(page, what, test, seconds = 10) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const o = await find(page, test);
+    if (o) return o;
+    if (Date.now() > until) throw new Error(`${what}: nothing found in ${seconds} s`);
+    await frames(page, 10);
+  }
+}
+const fieldsOf = (o, type) => ((o.components || []).find((c) => c.type === type) || {}).fields || {};
+
 const tests = {
   // The first frame arrives with no error in the console and shows what the desktop's offscreen
   // screenshot of the same frames shows.
@@ -161,6 +215,61 @@ const tests = {
     check(await shown() === 1, 'the player is told on the farm that it is not kept');
     await request(page, { cmd: 'wait', seconds: 10 });
     check(await shown() <= 1, 'and is told only once');
+    check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    await page.close();
+  },
+
+  // A phone: the loading bar fills, the first touch starts the sound, taps press buttons, a seed dragged
+  // onto a plot plants it, and two fingers zoom the farm.
+  async touchSession(browser, url) {
+    const { page, errors } = await openPage(browser, { width: 390, height: 844, scale: 3, touch: true });
+    await page.goto(url + query({ lang: 'en', dev: 1, farm: farm('touch') }));
+    await waitForFrame(page);
+    check(await page.evaluate(() => window.lark.loaded) === 1, 'the loading bar filled as the data arrived');
+    await frames(page, 5);
+    const state = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    // Headless Chromium here lets a page's audio run before any gesture, whatever the autoplay policy
+    // says; where it holds the sound back, the first touch must start it.
+    console.log('  sound before any touch: ' + state);
+    check(state === 'suspended' || state === 'running', 'the game opened its sound');
+    const close = await waitFor(page, 'the house card', (o) => o.path.endsWith('houseInterstitial/card/close'));
+    await frames(page, 150);  // the card can be closed after 2 s
+    await touchTap(page, close);
+    await page.waitForFunction(() => window.lark.soundStarted, { timeout: 5000 });
+    check(await page.evaluate(() => Module.SDL2.audioContext.state) === 'running', 'the sound plays after the first touch');
+    await touchTap(page, await waitFor(page, 'the play button', (o) => o.name === 'btnPlay'));
+    await waitFor(page, 'the farm', (o) => o.name === 'bangorder');
+    check(true, 'tapping Play leads to the farm');
+    await frames(page, 120);  // the farm fades in
+    await touchTap(page, await waitFor(page, 'the skip button', (o) => o.name === 'devFreshStart'));
+    await frames(page, 120);
+    const skipped = await storeOf(page);
+    check(skipped.huongdan === 1 && skipped.TutCompletd === 1, `a tap skips the tutorial (huongdan ${skipped.huongdan})`);
+
+    const empty = (o) => o.name.startsWith('odat') && fieldsOf(o, 'OdatControll').ttodat === 'null' &&
+      fieldsOf(o, 'OdatControll').loodat === 'Odat dat';
+    // The new farm's first day brings the daily reward: its first slot taken by a tap.
+    const daily = await find(page, (o) => o.name === 'btnDaily0');
+    if (daily) {
+      await touchTap(page, daily);
+      await frames(page, 90);
+    }
+    if (process.env.LARK_WEB_SHOTS) await page.screenshot({ path: join(process.env.LARK_WEB_SHOTS, 'phone-farm.png') });
+    const plot = await waitFor(page, 'an empty plot', empty);
+    await touchTap(page, plot);
+    const seed = await waitFor(page, 'the wheat seed', (o) => o.name === 'seed0');
+    await touchDrag(page, await cssPoint(page, seed), await cssPoint(page, plot));
+    await frames(page, 20);
+    const planted = (await request(page, { cmd: 'scene' })).objects.find((o) => o.id === plot.id);
+    check(fieldsOf(planted, 'OdatControll').ttodat !== 'null', `dragging the seed onto the plot plants it (${fieldsOf(planted, 'OdatControll').ttodat})`);
+
+    await frames(page, 30);
+    const before = (await request(page, { cmd: 'scene' })).objects.find((o) => o.id === plot.id).screenRect[2];
+    await pinchOut(page, { x: 195, y: 500 }, 80);
+    await frames(page, 30);
+    const after = (await request(page, { cmd: 'scene' })).objects.find((o) => o.id === plot.id).screenRect[2];
+    check(after > before * 1.2, `two fingers moving apart zoom in (a plot ${before.toFixed(0)} then ${after.toFixed(0)} reference pixels wide)`);
+    if (process.env.LARK_WEB_SHOTS) await page.screenshot({ path: join(process.env.LARK_WEB_SHOTS, 'phone-390x844.png') });
     check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await page.close();
   },
