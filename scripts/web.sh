@@ -143,6 +143,9 @@ rm -rf "$out.tmp" && mkdir -p "$out.tmp"
 cp "$wasm/larkmeadow.js" "$wasm/larkmeadow.wasm" "$wasm/larkmeadow.data" "$out.tmp/"
 cp "$root"/web/site/* "$out.tmp/"
 python3 "$root/web/make-icons.py" "$out.tmp"
+# The service worker's cache is named after this build, so a new build replaces what browsers kept.
+build_id=$(cat "$out.tmp"/* | sha256sum | cut -c1-16)
+sed -i "s/__LARK_BUILD__/$build_id/" "$out.tmp/sw.js"
 rm -rf "$out" && mv "$out.tmp" "$out"
 echo "web: the game is in $out" >&2
 

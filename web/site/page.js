@@ -147,6 +147,13 @@
   };
   for (const kind of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(kind, startSound, true);
 
+  // Every file kept by the page's worker: the next visit needs no connection.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('larkmeadow: the game will need a connection next time (' + e + ')');
+    });
+  }
+
   // A tab put away or closed may never run another frame: the last writes go to storage now.
   const commit = function () { if (Module._lark_commit) Module._lark_commit(); };
   document.addEventListener('visibilitychange', function () { if (document.hidden) commit(); });

@@ -273,6 +273,36 @@ const tests = {
     check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await page.close();
   },
+
+  // After one visit the page starts with the server gone: its worker kept every file.
+  async offlineReload(browser) {
+    const own = await serve(site, join(here, '..', 'serve.mjs'));
+    try {
+      const { page, errors } = await openPage(browser);
+      await page.goto(own.url + query({ ...same, farm: farm('offline') }));
+      await waitForFrame(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(async () => {
+        const names = await caches.keys();
+        if (!names.length) return false;
+        const kept = await (await caches.open(names[0])).keys();
+        return kept.length >= 9;
+      }, { timeout: 30000, polling: 200 });
+      check(true, 'the worker kept every file of the game');
+      own.stop();
+      await new Promise((r) => setTimeout(r, 300));
+      const gone = await page.evaluate((u) => fetch(u + 'not-kept').then(() => 'answered', () => 'gone'), own.url);
+      check(gone === 'gone', 'the server is gone');
+      errors.splice(0);  // the browser's own line for that refused request
+      await page.reload();
+      await waitForFrame(page);
+      check(true, 'the page starts again with no server');
+      check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+      await page.close();
+    } finally {
+      own.stop();
+    }
+  },
 };
 
 const browser = await launch();
