@@ -22,6 +22,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreBackup.h"
 #include "game/content/ContentLoader.h"
 #include "game/scenes/GameScenes.h"
 
@@ -162,6 +163,54 @@ EMSCRIPTEN_KEEPALIVE double lark_draw_ms() {
 EMSCRIPTEN_KEEPALIVE double lark_step_ms() {
     return page ? page->stepMs : 0;
 }
+// Writes the farm to `file` as one save another browser or computer can import: "" when done, else why not.
+EMSCRIPTEN_KEEPALIVE const char* lark_export(const char* file) {
+    static std::string out;
+    out.clear();
+    if (!page || !page->runtime->running()) return "the game is not running";
+    // This frame's writes go to the file first (the store writes it on this thread, at once).
+    if (auto* store = dynamic_cast<SqliteStore*>(page->runtime->engine().store())) {
+        store->commit();
+        store->flush();
+    }
+    const std::string save = StoreBackup(page->runtime->dataDirectory(), std::cerr).storePath();
+    std::string why = StoreBackup::checkSave(save);
+    if (!why.empty()) {
+        out = "there is no farm to export (" + why + ")";
+    } else if (!StoreBackup::copy(save, file, out)) {
+        out = "the farm was not exported: " + out;
+    }
+    return out.c_str();
+}
+
+// Replaces the farm with the save at `file` (the current one is kept in backups/) and starts the game
+// again on it. The answer is {"ok": bool, "message": text}.
+EMSCRIPTEN_KEEPALIVE const char* lark_import(const char* file) {
+    static std::string out;
+    if (!page || !page->runtime->running()) return R"({"ok":false,"message":"the game is not running"})";
+    Engine& engine = page->runtime->engine();
+    // Checked before anything closes: a file that is no farm leaves the game as it was.
+    std::string why = StoreBackup::checkSave(file);
+    if (!why.empty()) {
+        out = nlohmann::json{{"ok", false}, {"message", why}}.dump();
+        return out.c_str();
+    }
+    const std::int64_t now = engine.clock().unixSeconds();
+    const std::string dir = page->runtime->dataDirectory();
+    page->runtime->stop();
+    std::string message, error;
+    bool ok = StoreBackup::replaceStore(dir, file, "before-import", now, message);
+    if (!page->runtime->start(error)) {
+        ok = false;
+        message += "; the game did not start again: " + error;
+    }
+    page->session = std::make_unique<AutomationSession>(*page->runtime);
+    page->transactions = -1;
+    persistIfWritten();
+    out = nlohmann::json{{"ok", ok}, {"message", message}}.dump();
+    return out.c_str();
+}
+
 // Screen pixels per reference pixel, the unit of the scene listing's screen rectangles.
 EMSCRIPTEN_KEEPALIVE double lark_ui_scale() {
     return Screen::uiScale();

@@ -147,6 +147,59 @@
   };
   for (const kind of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(kind, startSound, true);
 
+  // The farm as a file: downloaded to keep or carry to another device, and imported from one.
+  const vi = (query.get('lang') || navigator.language || '').toLowerCase().startsWith('vi');
+  const words = vi
+    ? { exp: 'Xuất nông trại', imp: 'Nhập nông trại', exported: 'Đã xuất nông trại.', notExported: 'Chưa xuất được nông trại: ',
+        imported: 'Đã nhập nông trại.', notImported: 'Chưa nhập được nông trại: ' }
+    : { exp: 'Export the farm', imp: 'Import a farm', exported: 'The farm is exported.', notExported: 'The farm was not exported: ',
+        imported: 'The farm is imported.', notImported: 'The farm was not imported: ' };
+  const panel = document.getElementById('farmpanel');
+  const note = document.getElementById('farmnote');
+  const picker = document.getElementById('importfile');
+  document.getElementById('export').textContent = words.exp;
+  document.getElementById('import').textContent = words.imp;
+  document.getElementById('farmfile').addEventListener('click', function () {
+    note.textContent = '';
+    panel.style.display = panel.style.display === 'block' ? 'none' : 'block';
+  });
+  lark.exportFarm = function () {
+    const file = '/tmp/larkmeadow-export.sqlite';
+    const why = Module.ccall('lark_export', 'string', ['string'], [file]);
+    if (why) return { ok: false, message: why };
+    const bytes = Module.FS.readFile(file);
+    Module.FS.unlink(file);
+    return { ok: true, bytes: bytes };
+  };
+  lark.importFarm = function (bytes) {
+    const file = '/tmp/larkmeadow-import.sqlite';
+    Module.FS.writeFile(file, bytes);
+    const answer = JSON.parse(Module.ccall('lark_import', 'string', ['string'], [file]));
+    try { Module.FS.unlink(file); } catch (e) { /* already gone */ }
+    return answer;
+  };
+  document.getElementById('export').addEventListener('click', function () {
+    const r = lark.exportFarm();
+    if (!r.ok) { note.textContent = words.notExported + r.message; return; }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([r.bytes], { type: 'application/octet-stream' }));
+    link.download = 'larkmeadow-farm.sqlite';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    note.textContent = words.exported;
+  });
+  document.getElementById('import').addEventListener('click', function () { picker.value = ''; picker.click(); });
+  picker.addEventListener('change', function () {
+    const chosen = picker.files && picker.files[0];
+    if (!chosen) return;
+    chosen.arrayBuffer().then(function (buffer) {
+      const r = lark.importFarm(new Uint8Array(buffer));
+      note.textContent = (r.ok ? words.imported + ' ' : words.notImported) + r.message;
+    }, function (e) { note.textContent = words.notImported + e; });
+  });
+
   // Every file kept by the page's worker: the next visit needs no connection.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(function (e) {

@@ -2,7 +2,7 @@
 //   node web/tests/run.mjs SITE DESKTOP-PROGRAM [test-name...]
 // Each test prints "ok: ..." or "FAILED: ..."; the status is non-zero when any failed.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -301,6 +301,62 @@ const tests = {
       await page.close();
     } finally {
       own.stop();
+    }
+  },
+
+  // The farm downloaded from one page and picked from a file in another; a file that is no save changes
+  // nothing and says why.
+  async exportImport(browser, url) {
+    const tmp = mkdtempSync(join(tmpdir(), 'lark-web-'));
+    try {
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: tmp });
+      const a = await openPage(browser);
+      await a.page.goto(url + query({ ...same, automation: 1, farm: farm('export') }));
+      await waitForFrame(a.page);
+      await startFarm(a.page);
+      const farmA = await storeOf(a.page);
+      await a.page.click('#farmfile');
+      await a.page.click('#export');
+      const saved = join(tmp, 'larkmeadow-farm.sqlite');
+      for (let i = 0; i < 100 && !existsSync(saved); i++) await new Promise((r) => setTimeout(r, 100));
+      check(existsSync(saved) && readFileSync(saved).subarray(0, 15).toString() === 'SQLite format 3',
+        'Export downloads the farm as a save file');
+      await a.page.close();
+
+      const b = await openPage(browser);
+      await b.page.goto(url + query({ ...same, automation: 1, farm: farm('import') }));
+      await waitForFrame(b.page);
+      const fresh = await storeOf(b.page);
+      const pick = async (file) => {
+        await b.page.click('#farmfile');
+        const [chooser] = await Promise.all([b.page.waitForFileChooser(), b.page.click('#import')]);
+        await chooser.accept([file]);
+        await b.page.waitForFunction(() => document.getElementById('farmnote').textContent !== '', { timeout: 10000 });
+        const said = await b.page.evaluate(() => document.getElementById('farmnote').textContent);
+        await b.page.click('#farmfile');
+        return said;
+      };
+      const junk = join(tmp, 'not-a-farm.sqlite');
+      writeFileSync(junk, 'these bytes are no farm');
+      const refused = await pick(junk);
+      check(refused.startsWith('The farm was not imported: it is not a farm save'), `a file that is no save is refused ("${refused}")`);
+      check(JSON.stringify(await storeOf(b.page)) === JSON.stringify(fresh), 'and the farm is as it was');
+      const said = await pick(saved);
+      check(said.startsWith('The farm is imported.'), `Import takes the file ("${said}")`);
+      const differs = (farm) => Object.keys(farmA).filter((k) => JSON.stringify(farmA[k]) !== JSON.stringify(farm[k]));
+      let lost = differs(await storeOf(b.page));
+      check(lost.length === 0, `the page now plays the exported farm${lost.length ? ' (differs: ' + lost.join(', ') + ')' : ''}`);
+      await b.page.evaluate(() => window.lark.flush());
+      await b.page.reload();
+      await waitForFrame(b.page);
+      lost = differs(await storeOf(b.page));
+      check(lost.length === 0, 'and still after a reload');
+      check(b.errors.length === 0 && a.errors.length === 0, `no error in the console${[...a.errors, ...b.errors].join(' | ')}`);
+      await b.page.close();
+      await cdp.detach();
+    } finally {
+      rmSync(tmp, { recursive: true, force: true });
     }
   },
 };
