@@ -44,6 +44,9 @@ struct Page {
     std::string answer;
     // The last drawn frame's cost, for the page's figures.
     double drawMs = 0, stepMs = 0;
+    // Sums over every drawn frame since the start, for measuring.
+    double drawnMsTotal = 0, stepMsTotal = 0;
+    long drawnFrames = 0;
 };
 
 Page* page = nullptr;
@@ -118,6 +121,9 @@ void frame() {
     if (drew) {
         p.drawMs = drawn - stepped;
         p.stepMs = stepped - start;
+        p.drawnMsTotal += p.drawMs;
+        p.stepMsTotal += p.stepMs;
+        ++p.drawnFrames;
     }
     ++p.frame;
     persistIfWritten();
@@ -208,6 +214,16 @@ EMSCRIPTEN_KEEPALIVE const char* lark_import(const char* file) {
     page->transactions = -1;
     persistIfWritten();
     out = nlohmann::json{{"ok", ok}, {"message", message}}.dump();
+    return out.c_str();
+}
+
+// The sums over the drawn frames so far: {"frames", "drawMs", "stepMs"}.
+EMSCRIPTEN_KEEPALIVE const char* lark_frame_totals() {
+    static std::string out;
+    out = nlohmann::json{{"frames", page ? page->drawnFrames : 0},
+                         {"drawMs", page ? page->drawnMsTotal : 0},
+                         {"stepMs", page ? page->stepMsTotal : 0}}
+              .dump();
     return out.c_str();
 }
 

@@ -69,6 +69,7 @@
   lark.drawMs = function () { return Module._lark_draw_ms(); };
   lark.stepMs = function () { return Module._lark_step_ms(); };
   lark.frames = function () { return Module._lark_frames(); };
+  lark.frameTotals = function () { return JSON.parse(Module.ccall('lark_frame_totals', 'string', [], [])); };
   lark.uiScale = function () { return Module._lark_ui_scale(); };
   lark.storeStats = function () { return JSON.parse(Module.ccall('lark_store_stats', 'string', [], [])); };
 
