@@ -130,10 +130,27 @@ build_libraries() {
 build_libraries
 
 # The game itself, with the page's own main; the build folder stays beside the desktop's.
-fonts=(/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)
-"$root/scripts/install-deps.sh" >&2  # the fonts
+"$root/scripts/install-deps.sh" python3-fonttools >&2  # the fonts, and the tool that cuts the emoji one
 wasm=$root/build-web/wasm
+mkdir -p "$wasm/fonts"
+# The colour emoji font is 11 MB; the page carries only the emoji the game's texts and code hold, at the
+# path the game reads it from.
+emoji=/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
+/usr/bin/python3 - "$root" >"$wasm/fonts/chars.txt" <<'PY'
+import glob, sys
+chars = set()
+for pattern in ("content/**/*.json", "game/**/*.cpp", "game/**/*.h", "engine/**/*.cpp", "engine/**/*.h"):
+    for f in glob.glob(sys.argv[1] + "/" + pattern, recursive=True):
+        chars.update(open(f, encoding="utf-8").read())
+print("".join(sorted(c for c in chars if c.isprintable() or ord(c) > 0x7F)))
+PY
+if ! cmp -s "$wasm/fonts/chars.txt" "$wasm/fonts/chars.done" 2>/dev/null; then
+  /usr/bin/python3 -m fontTools.subset "$emoji" --text-file="$wasm/fonts/chars.txt" \
+    --output-file="$wasm/fonts/NotoColorEmoji.ttf"
+  cp "$wasm/fonts/chars.txt" "$wasm/fonts/chars.done"
+fi
+fonts=(/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  "$wasm/fonts/NotoColorEmoji.ttf@$emoji")
 emcmake cmake -S "$root/web" -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARK_WASM_PREFIX="$prefix" \
   "-DLARK_FONT_FILES=$(IFS=';'; echo "${fonts[*]}")" >/dev/null
 cmake --build "$wasm" -j "$jobs"

@@ -41,6 +41,7 @@ struct Page {
     long stepped = 0;
     double last = 0;
     long transactions = -1;
+    bool heldShown = false;
     std::string answer;
     // The last drawn frame's cost, for the page's figures.
     double drawMs = 0, stepMs = 0;
@@ -127,7 +128,10 @@ void frame() {
     }
     ++p.frame;
     persistIfWritten();
-    if (p.frame == 1 || (held && p.stepped == p.options.frames && drew)) {
+    // The held frame is on the canvas once the frame that reached it ran: drawn, or found to look like the
+    // one already shown.
+    if (p.frame == 1 || (held && !p.heldShown)) {
+        p.heldShown = p.heldShown || held;
         EM_ASM(
             {
                 if (Module.larkFrameDrawn) Module.larkFrameDrawn($0, $1);

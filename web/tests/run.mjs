@@ -146,7 +146,8 @@ const tests = {
   // The first frame arrives with no error in the console and shows what the desktop's offscreen
   // screenshot of the same frames shows.
   async firstFrame(browser, url) {
-    const frames = 90;
+    // Past the loading screen: the menu with the house card, emoji included.
+    const frames = 200;
     const tmp = mkdtempSync(join(tmpdir(), 'lark-web-'));
     try {
       const png = join(tmp, 'desktop.png');
