@@ -4,6 +4,7 @@ only taps, drags and waits, finding what to touch by reading the scene. Exits no
 that does not go as the game promises.
 
     scripts/playthrough.py build/larkmeadow [--keep DIR] [--shots DIR]
+    LARK_WEB_SITE=build-web/site scripts/playthrough.py web/tests/bridge.mjs   (the browser build)
 """
 import json
 import os
@@ -83,12 +84,15 @@ class Farm:
     def step(self):
         return self.store().get("buochuongdan", 0)
 
-    def quit(self):
+    def quit(self, check=True):
         try:
             self.cmd(cmd="quit")
         except SystemExit:
             pass
-        self.proc.wait(timeout=30)
+        # A program that fails as it ends (the browser bridge checks the farm survives a reload) fails the run.
+        status = self.proc.wait(timeout=120)
+        if check and status != 0:
+            raise SystemExit("FAILED: the program ended with status %d" % status)
 
 
 def expect(ok, message):
@@ -295,8 +299,11 @@ def main():
         farm = Farm(program, keep or tmp, shots)
         try:
             play(farm)
-        finally:
-            farm.quit()
+        except BaseException:
+            # The first failure is the one reported, whatever the program does as it ends.
+            farm.quit(check=False)
+            raise
+        farm.quit()
     print("the tutorial plays through")
     return 0
 

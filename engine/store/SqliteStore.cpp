@@ -31,6 +31,14 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 100;
 constexpr int kMaxSkipMessages = 10;
+// Without shared memory a browser has no threads: the writer's rounds run on the frame thread, at each
+// frame's hand-over, in the same order.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define LARK_INLINE_WRITER 1
+#else
+#define LARK_INLINE_WRITER 0
+#endif
+
 // A store that cannot reach its file tries again this often, on the writer thread.
 constexpr auto kRetryInterval = std::chrono::seconds(2);
 
@@ -387,6 +395,10 @@ private:
     std::atomic<bool> snapshotWanted_{false};  // the file was replaced: the next batch must carry everything
     std::atomic<bool> persistent_{false};
     std::thread thread_;
+#if LARK_INLINE_WRITER
+    void runInline(bool last);
+    bool inlineStarted_ = false;
+#endif
 };
 
 Attempt SqliteStore::Disk::attach(MemoryStore* loadInto, std::set<std::string, std::less<>>* unreadable,
@@ -575,10 +587,22 @@ void SqliteStore::Disk::start(bool quickCheck, bool mayRetry) {
     mayRetry_ = mayRetry;
     persistent_ = db_ != nullptr;
     persistentAtOpen = persistent_;
+#if LARK_INLINE_WRITER
+    inlineStarted_ = true;
+    runInline(false);
+    return;
+#endif
     thread_ = std::thread([this] { run(); });
 }
 
 void SqliteStore::Disk::stop() {
+#if LARK_INLINE_WRITER
+    if (inlineStarted_) {
+        inlineStarted_ = false;
+        runInline(true);
+    }
+    return;
+#endif
     if (!thread_.joinable()) return;
     {
         std::lock_guard lk(m_);
@@ -609,6 +633,11 @@ void SqliteStore::Disk::handOver() {
     if (!lk.owns_lock()) return;  // the writer holds it this very moment: the next frame tries again
     for (Batch& p : pending_) queue_.push_back(std::move(p));
     pending_.clear();
+#if LARK_INLINE_WRITER
+    lk.unlock();
+    runInline(false);
+    lk.lock();
+#endif
     returned_.swap(spent_);
     lk.unlock();
     cv_.notify_one();
@@ -621,6 +650,11 @@ void SqliteStore::Disk::waitIdle() {
     std::unique_lock lk(m_);
     for (Batch& p : pending_) queue_.push_back(std::move(p));
     pending_.clear();
+#if LARK_INLINE_WRITER
+    lk.unlock();
+    if (inlineStarted_) runInline(false);
+    return;
+#endif
     cv_.notify_one();
     idleCv_.wait(lk, [&] { return (settled_ && queue_.empty() && !working_) || !thread_.joinable(); });
 }
@@ -664,6 +698,24 @@ void SqliteStore::Disk::run() {
         if (last && queue_.empty()) break;
     }
 }
+
+#if LARK_INLINE_WRITER
+// One round of run()'s loop, on the frame thread, for a build without threads.
+void SqliteStore::Disk::runInline(bool last) {
+    {
+        std::lock_guard lk(m_);
+        work_.swap(queue_);
+        working_ = true;
+    }
+    step(work_, last);
+    std::lock_guard lk(m_);
+    for (Batch& b : work_) spent_.push_back(std::move(b));
+    work_.clear();
+    working_ = false;
+    settled_ = true;
+    heldVisible_ = holding_;
+}
+#endif
 
 void SqliteStore::Disk::step(std::vector<Batch>& work, bool last) {
     if (setUpPending_) finishCheck();

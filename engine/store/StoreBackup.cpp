@@ -238,6 +238,12 @@ void StoreBackup::startDaily(const LocalDateTime& today) {
     std::error_code ec;
     if (fs::exists(target, ec) || !fs::exists(storePath(), ec)) return;
     running_ = true;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads in this build: the copy is made here, before the first frame.
+    makeDaily(target);
+    running_ = false;
+    return;
+#endif
     worker_ = std::thread([this, target] {
         makeDaily(target);
         running_ = false;

@@ -1,5 +1,17 @@
 #pragma once
+#if defined(__EMSCRIPTEN__) && !__has_include(<coroutine>)
+// Emscripten's libc++ has only the coroutines TS header: its names under the standard ones.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#else
 #include <coroutine>
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
