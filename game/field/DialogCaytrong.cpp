@@ -1,4 +1,5 @@
 #include "game/field/DialogCaytrong.h"
+#include "game/field/FieldParts.h"
 
 #include "game/ads/UnlockPanel.h"
 
@@ -19,8 +20,12 @@ namespace lm {
 
 namespace {
 
-void setActive(lark::GameObject* g, int child, bool on) {
-    if (g && child < g->childCount()) g->child(child)->setActive(on);
+void setActive(const lark::Handle<lark::GameObject>& g, bool on) {
+    if (g) g->setActive(on);
+}
+
+bool lockShown(const SeedButtonParts* parts) {
+    return parts && parts->lock && parts->lock->activeSelf();
 }
 
 }  // namespace
@@ -54,15 +59,16 @@ void DialogCaytrong::unlockItem(int level) {
     for (int i = 1; i < content->childCount(); ++i) {
         lark::GameObject* btn = content->child(i);
         auto* seed = btn->getComponent<InstaneHatgiong>();
+        auto* parts = btn->getComponent<SeedButtonParts>();
+        if (!parts) continue;
         int unlock = seed ? seed->levelUnlock : 0;
-        setActive(btn, 1, false);
-        setActive(btn, 2, true);
-        if (btn->childCount() > 2 && btn->child(2)->childCount() > 0)
-            if (auto* t = btn->child(2)->child(0)->getComponent<lark::Text>())
-                t->setText(Until::text("Mở khóa cấp ", "Unlock Level ") + std::to_string(unlock));
+        setActive(parts->face, false);
+        setActive(parts->lock, true);
+        if (parts->lockText)
+            parts->lockText->setText(Until::text("Mở khóa cấp ", "Unlock Level ") + std::to_string(unlock));
         if (playerLevel >= unlock) {
-            setActive(btn, 1, true);
-            setActive(btn, 2, false);
+            setActive(parts->face, true);
+            setActive(parts->lock, false);
         }
     }
     // Seeds opened early by a rewarded video drop their lock whatever the level.
@@ -70,8 +76,8 @@ void DialogCaytrong::unlockItem(int level) {
     if (auto* panel = bar ? bar->getComponent<UnlockPanel>() : nullptr) {
         panel->refreshSlots();
         for (int i = 1; i < content->childCount(); ++i)
-            if (content->child(i)->childCount() > 2 && !content->child(i)->child(2)->activeSelf())
-                setActive(content->child(i), 1, true);
+            if (auto* parts = content->child(i)->getComponent<SeedButtonParts>(); parts && !lockShown(parts))
+                setActive(parts->face, true);
     }
 }
 
@@ -107,7 +113,7 @@ void DialogCaytrong::btnHatgiongclick(int id) {
         return;
     }
     lark::GameObject* btn = content->child(index);
-    if (btn->childCount() > 2 && btn->child(2)->activeSelf()) return;
+    if (lockShown(btn->getComponent<SeedButtonParts>())) return;
     GameManagerControll* h = GameManagerControll::instance.get();
     if (h && h->objOdatclick) h->objOdatclick->trongcay(id);
     closeDialog();

@@ -1,4 +1,5 @@
 #include "game/field/InstaneHatgiong.h"
+#include "game/field/FieldParts.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -38,8 +39,8 @@ void InstaneHatgiong::onEndDrag(lark::PointerEvent& e) {
 }
 
 bool InstaneHatgiong::locked() const {
-    lark::GameObject* g = gameObject();
-    return g->childCount() > 2 && g->child(2)->activeSelf();
+    auto* parts = gameObject()->getComponent<SeedButtonParts>();
+    return parts && parts->lock && parts->lock->activeSelf();
 }
 
 void InstaneHatgiong::describe(nlohmann::json& out) const {

@@ -1,4 +1,5 @@
 #include "game/field/MouseDownOdatkhoa.h"
+#include "game/field/FieldParts.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -67,8 +68,8 @@ void MouseDownOdatkhoa::_camView() {
 }
 
 bool MouseDownOdatkhoa::markerShown() const {
-    lark::GameObject* g = gameObject();
-    return g->childCount() > 0 && g->child(0)->activeSelf();
+    auto* parts = gameObject()->getComponent<LockedPlotParts>();
+    return parts && parts->marker && parts->marker->activeSelf();
 }
 
 void MouseDownOdatkhoa::setTouchEnabled(bool on) {

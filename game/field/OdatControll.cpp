@@ -1,4 +1,5 @@
 #include "game/field/OdatControll.h"
+#include "game/ui/PictureParts.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,7 +35,6 @@ const std::string noPicture;
 
 void OdatControll::awake() {
     animOdat = gameObject()->getComponent<lark::Animator>();
-    if (gameObject()->childCount() > 0) anhCay = gameObject()->child(0)->getComponent<lark::SpriteRenderer>();
     audio = gameObject()->getComponent<lark::AudioSource>();
 }
 
@@ -421,8 +421,8 @@ void OdatControll::spawnHatroi(const std::string& icon) {
     if (!objHatroi) return;
     lark::GameObject* fx = lark::instantiate(objHatroi, position());
     if (!fx) return;
-    if (fx->childCount() > 0)
-        if (auto* s = fx->child(0)->getComponent<lark::SpriteRenderer>()) s->picture = icon;
+    if (auto* parts = fx->getComponent<PictureParts>(); parts && parts->picture)
+        parts->picture->picture = icon;
     lark::destroy(fx, 1.5f);
 }
 
