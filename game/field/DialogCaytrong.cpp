@@ -1,5 +1,4 @@
 #include "game/field/DialogCaytrong.h"
-#include "game/field/FieldParts.h"
 
 #include "game/ads/UnlockPanel.h"
 
@@ -12,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/field/FieldParts.h"
 #include "game/field/InstaneHatgiong.h"
 #include "game/field/OdatControll.h"
 #include "game/save/PlayerPrefsController.h"

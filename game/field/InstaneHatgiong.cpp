@@ -1,5 +1,4 @@
 #include "game/field/InstaneHatgiong.h"
-#include "game/field/FieldParts.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/field/FieldParts.h"
 
 namespace lm {
 

@@ -1,5 +1,4 @@
 #include "game/field/MouseDownOdatkhoa.h"
-#include "game/field/FieldParts.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/time/Tween.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/field/FieldParts.h"
 #include "game/field/FieldTutorial.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
