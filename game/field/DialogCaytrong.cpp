@@ -55,9 +55,12 @@ void DialogCaytrong::unlockItem(int level) {
     lark::GameObject* content = getContent();
     PlayerPrefsController* p = prefs();
     if (!content || !p) return;
+    const auto& seeds = seedButtons[getIdScrollRect()];
     int playerLevel = p->getLevel();
-    for (int i = 1; i < content->childCount(); ++i) {
-        lark::GameObject* btn = content->child(i);
+    // The first seed of a bar is always open.
+    for (std::size_t i = 1; i < seeds.size(); ++i) {
+        lark::GameObject* btn = seeds[i].get();
+        if (!btn) continue;
         auto* seed = btn->getComponent<InstaneHatgiong>();
         auto* parts = btn->getComponent<SeedButtonParts>();
         if (!parts) continue;
@@ -75,8 +78,9 @@ void DialogCaytrong::unlockItem(int level) {
     lark::GameObject* bar = content->parent() ? content->parent()->parent() : nullptr;
     if (auto* panel = bar ? bar->getComponent<UnlockPanel>() : nullptr) {
         panel->refreshSlots();
-        for (int i = 1; i < content->childCount(); ++i)
-            if (auto* parts = content->child(i)->getComponent<SeedButtonParts>(); parts && !lockShown(parts))
+        for (std::size_t i = 1; i < seeds.size(); ++i)
+            if (auto* parts = seeds[i] ? seeds[i]->getComponent<SeedButtonParts>() : nullptr;
+                parts && !lockShown(parts))
                 setActive(parts->face, true);
     }
 }
@@ -106,13 +110,14 @@ int DialogCaytrong::getIdMapTfContent(int idbtn) const {
 }
 
 void DialogCaytrong::btnHatgiongclick(int id) {
-    lark::GameObject* content = getContent();
+    const auto& seeds = seedButtons[getIdScrollRect()];
     int index = getIdMapTfContent(id);
-    if (!content || index < 0 || index >= content->childCount()) {
+    lark::GameObject* btn =
+        index >= 0 && index < static_cast<int>(seeds.size()) ? seeds[index].get() : nullptr;
+    if (!btn) {
         std::cerr << "seed bar " << getIdScrollRect() << " has no button for item " << id << "\n";
         return;
     }
-    lark::GameObject* btn = content->child(index);
     if (lockShown(btn->getComponent<SeedButtonParts>())) return;
     GameManagerControll* h = GameManagerControll::instance.get();
     if (h && h->objOdatclick) h->objOdatclick->trongcay(id);

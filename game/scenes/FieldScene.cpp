@@ -361,6 +361,7 @@ void FieldScene::buildSeedBar(GamePlayBuild& b) {
             lark::Button* btn = UiBuilder::button(s, content, "seed" + std::to_string(id), "",
                                                   UiBuilder::center, {x, 0}, {120, 150}, nullptr, paper);
             GameObject* g = btn->gameObject();
+            dialog->seedButtons[bar].push_back(g);
             auto* seed = g->addComponent<InstaneHatgiong>();
             seed->idhatgiong = id;
             seed->levelUnlock = rec ? rec->levelUnlock : 0;
