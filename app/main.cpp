@@ -15,6 +15,7 @@
 #include "engine/automation/AppRuntime.h"
 #include "engine/automation/AutomationSession.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/render/FramePace.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
@@ -167,6 +168,9 @@ int runDesktop(const AppOptions& options) {
     auto last = std::chrono::steady_clock::now();
     long frame = 0, drawn = 0;
     auto lastReport = last;
+    // --dev: each second's frame work is logged for the window's benches: input, step and drawing, then for a
+    // frame drawn "d+" and the time it took to hand it to the screen.
+    std::string workLog;
     while (!platform.quitRequested() && !runtime.engine().quitRequested()) {
         auto frameStart = std::chrono::steady_clock::now();
         platform.pump();
@@ -180,14 +184,28 @@ int runDesktop(const AppOptions& options) {
         // A frame that looks like the one on screen is not drawn again: a farm left alone rests.
         bool drew = window->draw(runtime.engine().scene(), options.redraw || RenderPath::legacy);
         if (frame == 0) milestone("first draw");
+        auto drawnAt = std::chrono::steady_clock::now();
         if (drew) {
             window->present();
             ++drawn;
         }
         ++frame;
+        if (options.dev) {
+            auto us = [](auto d) {
+                return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+            };
+            workLog += ' ';
+            workLog += us(drawnAt - frameStart);
+            if (drew) workLog += "d+" + us(std::chrono::steady_clock::now() - drawnAt);
+        }
         if (options.dev && frameStart - lastReport >= std::chrono::seconds(1)) {
             lastReport = frameStart;
-            std::cerr << "frames " << frame << " drawn " << drawn << '\n';
+            const SdlPainter& painter = window->painter();
+            std::cerr << "frames " << frame << " drawn " << drawn << " pictures " << painter.cachedTextures()
+                      << " " << (painter.cachedBytes() >> 10) << " KB, of them text lines "
+                      << painter.cachedTextPictures() << " " << (painter.cachedTextBytes() >> 10) << " KB\n"
+                      << "work us" << workLog << '\n';
+            workLog.clear();
         }
         if (frame == 1) {
             if (options.dev)
@@ -232,6 +250,8 @@ int main(int argc, char** argv) {
         return help ? 0 : 2;
     }
     RenderPath::legacy = options.legacyRender;
+    // Left alone, the farm's idle animation is drawn at 20 frames a second (its steps still run at 60).
+    if (!options.redraw) FramePace::restInterval = 1.0f / 20;
     // The program says where the game's data is; the engine never assumes a folder of its own.
     if (options.contentDir.empty()) options.contentDir = lm::defaultContentDir();
     if (!options.exportFile.empty()) return runExport(options);

@@ -10,6 +10,9 @@
 
 #include "engine/automation/AppRuntime.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlOffscreen.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/GameContent.h"
@@ -189,36 +192,102 @@ void placeEveryBuilding(const lm::GameContent& content, lm::PlayerPrefsControlle
 }
 
 // The fullest farm the game knows: every plot of the three groups planted, every factory kind placed with
-// a full queue, every pen with its animals fed and producing, the well, a pet, the balloon on its way and
-// the settings dialog open. One frame of logic and physics.
-void maximalFarmLogicFrame(benchmark::State& state) {
-    BenchFarm farm("lark-bench-maximal");
+// a full queue, every pen with its animals fed and producing, the well, a pet, the balloon on its way and,
+// unless left out, the settings dialog open. False (the bench skipped) when it cannot be built.
+bool buildMaximalFarm(benchmark::State& state, BenchFarm& farm, bool withDialog = true) {
     const lm::ContentLoadResult& loaded = lm::sharedContent(lm::defaultContentDir());
-    if (!loaded.ok()) return state.SkipWithError(loaded.error.c_str());
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error.c_str());
+        return false;
+    }
     std::string error;
-    if (!farm.runtime.start(error)) return state.SkipWithError(error.c_str());
+    if (!farm.runtime.start(error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
     auto* prefs = lm::PlayerPrefsController::instance.get();
     KeyValueStore* store = farm.runtime.engine().store();
-    if (!prefs || !store) return state.SkipWithError("no save store");
+    if (!prefs || !store) {
+        state.SkipWithError("no save store");
+        return false;
+    }
     pastTheTutorial(*store);
     int placed = 0, factories = 0, pens = 0;
     placeEveryBuilding(*loaded.content, *prefs, placed, factories, pens);
     store->commit();
-    if (!farm.runtime.restart(error)) return state.SkipWithError(error.c_str());
+    if (!farm.runtime.restart(error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
     farm.steps(120);
     int plots = 0, planted = 0;
     plantEveryPlot(farm.runtime.engine().scene(), plots, planted);
     if (auto* hub = lm::GameManagerControll::instance.get()) {
         hub->sinhKhicau();
-        hub->_showDialog(lm::GamePlayScene::settingsDialog);
+        if (withDialog) hub->_showDialog(lm::GamePlayScene::settingsDialog);
     }
     farm.steps(120);
-    measureFrames(state, farm);
     state.counters["plots_growing"] = planted;
     state.counters["buildings"] = placed;
     state.counters["factories"] = factories;
     state.counters["pens"] = pens;
+    return true;
+}
+
+// One frame of logic and physics on the maximal farm.
+void maximalFarmLogicFrame(benchmark::State& state) {
+    BenchFarm farm("lark-bench-maximal");
+    if (!buildMaximalFarm(state, farm)) return;
+    // LARK_KEEP_FARM=DIR: the farm's save is written to DIR for the window's benches, and nothing is timed.
+    if (const char* keep = std::getenv("LARK_KEEP_FARM")) {
+        farm.runtime.stop();
+        fs::create_directories(keep);
+        fs::copy(farm.dir, keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return state.SkipWithError((std::string("farm written to ") + keep).c_str());
+    }
+    measureFrames(state, farm);
 }
 BENCHMARK(maximalFarmLogicFrame)->Unit(benchmark::kMicrosecond);
+
+// The played farm left alone as the window runs it, drawn offscreen at 1280 x 720: each frame's logic,
+// then its drawing, only where something moved (what the window does; argument 0), or in full
+// (argument 1). Counter `drawn`: the share of frames drawn at all; `allocs_per_frame` and
+// LARK_TRACE_ALLOC as above (over 60 frames).
+// A timed frame on its own, so callgrind can count it alone (--toggle-collect='*playedFrame*').
+[[gnu::noinline]] bool playedFrame(BenchFarm& farm, SdlOffscreen& view, Renderer::When when) {
+    farm.runtime.step(1.0f / 60);
+    return view.draw(farm.runtime.engine().scene(), when);
+}
+
+void playedFarmFrame(benchmark::State& state) {
+    BenchFarm farm("lark-bench-played");
+    Screen::setSize(1280, 720);
+    if (!buildMaximalFarm(state, farm, false)) return;
+    SdlOffscreen view(1280, 720, PictureLibrary::shared());
+    if (!view.ok()) return state.SkipWithError(view.error().c_str());
+    bool full = state.range(0) == 1;
+    view.renderer().setPartial(!full);
+    Scene& scene = farm.runtime.engine().scene();
+    const Renderer::When when = full ? Renderer::When::Always : Renderer::When::Changed;
+    for (int i = 0; i < 120; ++i) {
+        farm.runtime.step(1.0f / 60);
+        view.draw(scene, when);
+    }
+    if (const char* trace = std::getenv("LARK_TRACE_ALLOC")) {
+        int n = std::atoi(trace);
+        traceNext = n > 1 ? n : 40;
+        for (int i = 0; i < 60 && traceNext > 0; ++i) playedFrame(farm, view, when);
+        traceNext = 0;
+    }
+    long before = allocations.load(), frames = 0, drawn = 0;
+    for (auto _ : state) {
+        drawn += playedFrame(farm, view, when);
+        ++frames;
+    }
+    double n = frames ? static_cast<double>(frames) : 1;
+    state.counters["drawn"] = static_cast<double>(drawn) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / n;
+}
+BENCHMARK(playedFarmFrame)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

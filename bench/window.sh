@@ -2,7 +2,11 @@
 # The first-run farm in its window under Xvfb: CPU of the whole process (all threads, from /proc) while
 # it is left alone, and its peak resident memory.
 #   bench/window.sh [BUILD_DIR] [SECONDS] [-- extra game options]
-# Prints: cpu% of one core over the window, frames drawn, ms of CPU per drawn frame, peak RSS in MB.
+# Prints: cpu% of one core over the window, frames drawn, ms of CPU per drawn frame, peak RSS in MB, and
+# the frames' work (input, step and drawing; then with the hand-over to the screen): median, 99th
+# percentile and longest.
+# FARM=DIR starts on the save in DIR instead of a fresh one (the played farm: see bench/README.md);
+# BUSY=1 plays it meanwhile (bench/window_busy.py); RSS_EVERY=S prints the resident memory every S seconds.
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-10}
@@ -24,6 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 sleep 0.5
+[ -n "${FARM:-}" ] && cp -r "$FARM"/. "$data"/
 DISPLAY=$display "$build/larkmeadow" --dev --data-dir "$data" "${extra[@]}" 2>"$log" &
 gpid=$!
 cpu() { awk '{print $14 + $15}' "/proc/$gpid/stat"; }
@@ -32,8 +37,23 @@ drawn() { { grep -o 'frames [0-9]* drawn [0-9]*' "$log" || true; } | tail -1 | a
 # Past the start curtain and the first second's settling.
 sleep 3
 c0=$(cpu); t0=$(date +%s.%N); d0=$(drawn)
-sleep "$seconds"
+w0=$(grep -c '^work us' "$log" || true)
+if [ -n "${BUSY:-}" ]; then
+  "$(dirname "$0")/window_busy.py" "$display" "$seconds" &
+  bpid=$!
+fi
+if [ -n "${RSS_EVERY:-}" ]; then
+  for ((at = 0; at < seconds; at += RSS_EVERY)); do
+    echo "rss at ${at} s: $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$gpid/status") MB"
+    sleep "$RSS_EVERY"
+  done
+else
+  sleep "$seconds"
+fi
 c1=$(cpu); t1=$(date +%s.%N); d1=$(drawn)
+w1=$(grep -c '^work us' "$log" || true)
+[ -n "${bpid:-}" ] && { kill "$bpid" 2>/dev/null || true; }
+[ -n "${RSS_EVERY:-}" ] && echo "rss at ${seconds} s: $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$gpid/status") MB"
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$gpid/status")
 frames=""
 [ -n "$d0" ] && [ -n "$d1" ] && frames=$(( d1 - d0 ))
@@ -44,3 +64,16 @@ BEGIN {
   if (f != "") printf ", %d frames drawn, %.2f ms CPU per drawn frame", f, (f > 0 ? 1000 * cpu / f : 0);
   printf ", peak RSS %.1f MB\n", hwm / 1024;
 }'
+# The frames' work over the window, from the --dev log's "work us" lines: input, step and drawing, and for
+# a frame drawn "d+" the time taken to hand it to the screen (under Xvfb mostly the X server's copy).
+works=$(grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+(d\+[0-9]+)?$' || true)
+spread() {
+  sort -n | awk -v what="$1" '{ v[NR] = $1 } END {
+    if (NR == 0) exit;
+    p = int(NR * 0.99 + 0.5); if (p < 1) p = 1;
+    printf "%s over %d frames: median %.2f ms, p99 %.2f ms, longest %.2f ms\n", what, NR,
+      v[int((NR + 1) / 2)] / 1000, v[p] / 1000, v[NR] / 1000 }'
+}
+echo "$works" | sed 's/d+.*//' | grep . | spread "frame work (input, step, drawing)" || true
+echo "$works" | grep 'd+' | sed 's/d+.*//' | spread "the same, frames drawn" || true
+echo "$works" | awk -F'd\\+' '{ print $1 + ($2 == "" ? 0 : $2) }' | grep . | spread "frame work with handing to the screen" || true

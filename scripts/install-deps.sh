@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libxtst6
   python3
 )
 packages+=("$@")

@@ -12,6 +12,7 @@ std::string AppOptions::usage() {
            "DIR]\n"
            "                  [--scene NAME]  (start at this scene instead of the first)\n"
            "                  [--window WxH]  (the window's size in pixels, e.g. 1280x800; also offscreen)\n"
+           "                  [--ads house]   (show the house banner and interstitial cards)\n"
            "                  [--redraw] [--legacy-render]   (measuring: draw every frame; the old "
            "drawing)\n"
            "       larkmeadow [--data-dir DIR] --export FILE | --import FILE\n";
@@ -94,6 +95,13 @@ bool AppOptions::parse(const std::vector<std::string>& args, AppOptions& out, st
              : arg == "--content-dir" ? o.contentDir
              : arg == "--scene"       ? o.scene
                                       : o.screenshot) = value;
+        } else if (arg == "--ads") {
+            if (!takeValue()) return false;
+            if (value != "house" && value != "none") {
+                error = "--ads must be house or none, not '" + value + "'";
+                return false;
+            }
+            o.houseAds = value == "house";
         } else if (arg == "--lang") {
             if (!takeValue()) return false;
             if (value != "en" && value != "vi") {

@@ -23,6 +23,7 @@ struct AppOptions {
     bool legacyRender = false;  // the drawing path before it was made cheap (for side-by-side measuring)
     std::string contentDir;     // the game's data folder; the program fills it in when the option is absent
     std::string scene;          // empty: the first scene the game registers
+    bool houseAds = false;      // --ads house: the house banner and interstitial cards, for checking the flow
     std::string exportFile;     // writes the farm to this file and exits
     std::string importFile;  // replaces the farm with this file (the current one kept in backups/) and exits
 

@@ -83,7 +83,8 @@ bool AppRuntime::start(std::string& error) {
     auto analytics = std::make_unique<Analytics>(dir, *log_);
     analytics->useClock(&e.clock());
     e.setAnalytics(std::move(analytics));
-    e.setAds(std::make_unique<HouseAdNetwork>());
+    e.setAds(std::make_unique<HouseAdNetwork>(options_.houseAds ? HouseAdNetwork::Cards::House
+                                                                : HouseAdNetwork::Cards::VideosOnly));
 
     InputModule::install(e);
     PhysicsModule::install(e);

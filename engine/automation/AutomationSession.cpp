@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/HouseAdNetwork.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/ViewMapping.h"
@@ -132,11 +133,14 @@ json AutomationSession::describeScene(AppRuntime& runtime) {
     e.scene().forEach([&](GameObject& g) {
         if (!g.destroying()) objects.push_back(describeObject(g));
     });
-    return {{"scene", e.scene().name()},
-            {"time", e.time()},
-            {"frame", e.frameCount()},
-            {"clock", e.clock().isoUtc()},
-            {"objects", objects}};
+    json out = {{"scene", e.scene().name()},
+                {"time", e.time()},
+                {"frame", e.frameCount()},
+                {"clock", e.clock().isoUtc()},
+                {"objects", objects}};
+    // The advert requests so far, shown or not (the desktop shows only rewarded videos).
+    if (auto* ads = dynamic_cast<HouseAdNetwork*>(e.ads())) out["adCalls"] = ads->calls();
+    return out;
 }
 
 json AutomationSession::fail(const AutomationRequest& r, const std::string& why) {

@@ -65,12 +65,39 @@ public:
         return m;
     }
 
+    // Which per-frame calls the class overrides; the frame calls only those. A class whose override cannot
+    // be seen from here (not public) counts as overriding.
+    enum FrameHandler : unsigned { HandlesFixedUpdate = 1, HandlesUpdate = 2, HandlesLateUpdate = 4 };
+    bool handlesFrame(FrameHandler h) const { return (frameHandlers_ & h) != 0; }
+    template <class T>
+    static constexpr unsigned frameHandlersOf() {
+        using Base = void (Behaviour::*)();
+        unsigned m = 0;
+        if constexpr (requires { &T::fixedUpdate; }) {
+            if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Base>) m |= HandlesFixedUpdate;
+        } else {
+            m |= HandlesFixedUpdate;
+        }
+        if constexpr (requires { &T::update; }) {
+            if constexpr (!std::is_same_v<decltype(&T::update), Base>) m |= HandlesUpdate;
+        } else {
+            m |= HandlesUpdate;
+        }
+        if constexpr (requires { &T::lateUpdate; }) {
+            if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Base>) m |= HandlesLateUpdate;
+        } else {
+            m |= HandlesLateUpdate;
+        }
+        return m;
+    }
+
 private:
     friend class Scene;
     friend class Engine;
     friend class GameObject;
     bool started_ = false;
     unsigned pointerHandlers_ = 0;
+    unsigned frameHandlers_ = HandlesFixedUpdate | HandlesUpdate | HandlesLateUpdate;
 };
 
 }  // namespace lark

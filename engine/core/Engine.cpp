@@ -59,19 +59,25 @@ void Engine::step(float dt) {
     while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         behaviours_.clear();
-        scene_->collectActiveBehaviours(behaviours_);
+        scene_->collectActiveBehaviours(Scene::Pass::FixedUpdate, behaviours_);
         for (Behaviour* b : behaviours_)
             if (b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
         for (auto& m : modules_) m->fixedStep(Time::fixedDeltaTime);
     }
 
+    // Behaviours made during the starts begin next frame, as before: the update list is taken with them.
+    if (scene_->unstartedBehaviours()) {
+        behaviours_.clear();
+        scene_->collectActiveBehaviours(behaviours_);
+        for (Behaviour* b : behaviours_)
+            if (!b->started_ && b->isActiveAndEnabled()) {
+                b->started_ = true;
+                b->start();
+            }
+        scene_->startsRan();
+    }
     behaviours_.clear();
-    scene_->collectActiveBehaviours(behaviours_);
-    for (Behaviour* b : behaviours_)
-        if (!b->started_ && b->isActiveAndEnabled()) {
-            b->started_ = true;
-            b->start();
-        }
+    scene_->collectActiveBehaviours(Scene::Pass::Update, behaviours_);
     for (Behaviour* b : behaviours_)
         if (b->started_ && b->isActiveAndEnabled()) b->update();
 
@@ -79,7 +85,7 @@ void Engine::step(float dt) {
     tweens_.advance(dt);
 
     behaviours_.clear();
-    scene_->collectActiveBehaviours(behaviours_);
+    scene_->collectActiveBehaviours(Scene::Pass::LateUpdate, behaviours_);
     for (Behaviour* b : behaviours_)
         if (b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
     for (auto& m : modules_) m->lateFrame(dt);

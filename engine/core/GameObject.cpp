@@ -52,6 +52,7 @@ void GameObject::setSiblingIndex(int i) {
     list.erase(list.begin() + from);
     list.insert(list.begin() + i, std::move(mine));
     scene_.structureChanged();
+    Scene::shapeChanged();
 }
 
 void GameObject::setParent(GameObject* p, bool worldPositionStays) {
@@ -68,6 +69,7 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
     refreshHierarchyActive();
     scene_.siblingsOf(*this).push_back(std::move(mine));
     scene_.structureChanged();
+    Scene::shapeChanged();
     if (worldPositionStays) transform_.setPosition(world);
     bool now = activeInHierarchy();
     if (was != now) scene_.activationChanged(*this, now);
@@ -101,6 +103,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     scene_.structureChanged();
+    Scene::shapeChanged();
     scene_.refreshComponent(*raw);
 }
 

@@ -52,8 +52,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        if constexpr (std::is_base_of_v<Behaviour, T>)
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
             raw->pointerHandlers_ = Behaviour::pointerHandlersOf<T>();
+            raw->frameHandlers_ = Behaviour::frameHandlersOf<T>();
+        }
         attach(std::move(c));
         return raw;
     }

@@ -10,6 +10,7 @@ namespace lark {
 Scene::~Scene() {
     for (auto& r : roots_) destroyCallbacks(*r);
     roots_.clear();
+    shapeChanged();
 }
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
@@ -19,6 +20,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     raw->refreshHierarchyActive();
     siblingsOf(*raw).push_back(std::move(obj));
     structureChanged();
+    shapeChanged();
     if (building_ > 0) builtRoots_.push_back(raw);
     return raw;
 }
@@ -122,13 +124,46 @@ void Scene::collectActiveBehaviours(const GameObject& g, std::vector<Behaviour*>
     for (auto& ch : g.children_) collectActiveBehaviours(*ch, out);
 }
 
-void Scene::collectActiveBehaviours(std::vector<Behaviour*>& out) {
-    if (collectedVersion_ != structureVersion_) {
-        activeBehaviours_.clear();
-        for (auto& r : roots_) collectActiveBehaviours(*r, activeBehaviours_);
-        collectedVersion_ = structureVersion_;
+void Scene::refreshBehaviours() {
+    if (collectedVersion_ == structureVersion_) return;
+    activeBehaviours_.clear();
+    for (auto& r : roots_) collectActiveBehaviours(*r, activeBehaviours_);
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+    unstarted_ = false;
+    for (Behaviour* b : activeBehaviours_) {
+        if (b->handlesFrame(Behaviour::HandlesFixedUpdate)) fixedUpdates_.push_back(b);
+        if (b->handlesFrame(Behaviour::HandlesUpdate)) updates_.push_back(b);
+        if (b->handlesFrame(Behaviour::HandlesLateUpdate)) lateUpdates_.push_back(b);
+        if (!b->started_) unstarted_ = true;
     }
+    collectedVersion_ = structureVersion_;
+}
+
+void Scene::collectActiveBehaviours(std::vector<Behaviour*>& out) {
+    refreshBehaviours();
     out.insert(out.end(), activeBehaviours_.begin(), activeBehaviours_.end());
+}
+
+void Scene::collectActiveBehaviours(Pass pass, std::vector<Behaviour*>& out) {
+    refreshBehaviours();
+    const std::vector<Behaviour*>& list = pass == Pass::FixedUpdate ? fixedUpdates_
+                                          : pass == Pass::Update    ? updates_
+                                                                    : lateUpdates_;
+    out.insert(out.end(), list.begin(), list.end());
+}
+
+bool Scene::unstartedBehaviours() {
+    refreshBehaviours();
+    return unstarted_;
+}
+
+void Scene::startsRan() {
+    if (collectedVersion_ != structureVersion_) return;  // listed again, and looked at again, next time
+    unstarted_ = false;
+    for (Behaviour* b : activeBehaviours_)
+        if (!b->started_) unstarted_ = true;
 }
 
 void Scene::wake(Component& c) {
@@ -227,6 +262,7 @@ void Scene::destroyNow(GameObject& g) {
     list.erase(it);
     structureChanged();
     doomed.reset();
+    shapeChanged();
 }
 
 void Scene::processDestroys(double now) {
@@ -241,6 +277,7 @@ void Scene::processDestroys(double now) {
             std::find_if(g->components_.begin(), g->components_.end(), [&](auto& u) { return u.get() == c; });
         if (it != g->components_.end()) g->components_.erase(it);
         structureChanged();
+        shapeChanged();
     }
     pendingComponentDestroys_.clear();
     // onDestroy may destroy more objects; those due now go in the same sweep

@@ -54,9 +54,19 @@ public:
     // Appends the enabled behaviours of active objects, in tree order. The list is kept from one call to
     // the next until something changes it (structureChanged), so a quiet frame does not walk every object.
     void collectActiveBehaviours(std::vector<Behaviour*>& out);
+    // The same for one per-frame call: only the behaviours whose class overrides it.
+    enum class Pass { FixedUpdate, Update, LateUpdate };
+    void collectActiveBehaviours(Pass pass, std::vector<Behaviour*>& out);
+    // Whether a behaviour listed may still wait for its start(); startsRan() after the frame's starts.
+    bool unstartedBehaviours();
+    void startsRan();
     // An object was made, moved, reordered, (de)activated or destroyed, or a component added, enabled,
     // woken, put to sleep or removed: the behaviours that run are collected again.
     void structureChanged() { ++structureVersion_; }
+    // Counts changes to what any scene is made of (objects made, moved, reordered or removed, components
+    // added or removed; not activation): passes that keep lists of components rebuild them when it moves.
+    static std::uint64_t shapeSerial() { return shapeSerial_; }
+    static void shapeChanged() { ++shapeSerial_; }
     void processDestroys(double now);
     void clearForLoad(std::string nextName);
     void refreshComponent(Component& c);
@@ -86,7 +96,10 @@ private:
     int building_ = 0;
     int lastId_ = 0;
     std::uint64_t structureVersion_ = 1, collectedVersion_ = 0;
-    std::vector<Behaviour*> activeBehaviours_;
+    void refreshBehaviours();
+    std::vector<Behaviour*> activeBehaviours_, fixedUpdates_, updates_, lateUpdates_;
+    bool unstarted_ = true;
+    inline static std::uint64_t shapeSerial_ = 1;
 };
 
 }  // namespace lark

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/FramePace.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ViewMapping.h"
 #include "engine/ui/UiRaycaster.h"
@@ -54,15 +55,19 @@ bool Input::isPointerOverUI() {
 
 void Input::feedPointer(Vec2 screen, bool down) {
     queue_.push_back({Event::Kind::Pointer, 0, screen, down});
+    FramePace::noteActivity();
 }
 void Input::feedTouch(int finger, Vec2 screen, bool down) {
     queue_.push_back({Event::Kind::Touch, finger, screen, down});
+    FramePace::noteActivity();
 }
 void Input::feedBackKey(bool held) {
     queue_.push_back({Event::Kind::Back, 0, {}, held});
+    FramePace::noteActivity();
 }
 void Input::feedWheel(float delta) {
     wheelQueued_ += delta;
+    FramePace::noteActivity();
 }
 
 void Input::reset() {

@@ -65,7 +65,10 @@ void TouchCamera::lateUpdate() {
     Camera* cam = camera();
     if (!cam) return;
     Vec2 pos = Input::pointerPosition();
-    bool overUI = Input::isPointerOverUI();
+    // The interface's hit test only when a press, a held pointer, a pinch or the wheel can use it.
+    bool acting =
+        Input::pointerDown() || Input::pointerHeld() || Input::touchCount() >= 2 || Input::wheelDelta() != 0;
+    bool overUI = acting && Input::isPointerOverUI();
     if (Input::pointerDown()) {
         pressOnWorld_ = !overUI;
         panning_ = false;

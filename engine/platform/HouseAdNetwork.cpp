@@ -106,6 +106,8 @@ bool HouseAdNetwork::bannerShowing() const {
 }
 
 void HouseAdNetwork::requestBanner() {
+    calls_.push_back("banner");
+    if (cards_ != Cards::House) return;
     if (banner_) {
         banner_->setActive(true);
         return;
@@ -122,10 +124,12 @@ void HouseAdNetwork::requestBanner() {
 }
 
 void HouseAdNetwork::hideBanner() {
+    calls_.push_back("hideBanner");
     if (banner_) banner_->setActive(false);
 }
 
 void HouseAdNetwork::destroyBanner() {
+    calls_.push_back("destroyBanner");
     if (banner_) destroy(banner_.get());
     banner_.reset();
 }
@@ -137,7 +141,8 @@ bool HouseAdNetwork::interstitialReady() const {
 }
 
 void HouseAdNetwork::showInterstitial() {
-    if (!interstitialReady()) return;
+    calls_.push_back("interstitial");
+    if (cards_ != Cards::House || !interstitialReady()) return;
     GameObject* root = overlay();
     if (!root) return;
     Engine& e = *Engine::instance();
@@ -168,6 +173,7 @@ void HouseAdNetwork::showInterstitial() {
 }
 
 void HouseAdNetwork::showRewarded(std::function<void()> onCompleted) {
+    calls_.push_back("rewarded");
     // One video at a time: a second tap while one plays changes nothing.
     if (video_) return;
     GameObject* root = overlay();

@@ -58,6 +58,7 @@ void PictureLibrary::report(const std::string& message) {
 }
 
 void PictureLibrary::clear() {
+    ++generation_;
     pictures_.clear();
     inlines_.clear();
     problems_.clear();
@@ -287,6 +288,7 @@ bool PictureLibrary::loadJson(const json& doc) {
 }
 
 bool PictureLibrary::add(const std::string& name, const json& def) {
+    ++generation_;
     if (find(name)) {
         report("picture '" + name + "' is defined already");
         return false;

@@ -76,6 +76,8 @@ public:
     Vec2 nativeSize(const std::string& name) const;
     std::vector<std::string> names() const;
     std::size_t size() const { return pictures_.size(); }
+    // Changes whenever pictures are added or replaced: what was found by name may be looked up again.
+    std::uint64_t generation() const { return generation_; }
 
     // Messages of the last load, one per bad definition.
     const std::vector<std::string>& problems() const { return problems_; }
@@ -91,6 +93,7 @@ private:
     void report(const std::string& message);
 
     std::ostream* log_;
+    std::uint64_t generation_ = 0;
     std::map<std::string, std::unique_ptr<Picture>, std::less<>> pictures_;
     std::vector<std::unique_ptr<Picture>> inlines_;
     std::vector<std::string> problems_;

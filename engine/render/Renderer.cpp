@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePace.h"
+#include "engine/render/PictureSizes.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -145,6 +146,11 @@ bool Renderer::changed(Scene& scene) {
     return !std::equal(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(used_), drawn_.begin());
 }
 
+std::vector<Renderer::Command> Renderer::steps(Scene& scene) {
+    record(scene);
+    return {frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(used_)};
+}
+
 namespace {
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -216,6 +222,12 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) const {
 }
 
 bool Renderer::draw(Scene& scene, When when) {
+    // At rest the scene is looked at only at the slower pace, unless the view itself moved.
+    View view{ViewMapping::cameraPosition(), ViewMapping::orthographicSize(), Screen::width(),
+              Screen::height()};
+    if (partial_ && when == When::Changed && !RenderPath::legacy && everDrawn_ && view == drawnView_ &&
+        FramePace::mayWait())
+        return false;
     bool differs = changed(scene);
     if (when == When::Changed && !differs && !owed_ && !RenderPath::legacy) return false;
     float zoom = ViewMapping::orthographicSize();
@@ -223,6 +235,11 @@ bool Renderer::draw(Scene& scene, When when) {
     drawnZoom_ = zoom;
     bool part = partial_ && when == When::Changed && !RenderPath::legacy && changedAreas(lastAreas_);
     if (part) {
+        // Each picture's bounds once, for all the areas.
+        bounds_.resize(used_);
+        for (std::size_t i = 0; i < used_; ++i)
+            if (frame_[i].kind == Command::Kind::Picture)
+                bounds_[i] = pictureBounds(*frame_[i].picture, frame_[i].at);
         for (const SDL_Rect& r : lastAreas_) replay(&r);
     } else {
         lastAreas_.assign(
@@ -231,6 +248,8 @@ bool Renderer::draw(Scene& scene, When when) {
     }
     owed_ = painter_.drewFromSteps();
     painter_.endFrame();
+    FramePace::noteDrawn();
+    drawnView_ = view;
     stats_ = recordedStats_;
     std::swap(frame_, drawn_);
     drawnUsed_ = used_;
@@ -249,55 +268,63 @@ void Renderer::record(Scene& scene) {
     clear.box = {0, 0, Screen::width(), Screen::height()};
 
     items_.clear();
-    std::unordered_map<const GameObject*, int> seq;
-    int next = 0;
-    scene.forEach([&](GameObject& g) {
-        seq[&g] = next++;
-        if (!g.activeInHierarchy()) return;
-        for (SpriteRenderer* s : g.getComponents<SpriteRenderer>()) {
-            if (!s->enabled() || s->picture.empty()) continue;
-            Item it;
-            it.rank = s->sortingLayerRank();
-            it.order = s->sortingOrder;
-            it.z = g.transform().position().z;
-            it.seq = seq[&g];
-            it.sprite = s;
-            items_.push_back(std::move(it));
+    listSprites(scene);
+    for (std::size_t k = 0; k < sprites_.size(); ++k) {
+        SpriteEntry& e = sprites_[k];
+        if (!e.object->activeInHierarchy()) continue;
+        SpriteRenderer* s = e.sprite;
+        if (!s->enabled() || s->picture.empty()) continue;
+        if (s->sortingLayerName != e.layer) {
+            e.layer = s->sortingLayerName;
+            e.rank = s->sortingLayerRank();
         }
-    });
-    // Interface graphics come in drawing order; each canvas that sorts on its own is one block.
-    const Canvas* current = nullptr;
-    for (Graphic* gr : UiRaycaster::drawOrder()) {
-        Canvas* own = gr->canvas();
-        const Canvas* sorting = own ? &own->sortingCanvas() : nullptr;
-        if (items_.empty() || items_.back().sprite || sorting != current) {
-            Item it;
-            it.rank = sorting ? sorting->sortingLayerRank() : 0;
-            it.order = sorting ? sorting->sortingOrder : 0;
-            const GameObject* host = sorting ? sorting->gameObject() : gr->gameObject();
-            it.z = host->transform().position().z;
-            it.seq = seq.count(host) ? seq[host] : next;
-            items_.push_back(std::move(it));
-            current = sorting;
-        }
-        items_.back().graphics.push_back(gr);
+        Item it;
+        it.rank = e.rank;
+        it.order = s->sortingOrder;
+        it.z = e.object->transform().position().z;
+        it.seq = e.seq;
+        it.n = static_cast<int>(items_.size());
+        it.sprite = static_cast<int>(k);
+        items_.push_back(it);
     }
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // Interface graphics come in drawing order; each canvas that sorts on its own is one block.
+    UiRaycaster::drawOrderInto(drawnUi_);
+    const Canvas* current = nullptr;
+    for (std::size_t k = 0; k < drawnUi_.size(); ++k) {
+        const InterfaceIndex::Found& f = drawnUi_[k];
+        if (items_.empty() || items_.back().sprite >= 0 || f.sorting != current) {
+            Item it;
+            it.rank = f.layer;
+            it.order = f.sorting->sortingOrder;
+            const GameObject* host = f.sorting->gameObject();
+            it.z = host->transform().position().z;
+            auto at = seq_.find(host);
+            it.seq = at != seq_.end() ? at->second : objects_;
+            it.n = static_cast<int>(items_.size());
+            it.firstGraphic = static_cast<int>(k);
+            items_.push_back(it);
+            current = f.sorting;
+        }
+        items_.back().graphicEnd = static_cast<int>(k) + 1;
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;  // farther first: nearer the camera ends on top
-        return a.seq < b.seq;
+        if (a.seq != b.seq) return a.seq < b.seq;
+        return a.n < b.n;
     });
 
     for (Item& it : items_) {
-        if (it.sprite) {
+        if (it.sprite >= 0) {
             if (clipped_) {
                 push(Command::Kind::Unclip);
                 clipped_ = false;
             }
-            recordSprite(*it.sprite);
+            recordSprite(sprites_[static_cast<std::size_t>(it.sprite)]);
         } else {
-            for (Graphic* g : it.graphics) recordGraphic(*g);
+            for (int k = it.firstGraphic; k < it.graphicEnd; ++k)
+                recordGraphic(drawnUi_[static_cast<std::size_t>(k)]);
         }
     }
     if (clipped_) {
@@ -325,8 +352,7 @@ void Renderer::replay(const SDL_Rect* area) {
                 if (area) {
                     SDL_FRect view{static_cast<float>(area->x), static_cast<float>(area->y),
                                    static_cast<float>(area->w), static_cast<float>(area->h)};
-                    SDL_FRect b = pictureBounds(*c.picture, c.at);
-                    if (!SDL_HasIntersectionF(&b, &view)) break;
+                    if (!SDL_HasIntersectionF(&bounds_[i], &view)) break;
                 }
                 painter_.drawPicture(*c.picture, c.at, c.color, c.fill);
                 break;
@@ -348,11 +374,20 @@ void Renderer::replay(const SDL_Rect* area) {
     if (area) painter_.setClip(nullptr);
 }
 
-void Renderer::recordSprite(SpriteRenderer& s) {
+void Renderer::recordSprite(SpriteEntry& e) {
+    SpriteRenderer& s = *e.sprite;
+    if (s.picture != e.picture || e.pictures != pictures_.generation() ||
+        e.sizes != PictureSizes::generation()) {
+        e.picture = s.picture;
+        e.pictures = pictures_.generation();
+        e.sizes = PictureSizes::generation();
+        e.found = nullptr;
+        e.nativeSize = PictureSizes::of(s.picture);
+    }
     const Transform& t = s.transform();
     Vec3 pos = t.position();
     Vec3 scale = t.lossyScale();
-    Vec2 size = s.drawSize();
+    Vec2 size = s.size ? *s.size : e.nativeSize;
     float ppu = ViewMapping::pixelsPerUnit();
     Vec2 c = ViewMapping::worldToScreen(pos.xy());
     Placement p;
@@ -368,7 +403,9 @@ void Renderer::recordSprite(SpriteRenderer& s) {
         ++recordedStats_.culled;
         return;
     }
-    const Picture& pic = pictures_.get(s.picture);
+    // Looked up only once in view, so an unknown name is reported as before: when it would be drawn.
+    if (!e.found) e.found = &pictures_.get(s.picture);
+    const Picture& pic = *e.found;
     Command& cmd = push(Command::Kind::Picture);
     cmd.picture = &pic;
     cmd.serial = pic.serial;
@@ -378,23 +415,28 @@ void Renderer::recordSprite(SpriteRenderer& s) {
     ++recordedStats_.sprites;
 }
 
-void Renderer::applyClip(Graphic& g) {
-    bool any = false;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const GameObject* o = g.gameObject(); o; o = o->parent()) {
-        RectMask* mask = o->getComponent<RectMask>();
-        if (!mask || !mask->enabled()) continue;
-        RectTransform* rt = o->getComponent<RectTransform>();
-        if (!rt) continue;
-        Rect r = rt->screenRect();
-        if (!any) {
-            x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-            any = true;
-        } else {
-            x0 = std::max(x0, r.x), y0 = std::max(y0, r.y);
-            x1 = std::min(x1, r.x + r.width), y1 = std::min(y1, r.y + r.height);
-        }
-    }
+void Renderer::listSprites(Scene& scene) {
+    if (listedScene_ == &scene && listedShape_ == Scene::shapeSerial()) return;
+    listedScene_ = &scene;
+    listedShape_ = Scene::shapeSerial();
+    sprites_.clear();
+    seq_.clear();
+    objects_ = 0;
+    for (const auto& root : scene.roots()) listSprites(*root);
+}
+
+void Renderer::listSprites(GameObject& g) {
+    int seq = objects_++;
+    seq_[&g] = seq;
+    for (const auto& c : g.components())
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && c->isAlive())
+            sprites_.push_back({&g, s, seq});
+    for (int i = 0; i < g.childCount(); ++i) listSprites(*g.child(i));
+}
+
+void Renderer::applyClip(const InterfaceIndex::Found& f) {
+    bool any = f.clipped;
+    float x0 = f.clipX0, y0 = f.clipY0, x1 = f.clipX1, y1 = f.clipY1;
     if (!any) {
         if (clipped_) push(Command::Kind::Unclip);
         clipped_ = false;
@@ -409,18 +451,20 @@ void Renderer::applyClip(Graphic& g) {
     push(Command::Kind::Clip).clip = clip_;
 }
 
-void Renderer::recordGraphic(Graphic& g) {
-    RectTransform* rt = g.gameObject()->getComponent<RectTransform>();
+void Renderer::recordGraphic(const InterfaceIndex::Found& f) {
+    const InterfaceIndex::Piece& piece = *f.piece;
+    RectTransform* rt = piece.rect;
     if (!rt) return;
     Quad q = quadOf(*rt);
     if (q.width < 0.5f && q.height < 0.5f) return;
-    applyClip(g);
+    applyClip(f);
     if (clipped_ && (clip_.w == 0 || clip_.h == 0)) return;
-    Color color = g.effectiveColor();
+    Color color = piece.graphic->color;
+    color.a *= f.alpha;
     if (color.a <= 0) return;
 
-    if (auto* image = dynamic_cast<Image*>(&g)) {
-        if (Button* b = g.gameObject()->getComponent<Button>()) color = times(color, b->tint());
+    if (Image* image = piece.image) {
+        if (Button* b = piece.button) color = times(color, b->tint(f.interactable));
         const Picture& pic = image->picture.empty() ? plainRect() : pictures_.get(image->picture);
         Placement p{q.center.x, q.center.y, q.width, q.height, q.angle};
         if (image->preserveAspect && !image->picture.empty() && pic.size.x > 0 && pic.size.y > 0) {
@@ -443,7 +487,7 @@ void Renderer::recordGraphic(Graphic& g) {
         ++recordedStats_.graphics;
         return;
     }
-    if (auto* text = dynamic_cast<Text*>(&g)) {
+    if (Text* text = piece.text) {
         if (text->text.empty()) return;
         Rect local = rt->rect();
         float scale = local.height > 0  ? q.height / local.height

@@ -1,13 +1,17 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/SdlPainter.h"
+#include "engine/ui/InterfaceIndex.h"
 
 namespace lark {
 
 class Scene;
+class GameObject;
 class Graphic;
 class SpriteRenderer;
 
@@ -54,26 +58,63 @@ public:
         bool operator==(const Command& o) const;
     };
 
+    // The steps the scene's frame is made of now, in drawing order (draws nothing), for checks of what it
+    // shows.
+    std::vector<Command> steps(Scene& scene);
+
 private:
     struct Item {
         int rank = 0;
         int order = 0;
         float z = 0;
         int seq = 0;
-        SpriteRenderer* sprite = nullptr;
-        std::vector<Graphic*> graphics;
+        int n = 0;                             // place in the list before sorting: ties keep it
+        int sprite = -1;                       // into sprites_; -1 for a block of interface graphics
+        int firstGraphic = 0, graphicEnd = 0;  // a block of drawnUi_
+    };
+    struct SpriteEntry {
+        GameObject* object;
+        SpriteRenderer* sprite;
+        int seq;
+        // What its picture's and layer's names were found to be, until a name or a library changes.
+        std::string picture, layer;
+        std::uint64_t pictures = 0, sizes = 0;
+        const Picture* found = nullptr;
+        Vec2 nativeSize;
+        int rank = 0;
     };
     void record(Scene& scene);
+    void listSprites(Scene& scene);
+    void listSprites(GameObject& g);
     void replay(const SDL_Rect* area);
     bool changedAreas(std::vector<SDL_Rect>& areas) const;
-    void recordSprite(SpriteRenderer& sprite);
-    void recordGraphic(Graphic& graphic);
-    void applyClip(Graphic& graphic);
+    void recordSprite(SpriteEntry& entry);
+    void recordGraphic(const InterfaceIndex::Found& found);
+    void applyClip(const InterfaceIndex::Found& found);
     Command& push(Command::Kind kind);
 
     SdlPainter& painter_;
     const PictureLibrary& pictures_;
     std::vector<Item> items_;
+    // Every sprite of the scene in tree order and each object's place in it, listed again only when the
+    // scene changes shape; the interface's graphics of this frame in drawing order.
+    std::vector<SpriteEntry> sprites_;
+    std::unordered_map<const GameObject*, int> seq_;
+    int objects_ = 0;
+    const Scene* listedScene_ = nullptr;
+    std::uint64_t listedShape_ = 0;
+    std::vector<InterfaceIndex::Found> drawnUi_;
+    // Where the camera stood over which screen when the last frame was drawn.
+    struct View {
+        Vec3 camera;
+        float size = 0, width = 0, height = 0;
+        bool operator==(const View& o) const {
+            return camera.x == o.camera.x && camera.y == o.camera.y && camera.z == o.camera.z &&
+                   size == o.size && width == o.width && height == o.height;
+        }
+    };
+    View drawnView_;
+    std::vector<SDL_FRect> bounds_;  // of this frame's pictures, while drawing only round what moved
     // This frame's steps and the last drawn frame's; swapped after drawing so strings keep their buffers.
     std::vector<Command> frame_, drawn_;
     std::size_t used_ = 0, drawnUsed_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/SdlPainter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/render/RenderPath.h"
@@ -10,6 +11,19 @@
 namespace lark {
 
 namespace {
+
+// Appends n's digits, then a separator, without making a string.
+template <class N>
+void appendDigits(std::string& out, N n) {
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, end);
+}
+template <class N>
+void appendNumber(std::string& out, N n, char then = '|') {
+    appendDigits(out, n);
+    out += then;
+}
 
 constexpr float degToRad = 3.14159265358979f / 180.0f;
 
@@ -93,6 +107,8 @@ void SdlPainter::clearCache() {
     cache_.clear();
     lru_.clear();
     bytes_ = 0;
+    textLru_.clear();
+    textEntries_ = textBytes_ = 0;
 }
 
 void SdlPainter::clear(Color c) {
@@ -415,10 +431,13 @@ SdlPainter::Entry* SdlPainter::lookup(const std::string& key) {
     Entry& e = it->second;
     e.lastUsed = frame_;
     lru_.splice(lru_.begin(), lru_, e.lru);
+    if (e.text) textLru_.splice(textLru_.begin(), textLru_, e.textLru);
     return &e;
 }
 
-SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surface) {
+SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surface, bool text) {
+    // A text line's pictures may be evicted one by one: the one left of a set is made again with the rest.
+    if (auto old = cache_.find(key); old != cache_.end()) evict(old);
     Entry e;
     if (surface) {
         e.w = surface->w;
@@ -440,6 +459,13 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
     lru_.push_front(key);
     e.lru = lru_.begin();
     bytes_ += e.bytes;
+    if (text) {
+        e.text = true;
+        textLru_.push_front(key);
+        e.textLru = textLru_.begin();
+        ++textEntries_;
+        textBytes_ += e.bytes;
+    }
     auto [it, inserted] = cache_.emplace(key, std::move(e));
     return &it->second;
 }
@@ -458,6 +484,7 @@ SDL_Texture* SdlPainter::textureOf(Entry& e) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             e.bytes += static_cast<std::size_t>(e.w) * e.h * 4;
             bytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
+            if (e.text) textBytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
         }
     }
     return e.texture;
@@ -470,10 +497,12 @@ void SdlPainter::endFrame() {
     while (bytes_ > budget_ && !lru_.empty()) {
         auto it = cache_.find(lru_.back());
         if (it->second.lastUsed + 2 > frame_) break;
-        release(it->second);
-        bytes_ -= it->second.bytes;
-        cache_.erase(it);
-        lru_.pop_back();
+        evict(it);
+    }
+    while ((textEntries_ > textCacheEntries || textBytes_ > textCacheBytes) && !textLru_.empty()) {
+        auto it = cache_.find(textLru_.back());
+        if (it->second.lastUsed + 2 > frame_) break;
+        evict(it);
     }
 }
 
@@ -491,8 +520,26 @@ void SdlPainter::scaleStep(int& w, int& h) {
     h = std::max(h, static_cast<int>(std::lround(h * k)));
 }
 
+void SdlPainter::evict(std::unordered_map<std::string, Entry>::iterator it) {
+    Entry& e = it->second;
+    release(e);
+    bytes_ -= e.bytes;
+    lru_.erase(e.lru);
+    if (e.text) {
+        textLru_.erase(e.textLru);
+        --textEntries_;
+        textBytes_ -= e.bytes;
+    }
+    cache_.erase(it);
+}
+
 SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
-    std::string key = leafKey(pic, w, h);
+    // "p|serial|WxH", in a kept buffer so a frame's lookups allocate nothing
+    std::string& key = leafKey_;
+    key.assign("p|");
+    appendNumber(key, pic.serial, '|');
+    appendNumber(key, w, 'x');
+    appendDigits(key, h);
     if (Entry* e = lookup(key)) return e;
     SDL_Surface* s = nullptr;
     switch (pic.kind) {
@@ -602,14 +649,21 @@ void SdlPainter::drawTiles(const Picture& pic, const SDL_Rect& dst, int viewW, i
     int tx0 = std::max(0, -dst.x) / tileSize, ty0 = std::max(0, -dst.y) / tileSize;
     int tx1 = (std::min(dst.w, viewW - dst.x) - 1) / tileSize,
         ty1 = (std::min(dst.h, viewH - dst.y) - 1) / tileSize;
-    std::string base =
-        "p|" + std::to_string(pic.serial) + "|" + std::to_string(dst.w) + "x" + std::to_string(dst.h) + "|";
+    // "p|serial|WxH|tx,ty"
+    std::string& key = leafKey_;
+    key.assign("p|");
+    appendNumber(key, pic.serial, '|');
+    appendNumber(key, dst.w, 'x');
+    appendNumber(key, dst.h, '|');
+    const std::size_t base = key.size();
     for (int ty = ty0; ty <= ty1; ++ty) {
         for (int tx = tx0; tx <= tx1; ++tx) {
             SDL_Rect part{tx * tileSize, ty * tileSize, 0, 0};
             part.w = std::min(tileSize, dst.w - part.x);
             part.h = std::min(tileSize, dst.h - part.y);
-            std::string key = base + std::to_string(tx) + "," + std::to_string(ty);
+            key.resize(base);
+            appendNumber(key, tx, ',');
+            appendDigits(key, ty);
             Entry* e = lookup(key);
             if (!e) e = store(key, SdlRaster::shapePart(pic, dst.w, dst.h, part));
             if (!e || !e->drawable()) continue;
@@ -708,20 +762,30 @@ void SdlPainter::fillRect(const SDL_FRect& rect, Color col) {
 SdlPainter::TextLine SdlPainter::line(const std::string& text, FontFace face, int px, int outlinePx) {
     TextLine out;
     if (text.empty()) return out;
-    std::string key = "t|" + std::to_string(static_cast<int>(face)) + "|" + std::to_string(px) + "|" +
-                      std::to_string(outlinePx) + "|" + text;
-    out.body = lookup(key + "|b");
+    // "t|face|px|outline|text" and a last letter for the part: b(ody), e(moji), o(utline)
+    std::string& key = lineKey_;
+    key.assign("t|");
+    appendNumber(key, static_cast<int>(face));
+    appendNumber(key, px);
+    appendNumber(key, outlinePx);
+    key += text;
+    key += "|b";
+    auto part = [&key](char c) -> const std::string& {
+        key.back() = c;
+        return key;
+    };
+    out.body = lookup(part('b'));
     if (!out.body) {
         LineSurfaces s = fonts_.renderLine(text, face, px, outlinePx);
-        out.body = store(key + "|b", s.body);
-        store(key + "|e", s.emoji);
-        if (outlinePx > 0) store(key + "|o", s.outline);
+        out.body = store(part('b'), s.body, true);
+        store(part('e'), s.emoji, true);
+        if (outlinePx > 0) store(part('o'), s.outline, true);
         s.body = s.emoji = s.outline = nullptr;
     }
-    out.emoji = lookup(key + "|e");
+    out.emoji = lookup(part('e'));
     if (out.emoji && !out.emoji->drawable()) out.emoji = nullptr;
     if (outlinePx > 0) {
-        out.outline = lookup(key + "|o");
+        out.outline = lookup(part('o'));
         if (out.outline && !out.outline->drawable()) out.outline = nullptr;
         out.outlinePx = outlinePx;
     }
@@ -813,9 +877,26 @@ void SdlPainter::drawLineTexture(Entry* e, float x, float y, Color col) {
     copy(*e, SDL_Rect{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->w, e->h}, c);
 }
 
+const SdlPainter::FittedText& SdlPainter::fittedText(const std::string& text, const TextStyle& st,
+                                                     float boxWidth, float boxHeight) {
+    // Everything fitText reads: the face, size, wrapping, line spacing and the box.
+    std::string& key = fitKey_;
+    key.clear();
+    appendNumber(key, static_cast<int>(st.face));
+    appendNumber(key, st.pixelSize);
+    appendNumber(key, st.wrap ? 1 : 0);
+    key.append(reinterpret_cast<const char*>(&st.lineSpacing), sizeof st.lineSpacing);
+    key.append(reinterpret_cast<const char*>(&boxWidth), sizeof boxWidth);
+    key.append(reinterpret_cast<const char*>(&boxHeight), sizeof boxHeight);
+    key += text;
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (fitted_.size() >= fitCacheEntries) fitted_.clear();
+    return fitted_.emplace(key, fitText(text, st, boxWidth, boxHeight)).first->second;
+}
+
 void SdlPainter::drawText(const std::string& text, const TextStyle& st, const SDL_FRect& box, float alpha) {
     if (text.empty() || alpha <= 0 || st.pixelSize <= 0) return;
-    FittedText fitted = fitText(text, st, box.w, box.h);
+    const FittedText& fitted = fittedText(text, st, box.w, box.h);
     const std::vector<std::string>& lines = fitted.lines;
     float lineHeight = fonts_.lineHeight(st.face, fitted.pixelSize) * st.lineSpacing;
     float total = lineHeight * static_cast<float>(lines.size());
@@ -826,8 +907,11 @@ void SdlPainter::drawText(const std::string& text, const TextStyle& st, const SD
     body.a *= alpha;
     outline.a *= alpha;
     shadow.a *= alpha;
+    // An outline as thick at small sizes as at large ones fills the space between stacked marks (ầ, ở):
+    // about one outline pixel per 24 pixels of text, at least one, never more than asked for.
+    int outlinePx = st.outlinePx > 0 ? std::min(st.outlinePx, std::max(1, (fitted.pixelSize + 12) / 24)) : 0;
     for (const std::string& l : lines) {
-        TextLine tl = line(l, st.face, fitted.pixelSize, st.outlinePx);
+        TextLine tl = line(l, st.face, fitted.pixelSize, outlinePx);
         if (tl.body) {
             float x = box.x;
             if (st.hAlign == HAlign::Center) x = box.x + (box.w - tl.w) / 2;

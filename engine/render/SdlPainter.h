@@ -82,6 +82,11 @@ public:
         std::vector<std::string> lines;
     };
     FittedText fitText(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight);
+    // The same, remembered (up to fitCacheEntries, then started afresh): texts are laid out every frame
+    // drawn.
+    const FittedText& fittedText(const std::string& text, const TextStyle& style, float boxWidth,
+                                 float boxHeight);
+    static constexpr std::size_t fitCacheEntries = 4096;
     static constexpr float minFitScale = 0.6f;
     // A phrase that fits one line at this fraction of its size is shrunk onto one line instead of wrapped.
     static constexpr float oneLineScale = 0.85f;
@@ -123,6 +128,17 @@ public:
     void endFrame();
     std::size_t cachedTextures() const { return cache_.size(); }
     std::size_t cachedBytes() const { return bytes_; }
+    // The pictures of text lines have a bound of their own: timers and counters make a new one every
+    // second, none of them used again. Past either bound the least recently used go (never one drawn in
+    // the last two frames).
+    static constexpr std::size_t textCacheEntries = 2048;
+    static constexpr std::size_t textCacheBytes = 16u << 20;
+    // Every cached picture together (text lines included): a played farm at one zoom, its dialogs opened,
+    // keeps about 40 MB; each new zoom makes its shapes again at their new size, so past this the least
+    // recently used go.
+    static constexpr std::size_t pictureBudget = 48u << 20;
+    std::size_t cachedTextPictures() const { return textEntries_; }
+    std::size_t cachedTextBytes() const { return textBytes_; }
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     void clearCache();
 
@@ -134,6 +150,8 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
         std::list<std::string>::iterator lru;
+        bool text = false;  // a text line's picture, also in textLru_
+        std::list<std::string>::iterator textLru;
         // Per row: the first and one past the last pixel of its longest opaque run, then of its pixels that
         // are not wholly transparent; empty when unknown.
         std::vector<std::uint16_t> solid;
@@ -164,7 +182,8 @@ private:
         int w = 0, h = 0;
     };
     Entry* lookup(const std::string& key);
-    Entry* store(const std::string& key, SDL_Surface* surface);  // takes the surface
+    Entry* store(const std::string& key, SDL_Surface* surface, bool text = false);  // takes the surface
+    void evict(std::unordered_map<std::string, Entry>::iterator it);
     Entry* leafTexture(const Picture& picture, int w, int h);
     static std::string leafKey(const Picture& picture, int w, int h);
     TextLine line(const std::string& text, FontFace face, int px, int outlinePx);
@@ -193,7 +212,11 @@ private:
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> lru_;  // most recently used first
     std::size_t bytes_ = 0;
-    std::size_t budget_ = 128u << 20;
+    std::size_t budget_ = pictureBudget;
+    std::list<std::string> textLru_;  // the text lines' pictures alone, most recently used first
+    std::unordered_map<std::string, FittedText> fitted_;
+    std::string fitKey_, lineKey_, leafKey_;  // kept, so a lookup by name allocates nothing
+    std::size_t textEntries_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 1;
 
     bool software_ = false;  // the renderer is SDL's software one

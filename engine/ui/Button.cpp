@@ -20,7 +20,11 @@ void Button::click() {
 }
 
 Color Button::tint() const {
-    if (!isInteractable()) return {0.78f, 0.78f, 0.78f, 0.5f};
+    return tint(CanvasGroup::interactableFor(*gameObject()));
+}
+
+Color Button::tint(bool groupsInteractable) const {
+    if (!(interactable && isActiveAndEnabled() && groupsInteractable)) return {0.78f, 0.78f, 0.78f, 0.5f};
     if (pressed_) return {0.78f, 0.78f, 0.78f, 1};
     return {};
 }

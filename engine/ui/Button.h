@@ -21,6 +21,8 @@ public:
     bool pressed() const { return pressed_; }
     // A colour multiplier for drawing: darker while pressed, faded while not interactable.
     Color tint() const;
+    // The same when whether its groups let it be used is already known.
+    Color tint(bool groupsInteractable) const;
 
     void onPointerDown(PointerEvent& e) override;
     void onPointerUp(PointerEvent& e) override;

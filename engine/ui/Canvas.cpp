@@ -1,40 +1,41 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/ViewMapping.h"
+#include "engine/ui/InterfaceIndex.h"
 #include "engine/ui/RectTransform.h"
 
 namespace lark {
 
 namespace {
 std::vector<Canvas*> registry;
+std::uint64_t serial = 0;
 
 void sceneOrder(const GameObject& g, std::vector<int>& path) {
     path.clear();
     for (const GameObject* at = &g; at; at = at->parent()) path.push_back(at->siblingIndex());
     std::reverse(path.begin(), path.end());
 }
-
-void resolveTree(GameObject& g) {
-    if (!g.activeSelf()) return;
-    if (auto* rt = g.getComponent<RectTransform>()) rt->resolve();
-    for (int i = 0; i < g.childCount(); ++i) resolveTree(*g.child(i));
-}
 }  // namespace
 
 void Canvas::onEnable() {
     registry.push_back(this);
+    ++serial;
     syncToView();
 }
 
 void Canvas::onDisable() {
     registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
+    ++serial;
+}
+
+std::uint64_t Canvas::registrySerial() {
+    return serial;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -60,33 +61,28 @@ Vec2 Canvas::referenceSize() {
 
 void Canvas::syncToView() {
     if (renderMode != RenderMode::ScreenSpace || !isRootCanvas()) return;
+    placeOnView();
+}
+
+void Canvas::placeOnView(RectTransform* rect) {
     Vec3 cam = ViewMapping::cameraPosition();
     float scale = 2 * ViewMapping::orthographicSize() / Screen::referenceHeight;
     Transform& t = transform();
     t.setPosition({cam.x, cam.y, cam.z + planeDistance});
     t.setLocalScale({scale, scale, 1});
     t.setLocalRotation(0);
-    RectTransform& rt = RectTransform::of(*gameObject());
+    RectTransform& rt = rect ? *rect : RectTransform::of(*gameObject());
     rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 0.5f};
     rt.sizeDelta = referenceSize();
 }
 
 void Canvas::syncAll() {
-    // A copy, as syncing may add or remove canvases; the outermost call reuses one so frames allocate
-    // nothing.
-    static std::vector<Canvas*> reused;
-    static int depth = 0;
-    std::vector<Canvas*> nested;
-    std::vector<Canvas*>& canvases = depth == 0 ? reused : nested;
-    canvases.assign(registry.begin(), registry.end());
-    ++depth;
-    for (std::size_t i = 0; i < canvases.size(); ++i) {
-        Canvas* c = canvases[i];
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        c->syncToView();
-        resolveTree(*c->gameObject());
-    }
-    --depth;
+    const InterfaceIndex& index = InterfaceIndex::current();
+    for (const InterfaceIndex::Root& r : index.roots())
+        if (r.canvas->renderMode == RenderMode::ScreenSpace && r.canvas->isActiveAndEnabled())
+            r.canvas->placeOnView(index.nodes()[static_cast<std::size_t>(r.firstNode)].rect);
+    // Placing a canvas may have given it its rect: the index is looked up again.
+    InterfaceIndex::current().syncAll();
 }
 
 std::vector<Canvas*> Canvas::all() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,8 @@
 #include "engine/core/Math.h"
 
 namespace lark {
+
+class RectTransform;
 
 // The root of an interface tree. A screen-space canvas covers the view (Screen's reference pixels, at least
 // 960 x 720, scaled to the window) and follows the camera, so its elements have world positions under their
@@ -39,9 +42,16 @@ public:
     // The same into a list the caller keeps.
     static void allInto(std::vector<Canvas*>& out);
 
+    // Changes whenever a canvas is enabled or disabled anywhere.
+    static std::uint64_t registrySerial();
+
     void onEnable() override;
     void onDisable() override;
     void describe(nlohmann::json& out) const override;
+
+private:
+    // rect: the canvas's own RectTransform when already known.
+    void placeOnView(RectTransform* rect = nullptr);
 };
 
 }  // namespace lark

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/ViewMapping.h"
 
 namespace lark {
@@ -13,10 +14,17 @@ RectTransform& RectTransform::of(GameObject& obj) {
     return *obj.addComponent<RectTransform>();
 }
 
+const RectTransform* RectTransform::parentRectTransform() const {
+    if (parentShape_ != Scene::shapeSerial()) {
+        GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
+        parentRt_ = p ? p->getComponent<RectTransform>() : nullptr;
+        parentShape_ = Scene::shapeSerial();
+    }
+    return parentRt_;
+}
+
 Rect RectTransform::parentRect() const {
-    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
-    if (!p) return {};
-    if (auto* rt = p->getComponent<RectTransform>()) return rt->rect();
+    if (const RectTransform* rt = parentRectTransform()) return rt->rect();
     return {};
 }
 

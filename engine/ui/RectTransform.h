@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -66,6 +67,11 @@ public:
 
 private:
     Vec2 referencePoint() const;
+    // The parent's RectTransform, found again only when the scene changed shape (rects nest deep and are
+    // read many times a frame).
+    const RectTransform* parentRectTransform() const;
+    mutable const RectTransform* parentRt_ = nullptr;
+    mutable std::uint64_t parentShape_ = 0;
     Vec2 lastReference_;
     const GameObject* lastParent_ = nullptr;
     bool tracked_ = false;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/InterfaceIndex.h"
 
 namespace lark {
 
@@ -16,6 +17,8 @@ public:
     static GameObject* raycast(Vec2 screen);
     // Every visible graphic in drawing order, back to front (what the drawing back end paints).
     static std::vector<Graphic*> drawOrder();
+    // The same with what each graphic's ancestors make of it (fade, clip), into a list the caller keeps.
+    static void drawOrderInto(std::vector<InterfaceIndex::Found>& out);
 };
 
 }  // namespace lark

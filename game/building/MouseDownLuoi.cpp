@@ -35,10 +35,9 @@ void MouseDownLuoi::onMouseUp() {
     if (!lark::Input::isPointerOverUI() && !dichuyen) {
         float moved = (lark::Input::pointerWorldPosition() - vitricu).length();
         float held = static_cast<float>(lark::Time::time()) - mouseTime;
-        if (moved < WorldTap::maxDistance && held < WorldTap::maxSeconds && ++countClick >= 2) {
-            endBoxLuoi(false);
-            countClick = 0;
-        }
+        // Taps are counted only: a cell's collider follows what stands on it, so two quick taps on a free
+        // cell must not make it look taken until the next start.
+        if (moved < WorldTap::maxDistance && held < WorldTap::maxSeconds && ++countClick >= 2) countClick = 0;
     }
     if (hold_) stopCoroutine(hold_);
     hold_ = {};

@@ -28,11 +28,7 @@ SpriteRenderer* meshOf(GameObject* g) {
     return g && g->getComponent<lark::SkeletonAnimation>() ? g->getComponent<SpriteRenderer>() : nullptr;
 }
 
-// A part of the object with its offset; a null renderer is a part the object does not have.
-struct Part {
-    SpriteRenderer* sprite;
-    int offset;
-};
+using Part = SetOder::Part;
 
 bool isFactoryOrWarehouse(const std::string& tag) {
     return tag == "nhakho" || Until::checkTagNhamay(tag);
@@ -50,7 +46,8 @@ std::vector<Part> partsOf(GameObject* g) {
         return {{spriteOf(g), 4}, {spriteOf(c0), 5}};
     if (tag == "cay") return {{spriteOf(g), 7}, {spriteOf(c0), 8}, {spriteOf(c1), 6}};
     if (tag == "gieng" || tag == "trangtri") return {{spriteOf(c0), 6}, {spriteOf(c1), 5}};
-    if (isFactoryOrWarehouse(tag)) return {{spriteOf(c0), 3}, {spriteOf(c1), 2}};
+    // The fixed warehouse draws on its own renderer; placed factories on their children.
+    if (isFactoryOrWarehouse(tag)) return {{spriteOf(g), 3}, {spriteOf(c0), 3}, {spriteOf(c1), 2}};
     if (tag == "hangraoInstan" || tag == "roadInstan")
         return {{spriteOf(childOf(c0, 0)), 6}, {spriteOf(childOf(c0, 1)), 5}};
     if (tag == "chuong") {
@@ -88,8 +85,27 @@ void SetOder::applyDepth() {
 void SetOder::reloadOrder() {
     order = orderOf(transform().position().y);
     applyDepth();
-    for (const Part& part : partsOf(gameObject()))
+    std::vector<Part> parts = partsOf(gameObject());
+    if (carryOtherParts && !carriedKnown_) carryParts(parts);
+    for (const Part& part : parts)
         if (part.sprite) part.sprite->sortingOrder = order + part.offset;
+    for (auto& [sprite, offset] : carried_)
+        if (sprite) sprite->sortingOrder = order + offset;
+}
+
+// Remembers, once, the parts the table does not list, each above or below the object's own picture as it
+// was made.
+void SetOder::carryParts(const std::vector<Part>& parts) {
+    carriedKnown_ = true;
+    SpriteRenderer* own = spriteOf(gameObject());
+    int base = 0;
+    for (const Part& part : parts)
+        if (own && part.sprite == own) base = part.offset - own->sortingOrder;
+    for (SpriteRenderer* r : gameObject()->getComponentsInChildren<SpriteRenderer>(true)) {
+        bool listed = false;
+        for (const Part& part : parts) listed = listed || part.sprite == r;
+        if (!listed && r->sortingLayerName == "Default") carried_.push_back({r, r->sortingOrder + base});
+    }
 }
 
 void SetOder::sortingLayer(const std::string& nameLayer) {

@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace lm {
 
@@ -12,6 +16,10 @@ class SetOder : public lark::Behaviour {
 public:
     int order = 0;
     bool checkMove = false;
+    // For the farm's fixed objects, whose other parts (the board's slips, the house's marker) were made with
+    // their own orders: those parts follow the base order too, keeping the order they were made with as
+    // their offset.
+    bool carryOtherParts = false;
 
     void start() override;
     void reloadOrder();
@@ -22,8 +30,17 @@ public:
     static int orderOf(float y);
     static constexpr float moveDepth = -25;
 
+    // A part of the object with its offset; a null renderer is a part the object does not have.
+    struct Part {
+        lark::SpriteRenderer* sprite;
+        int offset;
+    };
+
 private:
     void applyDepth();
+    void carryParts(const std::vector<Part>& parts);
+    std::vector<std::pair<lark::Handle<lark::SpriteRenderer>, int>> carried_;
+    bool carriedKnown_ = false;
 };
 
 }  // namespace lm

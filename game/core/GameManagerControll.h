@@ -211,6 +211,8 @@ public:
     void sinhHand(int id, lark::Vec3 pos);
     void sinhHand(int id, lark::Vec3 pos, lark::GameObject* tf);
     lark::Task delaySinhHand(int id, lark::Vec3 pos, lark::Handle<lark::GameObject> tf, bool follow);
+    // The sickle step's hand walks from the popup's tool across the ripe plots.
+    void showToolDrag(lark::Vec3 pos);
     // Hides every interface hand, then shows hand id 1 s later.
     void activeHandMap(int id);
     lark::Task delayActiveHandMap(int id);

@@ -24,7 +24,8 @@ lark::KeyValueStore* store() {
     return e ? e->store() : nullptr;
 }
 
-void openLink(const char* url) {
+void openLink(const std::string& url) {
+    if (url.empty()) return;
     if (lark::Engine* e = lark::Engine::instance()) e->links().open(url);
 }
 
@@ -80,7 +81,13 @@ void MainMenuControll::Moregames() {
 }
 
 void MainMenuControll::Privacy() {
-    openLink(MenuLinks::privacy);
+    show(Privacypanel, true);
+    show(Mianpanel, false);
+}
+
+void MainMenuControll::closePrivacy() {
+    show(Privacypanel, false);
+    show(Mianpanel, true);
 }
 
 void MainMenuControll::rateus() {

@@ -19,6 +19,7 @@ public:
     lark::Handle<lark::GameObject> panelIn, Mianpanel, Exitpanel, Settinpanel, panelOut, dialogExit, loading;
     // The backups list, also reachable here: a farm just wiped can be brought back before it is entered.
     lark::Handle<lark::GameObject> Backuppanel;
+    lark::Handle<lark::GameObject> Privacypanel;  // the game's privacy text
     lark::Handle<lark::Text> coins;
 
     void start() override;
@@ -36,6 +37,7 @@ public:
     void closeSettings();
     void btnBackupsClick();
     void closeBackups();
+    void closePrivacy();
     void closeDialogExit();
 
 private:

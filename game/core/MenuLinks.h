@@ -1,12 +1,14 @@
 #pragma once
+#include <string>
 
 namespace lm {
 
-// The main menu's outside addresses, fixed here and nowhere else; nothing the player types reaches them.
+// The main menu's outside addresses, set here and nowhere else; nothing the player types reaches them.
+// The game has no store pages yet: while an address is empty its button is not shown. The privacy text is
+// the game's own and is shown inside it.
 struct MenuLinks {
-    static constexpr const char* moreGames = "https://larkmeadow.org/games";
-    static constexpr const char* privacy = "https://larkmeadow.org/privacy";
-    static constexpr const char* rateUs = "https://larkmeadow.org/rate";
+    static inline std::string moreGames;
+    static inline std::string rateUs;
 };
 
 }  // namespace lm

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
@@ -31,7 +32,18 @@ void DragLuoiliem::onDrag(lark::PointerEvent& e) {
     if (!thucan) {
         made_ = true;
         lark::destroy(gameObject());
+        closeEmptiedPopup();
     }
+}
+
+// The popup whose last tool was just taken out has nothing left to offer: it goes with it.
+void DragLuoiliem::closeEmptiedPopup() {
+    lark::GameObject* popup = gameObject();
+    while (popup && !popup->getComponent<lark::Canvas>()) popup = popup->parent();
+    if (!popup) return;
+    for (DragLuoiliem* other : popup->getComponentsInChildren<DragLuoiliem>())
+        if (other != this && !other->gameObject()->destroying()) return;
+    lark::destroy(popup);
 }
 
 void DragLuoiliem::describe(nlohmann::json& out) const {

@@ -24,6 +24,7 @@ public:
     void describe(nlohmann::json& out) const override;
 
 private:
+    void closeEmptiedPopup();
     bool made_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -47,6 +48,9 @@ void DialogDaily::prepareButtons() {
         if (!group) group = btn->gameObject()->addComponent<lark::CanvasGroup>();
         group->alpha = open ? 1.0f : 0.7f;
         btn->interactable = open;
+        bool claimable = open && p && !p->checkDayDaNhan(i);
+        if (i < static_cast<int>(arClaim.size()) && arClaim[i]) arClaim[i]->setActive(claimable);
+        if (auto* pulse = btn->gameObject()->getComponent<lark::Animator>()) pulse->setBool("run", claimable);
     }
 }
 

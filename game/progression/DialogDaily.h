@@ -6,16 +6,18 @@
 
 namespace lark {
 class Button;
-}
+class GameObject;
+}  // namespace lark
 
 namespace lm {
 
 // The daily reward: a row of seven slots, one claimable per calendar day, coins, diamonds or gems by slot.
 class DialogDaily : public lark::Behaviour {
 public:
-    std::vector<lark::Handle<lark::Button>> arBtnDaily;  // the seven slot buttons, in slot order
-    std::vector<int> rewardDay;                          // the amount of each slot
-    int day = 0, month = 0, year = 0;                    // the local date taken when the dialog started
+    std::vector<lark::Handle<lark::Button>> arBtnDaily;   // the seven slot buttons, in slot order
+    std::vector<lark::Handle<lark::GameObject>> arClaim;  // each slot's "Claim" badge, shown on today's
+    std::vector<int> rewardDay;                           // the amount of each slot
+    int day = 0, month = 0, year = 0;                     // the local date taken when the dialog started
 
     void start() override;
     void onEnable() override;

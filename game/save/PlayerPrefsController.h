@@ -232,6 +232,9 @@ public:
     static void setOrderLine(lark::KeyValueStore& save, int o, int j, const ItemOrder& line);
     static int orderExpIn(const lark::KeyValueStore& save, int o);
     static void setOrderExp(lark::KeyValueStore& save, int o, int exp);
+    // The order's giver, stored as its index + 1; 0 while none was drawn.
+    static int orderGiverIn(const lark::KeyValueStore& save, int o);
+    static void setOrderGiver(lark::KeyValueStore& save, int o, int giver);
     // end trade keys
 
     lark::Task delayCheckOrder();

@@ -42,4 +42,12 @@ void PlayerPrefsController::setOrderExp(lark::KeyValueStore& save, int o, int ex
     save.setInt(orderKey("order_exp", o), exp);
 }
 
+int PlayerPrefsController::orderGiverIn(const lark::KeyValueStore& save, int o) {
+    return save.getInt(orderKey("order_giver", o));
+}
+
+void PlayerPrefsController::setOrderGiver(lark::KeyValueStore& save, int o, int giver) {
+    save.setInt(orderKey("order_giver", o), giver);
+}
+
 }  // namespace lm

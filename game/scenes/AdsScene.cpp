@@ -145,7 +145,7 @@ void AdsScene::buildGiftDialog(GamePlayBuild& b) {
     if (static_cast<int>(hub->dialog.size()) <= giftDialog) hub->dialog.resize(giftDialog + 1);
     lark::GameObject* panel =
         GamePlayScene::dialogFrame(b, giftDialog, "DialogVideoGift", "Reward", {760, 440});
-    UiBuilder::label(s, panel, "question", "Want to watch video to receive gifts?", UiBuilder::center,
+    UiBuilder::label(s, panel, "question", "Want to watch a video to receive gifts?", UiBuilder::center,
                      {0, 110}, {680, 56}, 28, ink);
     struct Gift {
         const char* name;

@@ -77,6 +77,15 @@ Prefab arrowTemplate() {
                 auto* anim = root->addComponent<lark::Animator>();
                 anim->bind("idle", lark::EffectSpec{lark::Effect::Bounce, 0.6f, 0.15f, {}});
                 anim->setBool("idle", true);
+                // Letting go and dragging again does nothing: the hint says the finger must stay down.
+                GameObject* hint =
+                    UiBuilder::worldCanvas(s, "hint", {360, 56}, 0.006f, UiBuilder::toolPopupOrder);
+                hint->setParent(root, false);
+                hint->transform().setLocalPosition({0, 0.6f, 0});
+                UiBuilder::image(s, hint, "back", "", UiBuilder::center, {0, 0}, {360, 56},
+                                 {0.2f, 0.13f, 0.05f, 0.8f});
+                UiBuilder::label(s, hint, "txt", "Hold and drag to move", UiBuilder::center, {0, 0},
+                                 {340, 50}, 26, {1, 1, 1, 1}, true);
                 return root;
             }};
 }
@@ -206,7 +215,7 @@ void BuildingScene::buildGrid(GamePlayBuild& b) {
         GameObject* obj = s.createObject("luoi" + std::to_string(i), grounds);
         obj->setLayer(ground);
         obj->transform().setPosition({cell.pos.x, cell.pos.y, 50});
-        auto* pic = obj->addComponent<lark::SpriteRenderer>(layout.gridCellPicture, "Default", -100);
+        auto* pic = obj->addComponent<lark::SpriteRenderer>(layout.gridCellPicture, "Default", -200);
         pic->size = layout.gridCellSize;
         pic->setEnabled(false);
         auto* poly = obj->addComponent<lark::PolygonCollider2D>(points, true);
@@ -286,11 +295,12 @@ UnlockItem* shopButton(Scene& s, GameObject* content, const std::string& name, c
     } else {
         UiBuilder::image(s, g, "icon", picture, UiBuilder::center, {0, 10}, {130, 120});
     }
-    GameObject* lock =
-        UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, 0}, {170, 230}, {0.2f, 0.15f, 0.1f, 0.72f})
-            ->gameObject();
-    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -60}, {160, 60}, 20, white, true);
-    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 20}, {60, 60});
+    // The shade stops under the name, which stays dark on the light card.
+    GameObject* lock = UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, -22}, {170, 186},
+                                        {0.2f, 0.15f, 0.1f, 0.72f})
+                           ->gameObject();
+    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -38}, {160, 60}, 20, white, true);
+    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 42}, {60, 60});
     GameObject* price = UiBuilder::rect(s, g, "price", UiBuilder::center, {0, -82}, {170, 50});
     bool both = gem > 0;
     float cx = both ? -42 : 0;
@@ -449,11 +459,12 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
         shop->tabScroll[t]->setActive(t == 0);
     }
 
-    // The tutorial's hands in the shop: on the feed mill, then on the henhouse.
+    // The tutorial's hands in the shop: on the feed mill, then on the henhouse; on the picture, clear of the
+    // price.
     auto hand = [&](const std::string& button) -> GameObject* {
         GameObject* btn = contents[0]->find("btn" + button);
         if (!btn) return nullptr;
-        GameObject* h = UiBuilder::image(s, btn, "handHd", "hud.hand", UiBuilder::center, {40, -40}, {90, 90})
+        GameObject* h = UiBuilder::image(s, btn, "handHd", "hud.hand", UiBuilder::center, {45, 5}, {90, 90})
                             ->gameObject();
         h->getComponent<lark::Image>()->raycastTarget = false;
         auto* anim = h->addComponent<lark::Animator>();

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/building/SetOder.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
@@ -106,6 +107,7 @@ lark::Prefab plotTemplate(const std::string& name, const std::string& tag, const
                 root->addComponent<lark::SpriteRenderer>(soil, "Default", 0);
                 // The crop drawn over the soil; trees stand up out of their patch.
                 GameObject* cay = sprite(s, root, "cay", "", {0, tree ? 0.45f : 0.12f, 0}, "Default", 2);
+                root->addComponent<SetOder>();
                 GameObject* touch = s.createObject("boxClick", root);
                 Vec2 touchSize = tree ? Vec2{1.3f, 1.5f} : Vec2{1.4f, 0.95f};
                 auto* boxClick = touch->addComponent<lark::BoxCollider2D>(touchSize, true);
@@ -305,8 +307,10 @@ void FieldScene::buildLockedPlots(GamePlayBuild& b) {
         int n = 0;
         for (const LockedPlotPlace& place : group.queue) {
             GameObject* obj = s.createObject("odatkhoa" + std::to_string(n++), parent);
+            obj->setTag("odat-khoa");
             obj->transform().setPosition({place.pos.x, place.pos.y, 0});
             obj->addComponent<lark::SpriteRenderer>("plot.locked." + tag, "Default", 0);
+            obj->addComponent<SetOder>();
             // The next-to-open marker, shown on the first plot of the queue only.
             GameObject* marker = sprite(s, obj, "marker", "plot.marker", {0, 0.3f, -0.05f}, "Default", 3);
             auto* anim = marker->addComponent<lark::Animator>();

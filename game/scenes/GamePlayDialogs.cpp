@@ -59,7 +59,7 @@ void GamePlayScene::buildLevelUpDialog(GamePlayBuild& b) {
     lark::GameObject* panel = dialogFrame(b, 5, "DialogLevelUp", "Level Up", {660, 470});
     auto* control = panel->parent()->addComponent<LevelUpControll>();
     control->dataLevel = &b.hub->dataLevel;
-    UiBuilder::label(s, panel, "congrats", "Congratulations to level up", UiBuilder::center, {0, 125},
+    UiBuilder::label(s, panel, "congrats", "Congratulations on leveling up", UiBuilder::center, {0, 125},
                      {600, 44}, 26, ink);
     lark::Image* star =
         UiBuilder::image(s, panel, "star", "hud.star", UiBuilder::center, {0, 50}, {110, 110});
@@ -99,8 +99,8 @@ void GamePlayScene::buildExitDialog(GamePlayBuild& b, int index, const std::stri
     lark::Scene& s = b.scene;
     lark::GameObject* panel = dialogFrame(b, index, objectName, "Exit game", {580, 330});
     auto* closer = panel->parent()->getComponent<MouseDownCloseDialog>();
-    UiBuilder::label(s, panel, "question", "Do you want to exit game?", UiBuilder::center, {0, 20}, {520, 60},
-                     28, ink);
+    UiBuilder::label(s, panel, "question", "Do you want to exit the game?", UiBuilder::center, {0, 20},
+                     {520, 60}, 28, ink);
     lark::Button* yes = UiBuilder::button(
         s, panel, "btnYes", "", UiBuilder::center, {0, -95}, {200, 66},
         [closer] { closer->btnYesExitClick(); }, green);
@@ -110,7 +110,7 @@ void GamePlayScene::buildExitDialog(GamePlayBuild& b, int index, const std::stri
 
 void GamePlayScene::buildSettingsDialog(GamePlayBuild& b) {
     lark::Scene& s = b.scene;
-    lark::GameObject* panel = dialogFrame(b, settingsDialog, "DialogSetting", "Setting", {600, 400});
+    lark::GameObject* panel = dialogFrame(b, settingsDialog, "DialogSetting", "Settings", {600, 400});
     auto* setting = panel->parent()->addComponent<DialogSetting>();
     UiBuilder::image(s, panel, "iconMusic", "hud.music", UiBuilder::center, {-210, 50}, {60, 60});
     setting->sldMusic = UiBuilder::slider(s, panel, "sldMusic", UiBuilder::center, {50, 50}, {340, 26});

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/building/SetOder.h"
 #include "game/content/GameContent.h"
 #include "game/core/BgrScaler.h"
 #include "game/core/GameManagerControll.h"
@@ -26,6 +27,7 @@
 #include "game/scenes/TradeScene.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/scenes/WorldParts.h"
 #include "game/ui/LanguageControll.h"
 #include "game/ui/MouseDownObjOpenDialog.h"
 #include "game/ui/SoundController.h"
@@ -114,7 +116,7 @@ void GamePlayScene::buildCamera(GamePlayBuild& b) {
 
 void GamePlayScene::buildBackdrop(GamePlayBuild& b) {
     lark::Vec3 camAt = b.camera->transform().position();
-    lark::GameObject* bgr = sprite(b.scene, "bgr", "bg.farm", {camAt.x, camAt.y, 20}, "Default", -300);
+    lark::GameObject* bgr = sprite(b.scene, "bgr", "bg.farm", {camAt.x, camAt.y, 20}, "Default", -400);
     bgr->addComponent<BgrScaler>();
     auto* far = bgr->addComponent<MoveBgr>();
     far->cam = b.camera;
@@ -122,11 +124,11 @@ void GamePlayScene::buildBackdrop(GamePlayBuild& b) {
 
     lark::GameObject* map =
         sprite(b.scene, "map", "bg.farm", {boundsX + boundsWidth / 2, boundsY + boundsHeight / 2, 10},
-               "Default", -200);
+               "Default", -300);
     map->getComponent<lark::SpriteRenderer>()->size = lark::Vec2{boundsWidth, boundsHeight};
 
     lark::GameObject* hills =
-        sprite(b.scene, "bgrHills", "bg.hills", {0, boundsY + boundsHeight - 1.5f, 9}, "Default", -150);
+        sprite(b.scene, "bgrHills", "bg.hills", {0, boundsY + boundsHeight - 1.5f, 9}, "Default", -250);
     auto* hillsMove = hills->addComponent<MoveBgr>();
     hillsMove->cam = b.camera;
     hillsMove->parallaxEff = 0.2f;
@@ -150,6 +152,7 @@ void GamePlayScene::buildWarehouse(GamePlayBuild& b) {
     obj->setTag(kho->tag);
     obj->getComponent<lark::SpriteRenderer>()->size = kho->size;
     obj->addComponent<lark::BoxCollider2D>(kho->size);
+    obj->addComponent<SetOder>()->carryOtherParts = true;
     auto* anim = obj->addComponent<lark::Animator>();
     anim->bind("addsp", lark::EffectSpec{lark::Effect::Bounce, 0.35f, 0.12f, {}});
     b.hub->animNhakho = anim;
@@ -161,7 +164,12 @@ void GamePlayScene::buildFixedBuildings(GamePlayBuild& b) {
         lark::GameObject* obj = sprite(b.scene, f.name, f.picture, {f.pos.x, f.pos.y, 0});
         obj->setTag(f.tag);
         obj->getComponent<lark::SpriteRenderer>()->size = f.size;
+        // Child 0 is the shadow, under the building; what others add later keeps above it.
+        lark::GameObject* shadow =
+            world::sprite(b.scene, obj, "shadow", "place.shadow", {0, -f.size.y * 0.42f, 0});
+        shadow->getComponent<lark::SpriteRenderer>()->size = lark::Vec2{f.size.x * 0.9f, f.size.y * 0.3f};
         obj->addComponent<lark::BoxCollider2D>(f.size);
+        obj->addComponent<SetOder>()->carryOtherParts = true;
         if (f.name == "bangorder") obj->addComponent<MouseDownObjOpenDialog>()->idDialog = 2;
         if (f.name == "nhapets") obj->addComponent<MouseDownScale>();
     }

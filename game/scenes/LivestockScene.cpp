@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/building/PlaceableKinds.h"
+#include "game/building/SetOder.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/field/DragLuoiliem.h"
@@ -115,10 +116,12 @@ lark::Prefab feedBag() {
             }};
 }
 
-// Where the animals stand in the yard of a pen of three or four.
+// Where the animals stand in the yard of a pen of three or four: inside the fence, the back row beside the
+// house and the front row with its troughs clear of the front rail.
+constexpr float animalSize = 0.6f;
 std::vector<Vec2> yardSpots(std::size_t n) {
-    if (n >= 4) return {{-0.15f, 0.28f}, {0.65f, 0.3f}, {-0.5f, -0.48f}, {0.45f, -0.46f}};
-    return {{0.55f, 0.3f}, {-0.45f, -0.48f}, {0.5f, -0.46f}};
+    if (n >= 4) return {{0.05f, 0.3f}, {0.65f, 0.32f}, {-0.7f, -0.25f}, {0.2f, -0.24f}};
+    return {{0.55f, 0.3f}, {-0.55f, -0.25f}, {0.35f, -0.24f}};
 }
 
 struct PenData {
@@ -133,6 +136,9 @@ void decoratePen(GameObject* pen, const PenData& d, const lark::Prefab& effect, 
     chuong->levelUnlock = d.levelUnlock;
     chuong->objTuithucan = effect;
     chuong->objDragTuithucan = popup;
+    // The shop's card paints an animal in the yard; a placed pen shows only its own animals.
+    if (auto* yard = pen->getComponent<lark::SpriteRenderer>(); yard && yard->picture.rfind("pen.", 0) == 0)
+        yard->picture += ".yard";
     std::vector<Vec2> spots = yardSpots(d.kind.convat.size());
     for (std::size_t i = 0; i < d.kind.convat.size() && i < 4; ++i) {
         const AnimalRecord& a = d.kind.convat[i];
@@ -140,6 +146,7 @@ void decoratePen(GameObject* pen, const PenData& d, const lark::Prefab& effect, 
         GameObject* animal =
             sprite(s, pen, "convat" + std::to_string(i), a.picture, {at.x, at.y, -0.1f}, "Default", 6);
         animal->setTag("convat");
+        animal->getComponent<lark::SpriteRenderer>()->size = Vec2{animalSize, animalSize};
         // Animals look both ways, so a pen does not read as a row of copies.
         if (i % 2 == 1) animal->getComponent<lark::SpriteRenderer>()->flipX = true;
         animal->addComponent<lark::SkeletonAnimation>("stand");
@@ -183,6 +190,7 @@ lark::Prefab petTemplate(const ShopEntry& e, const PetKind& k) {
                 root->setTag("pets");
                 root->addComponent<lark::SpriteRenderer>(picture, "Default", 4);
                 root->addComponent<lark::SkeletonAnimation>("stand");
+                root->addComponent<SetOder>();
                 root->addComponent<lark::BoxCollider2D>(Vec2{1.0f, 1.0f}, true);
                 root->addComponent<lark::AudioSource>(5);
                 GameObject* marker = readyBubble(s, root, "objChothuhoach", "pill", {0.35f, 0.75f, -0.1f});

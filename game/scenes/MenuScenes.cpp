@@ -14,6 +14,7 @@
 #include "game/core/ExitGame.h"
 #include "game/core/Loading.h"
 #include "game/core/MainMenuControll.h"
+#include "game/core/MenuLinks.h"
 #include "game/core/Thanks.h"
 #include "game/core/Until.h"
 #include "game/core/loadings.h"
@@ -74,8 +75,8 @@ GameObject* panel(Scene& s, GameObject* parent, const std::string& name, lark::V
 GameObject* quitPanel(Scene& s, GameObject* parent, const std::string& name, std::function<void()> yes,
                       std::function<void()> no) {
     GameObject* p = panel(s, parent, name, {600, 320});
-    UiBuilder::label(s, p, "question", "Do you want to exit game?", UiBuilder::center, {0, 60}, {540, 70}, 32,
-                     ink, true);
+    UiBuilder::label(s, p, "question", "Do you want to exit the game?", UiBuilder::center, {0, 60}, {540, 70},
+                     32, ink, true);
     textButton(s, p, "btnYes", "Yes", {-120, -70}, {200, 70}, std::move(yes), green, true);
     textButton(s, p, "btnNo", Until::text("Không", "No"), {120, -70}, {200, 70}, std::move(no), red);
     p->setActive(false);
@@ -124,15 +125,18 @@ void MainMenuScene::build(Scene& s) {
     textButton(
         s, main, "btnExit", Until::text("Thoát", "Exit"), {170, -10}, {300, 70},
         [control] { control->exitbutton(); }, red);
+    // A link without an address leads nowhere, so its button is not shown.
     textButton(
         s, main, "btnMoregames", Until::text("Trò chơi khác", "More games"), {-280, -120}, {260, 60},
-        [control] { control->Moregames(); }, menuWood);
+        [control] { control->Moregames(); }, menuWood)
+        ->setActive(!MenuLinks::moreGames.empty());
     textButton(
         s, main, "btnPrivacy", Until::text("Quyền riêng tư", "Privacy"), {0, -120}, {260, 60},
         [control] { control->Privacy(); }, menuWood);
     textButton(
         s, main, "btnRate", Until::text("Đánh giá", "Rate us"), {280, -120}, {260, 60},
-        [control] { control->rateus(); }, menuWood);
+        [control] { control->rateus(); }, menuWood)
+        ->setActive(!MenuLinks::rateUs.empty());
 
     control->Exitpanel = quitPanel(
         s, canvas, "Exitpanel", [control] { control->Yes(); }, [control] { control->No(); });
@@ -141,7 +145,7 @@ void MainMenuScene::build(Scene& s) {
 
     GameObject* settings = panel(s, canvas, "Settinpanel", {600, 380});
     auto* setting = settings->addComponent<DialogSetting>();
-    UiBuilder::label(s, settings, "title", "Setting", UiBuilder::center, {0, 130}, {460, 60}, 36, ink, true);
+    UiBuilder::label(s, settings, "title", "Settings", UiBuilder::center, {0, 130}, {460, 60}, 36, ink, true);
     UiBuilder::image(s, settings, "iconMusic", "hud.music", UiBuilder::center, {-210, 40}, {60, 60});
     setting->sldMusic = UiBuilder::slider(s, settings, "sldMusic", UiBuilder::center, {50, 40}, {340, 26});
     UiBuilder::image(s, settings, "iconSound", "hud.sound", UiBuilder::center, {-210, -50}, {60, 60});
@@ -155,6 +159,29 @@ void MainMenuScene::build(Scene& s) {
     settings->setActive(false);
     control->Settinpanel = settings;
     control->Backuppanel = BackupsScene::buildMenu(s, canvas, [control] { control->closeBackups(); });
+
+    GameObject* privacy = panel(s, canvas, "Privacypanel", {820, 460});
+    UiBuilder::text(s, privacy, "title", Until::text("Quyền riêng tư", "Privacy"), UiBuilder::center,
+                    {0, 170}, {600, 60}, 36, ink, true)
+        ->outline = false;
+    lark::Text* words = UiBuilder::text(
+        s, privacy, "txtPrivacy",
+        Until::text(
+            "Larkmeadow giữ mọi thứ trên máy tính của bạn. Nông trại được lưu trong thư mục dữ liệu của "
+            "trò chơi và không có gì được gửi qua mạng. Trò chơi ghi lại vài sự kiện, như khi bấm Chơi, "
+            "vào một tệp trên máy (analytics.log) trong cùng thư mục; tệp đó không bao giờ rời khỏi máy "
+            "tính của bạn.",
+            "Larkmeadow keeps everything on your computer. Your farm is saved in the game's data folder "
+            "and nothing is sent over the network. The game notes a few events, such as pressing Play, "
+            "in a local file (analytics.log) in the same folder; that file never leaves your computer."),
+        UiBuilder::center, {0, -20}, {740, 300}, 26, ink, false);
+    words->outline = false;
+    words->alignment = lark::TextAnchor::MiddleLeft;
+    UiBuilder::button(
+        s, privacy, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
+        [control] { control->closePrivacy(); }, red);
+    privacy->setActive(false);
+    control->Privacypanel = privacy;
 
     GameObject* loadingPanel = UiBuilder::stretch(s, canvas, "loading");
     loadingPanel->addComponent<lark::Image>()->color = {0.12f, 0.18f, 0.1f, 0.9f};

@@ -177,11 +177,11 @@ GameObject* buildRecipe(Scene& s, GameObject* content, LoadDialogNhamay* d, lark
     std::string name = rec ? Until::text(rec->nameV, rec->nameE) : "?";
     UiBuilder::text(s, face, "name", name, UiBuilder::center, {0, -60}, {124, 30}, 17, ink, true)->outline =
         false;
+    // The shade stops above the name, which stays dark on the light card.
     GameObject* lock =
-        UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, 0}, {128, 160}, lockShade)->gameObject();
-    // Between the padlock and the name, so the name stays readable under the shade.
-    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -14}, {124, 48}, 18, white, true);
-    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 38}, {48, 48});
+        UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, 18}, {128, 124}, lockShade)->gameObject();
+    UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -32}, {124, 48}, 18, white, true);
+    UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 20}, {48, 48});
     lock->setActive(false);
     auto* drag = g->addComponent<DragItemMake>();
     drag->loadDialogNhamay = d;

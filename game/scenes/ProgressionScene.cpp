@@ -141,12 +141,12 @@ void ProgressionScene::buildDaily(GamePlayBuild& b) {
     lark::Handle<DialogDaily> h = daily;
     for (int i = 0; i < 7; ++i) {
         float x = -390 + 130 * static_cast<float>(i);
-        lark::Button* btn = UiBuilder::button(
-            s, panel, "btnDaily" + std::to_string(i), "", UiBuilder::center, {x, -30}, {118, 200},
-            [h, i] {
-                if (h) h->btnDailyClick(i);
-            },
-            i == 6 ? lark::Color{1, 0.85f, 0.4f, 1} : card);
+        auto take = [h, i] {
+            if (h) h->btnDailyClick(i);
+        };
+        lark::Button* btn =
+            UiBuilder::button(s, panel, "btnDaily" + std::to_string(i), "", UiBuilder::center, {x, -30},
+                              {118, 200}, take, i == 6 ? lark::Color{1, 0.85f, 0.4f, 1} : card);
         lark::GameObject* g = btn->gameObject();
         UiBuilder::label(s, g, "day", "Day " + std::to_string(i + 1), UiBuilder::topCenter, {0, -22},
                          {118, 32}, 20, ink, true)
@@ -159,7 +159,16 @@ void ProgressionScene::buildDaily(GamePlayBuild& b) {
         int amount = i < static_cast<int>(daily->rewardDay.size()) ? daily->rewardDay[i] : 0;
         UiBuilder::text(s, g, "amount", std::to_string(amount), UiBuilder::bottomCenter, {0, 28}, {118, 34},
                         24);
+        // Today's slot says it is the one to tap, and pulses.
+        lark::Button* claim = UiBuilder::button(s, g, "claim", "", UiBuilder::bottomCenter, {0, -22},
+                                                {112, 40}, take, {0.25f, 0.62f, 0.2f, 1});
+        UiBuilder::label(s, claim->gameObject(), "txt", "Claim", UiBuilder::center, {0, 0}, {108, 38}, 24,
+                         {1, 1, 1, 1}, true);
+        claim->gameObject()->setActive(false);
+        g->addComponent<lark::Animator>()->bind("run",
+                                                lark::EffectSpec{lark::Effect::Pulse, 0.9f, 0.08f, {}});
         daily->arBtnDaily.push_back(btn);
+        daily->arClaim.push_back(claim->gameObject());
     }
     b.hub->dialogDaily = root;
 }

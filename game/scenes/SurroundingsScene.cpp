@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/building/SetOder.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
@@ -121,7 +122,9 @@ void SurroundingsScene::buildMapAreas(GamePlayBuild& b) {
         GameObject* area = s.createObject("lockmap" + std::to_string(m.idmap), managerObj);
         area->setTag("lockmap");
         area->transform().setPosition({m.center.x, m.center.y, 0});
-        auto* shade = area->addComponent<lark::SpriteRenderer>(m.picture, "Default", 10);
+        // The cover is in front of everything that stands inside it: ordered from the area's lower edge.
+        int cover = SetOder::orderOf(m.center.y - m.size.y / 2);
+        auto* shade = area->addComponent<lark::SpriteRenderer>(m.picture, "Default", cover + 10);
         shade->size = m.size;
         std::vector<Vec2> poly;
         for (Vec2 p : m.polygon) poly.push_back({p.x * m.size.x, p.y * m.size.y});
@@ -137,6 +140,7 @@ void SurroundingsScene::buildMapAreas(GamePlayBuild& b) {
             rac->setTag("rac");
             rac->transform().setPosition({d.pos.x, d.pos.y, -0.05f});
             auto* pic = rac->addComponent<lark::SpriteRenderer>(d.picture, "Default", 4);
+            rac->addComponent<SetOder>();
             bool tree = MouseDownRac::checkMapIdvpName(2, d.name);
             Vec2 size = tree ? Vec2{1.2f, 1.5f} : Vec2{1.0f, 0.8f};
             (void)pic;
@@ -160,12 +164,13 @@ void SurroundingsScene::buildMapAreas(GamePlayBuild& b) {
                               GamePlayScene::boundsY + GamePlayScene::boundsHeight - 1.2f);
         GameObject* badge = s.createObject("badge", area);
         badge->transform().setPosition({bx, by, -0.2f});
-        badge->addComponent<lark::SpriteRenderer>("popup.panel", "Default", 11)->size = Vec2{1.5f, 0.7f};
+        badge->addComponent<lark::SpriteRenderer>("popup.panel", "Default", cover + 11)->size =
+            Vec2{1.5f, 0.7f};
         GameObject* lock = s.createObject("lock", badge);
         lock->transform().setLocalPosition({-0.42f, 0, -0.01f});
-        lock->addComponent<lark::SpriteRenderer>("hud.lock", "Default", 12);
+        lock->addComponent<lark::SpriteRenderer>("hud.lock", "Default", cover + 12);
         GameObject* canvas = s.createObject("canvas", badge);
-        canvas->addComponent<lark::Canvas>(lark::Canvas::RenderMode::WorldSpace, "Default", 12);
+        canvas->addComponent<lark::Canvas>(lark::Canvas::RenderMode::WorldSpace, "Default", cover + 12);
         lark::RectTransform::of(*canvas).sizeDelta = {100, 60};
         canvas->transform().setLocalScale({0.01f, 0.01f, 1});
         canvas->transform().setLocalPosition({0.22f, 0, -0.01f});
@@ -188,8 +193,8 @@ void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
     GameObject* panel =
         UiBuilder::image(s, root, "panel", "", UiBuilder::center, {0, 0}, {560, 380}, paper, true)
             ->gameObject();
-    UiBuilder::label(s, panel, "title", "Expand cultivation land with:", UiBuilder::center, {0, 95},
-                     {480, 60}, 30, ink, true);
+    UiBuilder::label(s, panel, "title", "Expand cultivated land with:", UiBuilder::center, {0, 95}, {480, 60},
+                     30, ink, true);
     UiBuilder::button(
         s, panel, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
         [manager] { manager->btnNoBuyClick(); }, red);

@@ -194,6 +194,12 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
         UiBuilder::image(s, info, "coin", "hud.coin", UiBuilder::center, {-32, -38}, {28, 28});
         UiBuilder::image(s, info, "exp", "hud.exp", UiBuilder::center, {-32, -68}, {28, 28});
         UiBuilder::image(s, g, "crate", "order.crate", UiBuilder::center, {0, 24}, {70, 70});
+        // The ring round the chosen slip.
+        lark::Image* ring =
+            UiBuilder::image(s, g, "selected", "order.selected", UiBuilder::center, {0, 0}, {150, 190});
+        ring->preserveAspect = false;
+        ring->gameObject()->setActive(false);
+        orders->arSelected[o] = ring->gameObject();
         auto* anim = g->addComponent<lark::Animator>();
         anim->bind("click", lark::EffectSpec{lark::Effect::Bounce, 0.3f, 0.08f, {}});
         orders->arBtnOrder[o] = g;
@@ -215,9 +221,9 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
                              {-180 + 90.0f * static_cast<float>(k), 70}, {84, 110})
                 ->gameObject();
         lark::Image* icon = UiBuilder::image(s, row, "icon", "", UiBuilder::center, {0, 14}, {62, 62});
-        lark::Text* held = plain(s, row, "held", "0", {-16, -36}, {40, 30}, 22, white);
+        lark::Text* held = plain(s, row, "held", "0", {-19, -36}, {38, 30}, 22, white);
         held->alignment = lark::TextAnchor::MiddleRight;
-        lark::Text* need = plain(s, row, "need", "/0", {20, -36}, {44, 30}, 22, white);
+        lark::Text* need = plain(s, row, "need", "/0", {21, -36}, {40, 30}, 22, white);
         need->alignment = lark::TextAnchor::MiddleLeft;
         row->setActive(false);
         orders->itemOrders.push_back(row);
@@ -302,7 +308,7 @@ void TradeScene::buildWarehouseDialog(GamePlayBuild& b) {
             btn->addListener([kho] { kho->btnCloseClick(); });
         }
 
-    const char* tabs[] = {"All", "Materials", "Productrs"};
+    const char* tabs[] = {"All", "Materials", "Products"};
     for (int t = 0; t < 3; ++t) {
         lark::Button* tab = UiBuilder::button(s, panel, "tab" + std::to_string(t), "tab.off",
                                               UiBuilder::center, {-165 + 165.0f * static_cast<float>(t), 190},

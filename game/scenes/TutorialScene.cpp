@@ -14,20 +14,26 @@
 #include "game/field/FieldTutorial.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/tutorial/HandAlongDrag.h"
 #include "game/tutorial/OnPointerClickCloseDialog.h"
 
 namespace lm {
 
 namespace {
 
-// A world hand that points down at what lies under it and bobs so the eye finds it.
+// A world hand that points down at what lies under it and bobs so the eye finds it. It is drawn over the
+// farm's popups (it points at their tools) and under the dialogs. Child 0 "drag" carries the picture
+// along the drag a step asks for.
 lark::Prefab worldHand(const std::string& name, lark::Vec3 offset, float size) {
     return {name, [name, offset, size](lark::Scene& s) {
                 lark::GameObject* root = s.createObject(name);
                 root->setTag("hand");
-                lark::GameObject* pic = s.createObject("hand", root);
+                lark::GameObject* drag = s.createObject("drag", root);
+                drag->addComponent<HandAlongDrag>();
+                lark::GameObject* pic = s.createObject("hand", drag);
                 pic->transform().setLocalPosition(offset);
-                auto* sprite = pic->addComponent<lark::SpriteRenderer>("hud.handDown", "move", 95);
+                auto* sprite = pic->addComponent<lark::SpriteRenderer>("hud.handDown", "UI",
+                                                                       UiBuilder::tutorialHandOrder);
                 sprite->size = lark::Vec2{size, size};
                 auto* anim = pic->addComponent<lark::Animator>();
                 anim->bind("run", lark::EffectSpec{lark::Effect::Slide, 0.45f, 0, {0, -0.25f}});
@@ -73,7 +79,7 @@ void TutorialScene::build(GamePlayBuild& b) {
 }
 
 void TutorialScene::buildHands(GamePlayBuild& b) {
-    b.hub->handHd = {worldHand("hand0", {0.1f, 0.55f, 0}, 0.8f), worldHand("hand1", {0.35f, 0.9f, 0}, 0.7f),
+    b.hub->handHd = {worldHand("hand0", {0.1f, 0.55f, 0}, 0.8f), worldHand("hand1", {0.1f, 0.55f, 0}, 0.7f),
                      worldHand("hand2", {0.1f, 0.55f, 0}, 0.8f), worldHand("hand3", {0.1f, 0.55f, 0}, 0.8f),
                      worldHand("hand4", {0.1f, 0.5f, 0}, 0.9f),  worldHand("hand5", {0.1f, 0.6f, 0}, 0.9f)};
 }
@@ -108,9 +114,10 @@ void TutorialScene::buildMentor(GamePlayBuild& b) {
     dim->raycastTarget = true;
     auto* anim = root->addComponent<lark::Animator>();
     anim->bind("hiden", lark::EffectSpec{lark::Effect::Fade, 0.35f, 0, {}});
-    // Children 0 and 1: the two mentor characters; child 2: the speech bubble with its text.
+    // Children 0 and 1: the mentor's two places, one face: the player meets one mentor, Anna. Child 2: the
+    // speech bubble with its text.
     UiBuilder::image(s, root, "mentorAnna", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300});
-    UiBuilder::image(s, root, "mentorFarmer", "mentor.farmer", UiBuilder::bottomLeft, {190, 190}, {300, 300});
+    UiBuilder::image(s, root, "mentorAnna2", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300});
     lark::Image* bubble = UiBuilder::image(s, root, "txtChat", "", UiBuilder::bottomLeft, {700, 250},
                                            {760, 220}, {1, 0.98f, 0.9f, 0.97f});
     UiBuilder::label(s, bubble->gameObject(), "text", "Hello! My name is Anna, welcome to the Larkmeadow.",

@@ -33,6 +33,7 @@ public:
     static constexpr int displayOrder = 0;
     static constexpr int toolPopupOrder = 20;
     static constexpr int timePopupOrder = 25;
+    static constexpr int tutorialHandOrder = 30;  // over the popups it points into, under the dialogs
     static constexpr int dialogOrder = 50;
     static constexpr int mentorOrder = 60;  // the tutorial's mentor speaks over everything of the farm
     static constexpr int devOrder = 70;

@@ -107,6 +107,7 @@ void OrderBoard::newOrder(int pos) {
     }
     newListIdvp();
     Prefs::setOrderExp(store_, pos, 0);
+    Prefs::setOrderGiver(store_, pos, 0);
     if (listIdvp.empty()) {
         std::cerr << "newOrder: no item can be asked for at level " << level() << "\n";
         Prefs::setOrderLines(store_, pos, 0);
@@ -188,7 +189,14 @@ std::vector<ListOrder> OrderBoard::getListOrder() {
             Prefs::setOrderExp(store_, o, exp);
         }
         order.exp = exp;
-        order.idNameOrder = draw(0, 21);
+        // The giver stays with its order until it is delivered: drawn at the first read (also for orders
+        // of a save from before givers were kept).
+        int giver = Prefs::orderGiverIn(store_, o);
+        if (giver < 1 || giver > 21) {
+            giver = draw(0, 21) + 1;
+            Prefs::setOrderGiver(store_, o, giver);
+        }
+        order.idNameOrder = giver - 1;
         order.nameOrderV = listNameV[order.idNameOrder];
         order.nameOrderE = listNameE[order.idNameOrder];
         order.coint = getCointOrder(order.itemOrders);

@@ -170,6 +170,7 @@ void OrderController::btnOrderClick(int id) {
     if (id < buttonCount && arBtnOrder[id] && !arBtnOrder[id]->activeSelf()) return;
     idBtnClick = id;
     if (id < buttonCount && animBtn[id]) animBtn[id]->setTrigger("click");
+    for (int o = 0; o < buttonCount; ++o) show(arSelected[o].get(), o == id);
     showDetail();
     if (handWanted() && dialogOrder && dialogOrder->activeInHierarchy())
         if (Huongdan* anchor = Huongdan::instance.get(); anchor && anchor->posBtnSend)

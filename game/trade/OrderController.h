@@ -33,6 +33,7 @@ public:
     // The slips on the board in the world; tickReady holds the tick each shows when its order is ready.
     std::array<lark::Handle<lark::GameObject>, buttonCount> arTick;
     std::array<lark::Handle<lark::Animator>, buttonCount> animBtn;
+    std::array<lark::Handle<lark::GameObject>, buttonCount> arSelected;  // the ring on the chosen button
     // The detail rows; rowParts holds each one's icon, held quantity and "/" with the quantity asked.
     std::vector<lark::Handle<lark::GameObject>> itemOrders;
     lark::Handle<lark::Text> txtNameOrder, txtCoint, txtExp, txtKchoanthanh;

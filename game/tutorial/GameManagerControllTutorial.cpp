@@ -11,6 +11,7 @@
 #include "game/field/OdatControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/OrderController.h"
+#include "game/tutorial/HandAlongDrag.h"
 
 namespace lm {
 
@@ -92,8 +93,20 @@ lark::Task GameManagerControll::delaySinhHand(int id, lark::Vec3 pos, lark::Hand
     if (hand) lark::destroy(hand.get());
     hand = lark::instantiate(handHd[id], pos, follow ? tf.get() : nullptr);
     if (follow) hand->transform().setPosition(pos);
-    if (tutorialStep() == 1 && hand->childCount() > 0)
-        if (auto* sprite = hand->child(0)->getComponent<lark::SpriteRenderer>()) sprite->sortingOrder = 1;
+    if (id == 1) showToolDrag(pos);
+}
+
+void GameManagerControll::showToolDrag(lark::Vec3 pos) {
+    auto* drag = hand && hand->childCount() > 0 ? hand->child(0)->getComponent<HandAlongDrag>() : nullptr;
+    if (!drag) return;
+    // From the tool on the popup, across every plot still to harvest.
+    lark::GameObject* popup = dialogTime.get();
+    lark::GameObject* tool = popup ? popup->find("panel/btnTool") : nullptr;
+    drag->path = {tool ? tool->transform().position() - pos : lark::Vec3{0, 0.9f, 0}};
+    for (int idOdat : odatLuathuhoach)
+        if (OdatControll* plot = tutorialPlot(idOdat); plot && plot->ttodat == "thuhoach")
+            drag->path.push_back(plot->gameObject()->transform().position() - pos);
+    drag->transform().setLocalPosition(drag->path.front());
 }
 
 void GameManagerControll::activeHandMap(int id) {

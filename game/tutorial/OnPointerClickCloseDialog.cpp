@@ -20,7 +20,7 @@ std::string OnPointerClickCloseDialog::line(int counter) {
             return Until::text(
                 "Nhấn vào bảng đơn hàng và chuyển đơn hàng theo yêu cầu để nhận lại tiền và kinh "
                 "nghiệm",
-                "Click to received orders from  the broad, transport and earn money and experiences");
+                "Click to receive orders from the board, transport them and earn money and experience");
         case 5:
             return Until::text("Chúc mừng bạn lên cấp, hãy tiếp tục trồng trọt nhé",
                                "Congratulations on leveling up, keep on farming");
@@ -28,22 +28,23 @@ std::string OnPointerClickCloseDialog::line(int counter) {
             return Until::text("Nhấn vào tấm biển để mở thêm ô đất trồng mới",
                                "Click on the sign to open a new farming slot");
         case 7:
-            return Until::text("Tốt lắm, bây giờ hãy vào cửa hàng xây dựng nhà máy và sản xuất",
-                               "Very well, now head to constructing store and the manufacturing workshop");
+            return Until::text(
+                "Tốt lắm, bây giờ hãy vào cửa hàng xây dựng nhà máy và sản xuất",
+                "Very well, now head to the building store and build the manufacturing workshop");
         case 8:
             return Until::text(
                 "Chúc mừng bạn lên cấp, tiếp tục nhấn vào nhà máy và sản xuất thức ăn cho vật nuôi",
-                "Continue to click on the factory and produce pet food");
+                "Continue to click on the factory and produce animal food");
         case 9:
             return Until::text("Rất tốt, hãy tiếp tục xây dựng chuồng gà",
-                               "Very well, keep building the chicken coop");
+                               "Very well, keep building: now the henhouse");
         case 10:
             return Until::text("Nhấn vào chuồng, kéo thức ăn cho các con vật ăn nhé",
-                               "Click on the cage, pull the food for the animals to eat");
+                               "Click on the henhouse and drag the food to the animals to feed them");
         case 11:
             return Until::text(
                 "Bạn có quà từ những người bạn phương xa, hãy nhấn vào khinh khí cầu để nhận nó",
-                "You have gifts from faraway friends, press the balloon to receive it");
+                "You have gifts from faraway friends, press the balloon to receive them");
         case 12:
             return Until::text(
                 "Chúc mừng bạn đã hoàn thành hướng dẫn, hãy tiếp tục xây dựng Larkmeadow của bạn nhé",

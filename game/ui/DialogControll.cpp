@@ -44,12 +44,16 @@ void DialogControll::enableDialog() {
         open();
         return;
     }
-    hub->showObjText(Until::centerCamera(),
-                     Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
+    int step = prefs->getBuocHuongdan();
+    // At the steps that send the player to the shop it simply opens: a refusal printed over it would
+    // contradict the tutorial.
+    bool shopStep = btnShop && (step == 5 || step == 7 || step == 8);
+    if (!shopStep)
+        hub->showObjText(Until::centerCamera(),
+                         Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
     if (!btnShop) return;
     if (handBtnShop) handBtnShop->setActive(false);
-    int step = prefs->getBuocHuongdan();
-    if (step == 5 || step == 7 || step == 8) {
+    if (shopStep) {
         open();
         hub->destroyHand();
     }

@@ -200,13 +200,14 @@ TEST_F(AppProcessTest, QuittingTheGameEndsTheAutomationSession) {
     EXPECT_EQ(a[0]["quit"], true) << a[0].dump();
     EXPECT_LT(a[0]["time"].get<double>(), 3.5);
 
-    // The menu: close the house interstitial, Exit, Yes.
-    ProcessResult menu = run("--automation --scene MainMenu --lang en --data-dir " + dir_.file("data"),
-                             "{\"cmd\":\"wait\",\"seconds\":2.1}\n"
-                             "{\"cmd\":\"tap\",\"at\":{\"screen\":[640,520]}}\n"
-                             "{\"cmd\":\"tap\",\"at\":{\"screen\":[810,430]}}\n"
-                             "{\"cmd\":\"tap\",\"at\":{\"screen\":[520,470]}}\n",
-                             dir_);
+    // The menu (with the house cards: close the interstitial first), Exit, Yes.
+    ProcessResult menu =
+        run("--automation --ads house --scene MainMenu --lang en --data-dir " + dir_.file("data"),
+            "{\"cmd\":\"wait\",\"seconds\":2.1}\n"
+            "{\"cmd\":\"tap\",\"at\":{\"screen\":[640,520]}}\n"
+            "{\"cmd\":\"tap\",\"at\":{\"screen\":[810,430]}}\n"
+            "{\"cmd\":\"tap\",\"at\":{\"screen\":[520,470]}}\n",
+            dir_);
     EXPECT_EQ(menu.status, 0) << menu.err;
     a = answersOf(menu);
     ASSERT_EQ(a.size(), 4u) << menu.out;
@@ -231,6 +232,36 @@ TEST_F(AppProcessTest, AFileSizeLimitIsAFullDiskNotAKill) {
     EXPECT_TRUE(r.err.find("could not save") != std::string::npos ||
                 r.err.find("cannot be written now") != std::string::npos)
         << r.err;
+}
+
+TEST_F(AppProcessTest, TheDesktopMakesEveryAdvertCallButShowsOnlyWhatThePlayerAsksFor) {
+    // The menu asks for an interstitial as it opens: only the house cards show one.
+    const std::string script =
+        "{\"cmd\":\"wait\",\"seconds\":0.5}\n"
+        "{\"cmd\":\"scene\"}\n";
+    auto shown = [](const json& scene, const std::string& name) {
+        for (const json& o : scene["objects"])
+            if (o["name"] == name && o.value("active", true)) return true;
+        return false;
+    };
+    struct Case {
+        const char* args;
+        bool cards;
+    };
+    for (const Case& c : {Case{"", false}, Case{"--ads house", true}, Case{"--ads=none", false}}) {
+        ProcessResult r = run(std::string("--automation --scene MainMenu --lang en ") + c.args +
+                                  " --data-dir " + dir_.file(std::string("data") + (c.cards ? "1" : "0")),
+                              script, dir_);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<json> a = answersOf(r);
+        ASSERT_EQ(a.size(), 2u) << r.out;
+        const json& scene = a[1];
+        ASSERT_TRUE(scene.contains("adCalls")) << c.args;
+        std::vector<std::string> calls = scene["adCalls"];
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "interstitial"), calls.end())
+            << c.args << ": the call is made at its moment";
+        EXPECT_EQ(shown(scene, "houseInterstitial"), c.cards) << c.args;
+    }
 }
 
 TEST_F(AppProcessTest, BadArgumentsExitWithAMessage) {

@@ -8,10 +8,11 @@ namespace {
 TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(AppOptions::parse({"--data-dir", "/tmp/d", "--lang=vi", "--clock", "2026-12-23T10:00:00",
-                                   "--seed", "4294967295", "--screenshot=out.png", "--frames", "30", "--dev",
-                                   "--content-dir", "/c", "--scene=GamePlay", "--window", "390x844"},
-                                  o, error))
+    ASSERT_TRUE(
+        AppOptions::parse({"--data-dir", "/tmp/d", "--lang=vi", "--clock", "2026-12-23T10:00:00", "--seed",
+                           "4294967295", "--screenshot=out.png", "--frames", "30", "--dev", "--content-dir",
+                           "/c", "--scene=GamePlay", "--window", "390x844", "--ads", "house"},
+                          o, error))
         << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.language, "vi");
@@ -25,6 +26,7 @@ TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.scene, "GamePlay");
     EXPECT_EQ(o.windowWidth, 390);
     EXPECT_EQ(o.windowHeight, 844);
+    EXPECT_TRUE(o.houseAds);
 
     AppOptions plain;
     ASSERT_TRUE(AppOptions::parse({}, plain, error));
@@ -32,6 +34,7 @@ TEST(AppOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_FALSE(plain.seed.has_value());
     EXPECT_EQ(plain.frames, 0);
     EXPECT_EQ(plain.windowWidth, 0);
+    EXPECT_FALSE(plain.houseAds) << "the desktop shows no house cards unless asked";
 }
 
 TEST(AppOptionsTest, RefusesBadArgumentsWithAMessageAndKeepsTheOldValue) {
@@ -49,6 +52,7 @@ TEST(AppOptionsTest, RefusesBadArgumentsWithAMessageAndKeepsTheOldValue) {
         {{"--frames", "0"}, "--frames"},
         {{"--data-dir", ""}, "non-empty"},
         {{"--automation=yes"}, "no value"},
+        {{"--ads", "loud"}, "--ads"},
         {{"--fly"}, "unknown option"},
         {{"game.sav"}, "unknown option"},
         {{"--automation", "--screenshot", "x.png"}, "do not go together"},

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/HouseAdNetwork.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/Harness.h"
 
 namespace lark {
@@ -14,8 +17,44 @@ protected:
     }
     GameObject* find(const std::string& path) { return h.find(path); }
     Harness h;
-    HouseAdNetwork ads;
+    HouseAdNetwork ads{HouseAdNetwork::Cards::House};
 };
+
+TEST(DesktopAds, noBannerOrInterstitialCoversTheGameButEveryCallIsLogged) {
+    Harness h;
+    int tapped = 0;
+    h.build([&](Scene& s) {
+        GameObject* root = s.createObject("ui");
+        root->setLayer(5);
+        root->addComponent<Canvas>(Canvas::RenderMode::ScreenSpace, "Canvas", 0);
+        RectTransform::of(*root).sizeDelta = Canvas::referenceSize();
+        GameObject* b = s.createObject("button", root);
+        b->setLayer(5);
+        RectTransform::of(*b).sizeDelta = {300, 200};
+        b->addComponent<Image>()->raycastTarget = true;
+        b->addComponent<Button>()->addListener([&] { ++tapped; });
+    });
+    HouseAdNetwork ads;
+    ads.requestBanner();
+    ads.showInterstitial();
+    h.frame();
+    EXPECT_FALSE(ads.bannerShowing());
+    EXPECT_FALSE(ads.interstitialShowing());
+    h.tap("ui/button");
+    EXPECT_EQ(tapped, 1) << "nothing lies over the game";
+    ads.hideBanner();
+    ads.destroyBanner();
+
+    int granted = 0;
+    ads.showRewarded([&] { ++granted; });
+    h.frame();
+    EXPECT_TRUE(ads.videoShowing()) << "a video the player asked for still plays";
+    ASSERT_NE(h.find("AdsOverlay/houseVideo/skip"), nullptr);
+    h.tick(HouseAdNetwork::videoSeconds + 0.1f);
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(ads.calls(), (std::vector<std::string>{"banner", "interstitial", "hideBanner", "destroyBanner",
+                                                     "rewarded"}));
+}
 
 TEST_F(HouseAds, theBannerShowsHidesAndGoes) {
     ads.requestBanner();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <sstream>
 
 #include "engine/render/Camera.h"
+#include "engine/render/FramePace.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
@@ -85,6 +87,17 @@ struct FarmView {
     Text* text_ = nullptr;
     CanvasGroup* group_ = nullptr;
 };
+
+// Pixels whose colour differs between two frames of W x H.
+int differingPixels(SDL_Surface* a, SDL_Surface* b) {
+    int differ = 0;
+    for (int y = 0; y < H; ++y) {
+        auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < W; ++x) differ += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
+    }
+    return differ;
+}
 
 // Every kind of visible change makes the next frame draw; a scene left alone is not drawn again.
 TEST(RedrawTest, AStillSceneIsNotDrawnAgainAndEveryVisibleChangeIs) {
@@ -193,14 +206,90 @@ TEST(RedrawTest, DrawingOnlyWhatMovedGivesTheSamePixelsAsDrawingItAll) {
 
         SdlOffscreen whole(W, H, t.pictures_);
         whole.draw(t.harness_.scene());
-        SDL_Surface *a = partial.surface(), *b = whole.surface();
-        int differ = 0;
-        for (int y = 0; y < H; ++y) {
-            auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-            auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-            for (int x = 0; x < W; ++x) differ += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
+        EXPECT_EQ(differingPixels(partial.surface(), whole.surface()), 0) << "step " << step;
+    }
+}
+
+// The window's pace at rest: with nobody touching the game, a frame in which pictures moved or a text
+// changed waits until the slower pace is due, and what is then drawn is the scene as it stands; a camera
+// that moved or any input is drawn at once.
+struct FakePace {
+    static inline FramePace::Clock::time_point at{};
+    static FramePace::Clock::time_point now() { return at; }
+    FakePace() {
+        at = FramePace::Clock::time_point{} + std::chrono::hours(1);
+        FramePace::now = &FakePace::now;
+        FramePace::restInterval = 0.05f;
+        FramePace::noteActivity();
+    }
+    ~FakePace() {
+        FramePace::restInterval = 0;
+        FramePace::now = &FramePace::Clock::now;
+    }
+    static void pass(double seconds) {
+        at += std::chrono::duration_cast<FramePace::Clock::duration>(std::chrono::duration<double>(seconds));
+    }
+};
+
+TEST(RedrawTest, AtRestChangesWaitForTheSlowerPaceAndInputOrTheCameraAreDrawnAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(FarmView&)> change;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"a picture moved",
+         [](FarmView& t) {
+             t.corn_->transform().setPosition({-2.5f, -0.8f, -1});
+         },
+         false},
+        {"a picture turned", [](FarmView& t) { t.corn_->transform().setLocalRotation(8); }, false},
+        {"a text changed", [](FarmView& t) { t.text_->setText("Vàng 1001"); }, false},
+        {"the camera moved",
+         [](FarmView& t) {
+             t.camera_->transform().setPosition({0.5f, 0, -40});
+         },
+         true},
+        {"a picture moved while the pointer moves",
+         [](FarmView& t) {
+             t.harness_.moveScreen({300, 200});
+             t.corn_->transform().setPosition({-2.5f, -0.8f, -1});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePace pace;
+        FarmView t;
+        t.buildScene();
+        SdlOffscreen view(W, H, t.pictures_);
+        ASSERT_TRUE(view.ok()) << view.error();
+        view.renderer().setPartial(true);
+        EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed));
+        FakePace::pass(1);  // nobody touched it for a second
+        t.harness_.frame();
+        EXPECT_FALSE(view.draw(t.harness_.scene(), Renderer::When::Changed)) << "nothing moved";
+        t.plot_->transform().setPosition({-3, -1.05f, 0});
+        t.harness_.frame();
+        EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed)) << "the pace is due";
+        FakePace::pass(0.001);
+        c.change(t);
+        t.harness_.frame();
+        EXPECT_EQ(view.draw(t.harness_.scene(), Renderer::When::Changed), c.atOnce)
+            << "just after a drawn frame";
+        if (!c.atOnce) {
+            FakePace::pass(0.02);
+            t.harness_.frame();
+            EXPECT_FALSE(view.draw(t.harness_.scene(), Renderer::When::Changed)) << "still before the pace";
+            FakePace::pass(0.04);
+            t.harness_.frame();
+            EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed)) << "the pace is due";
         }
-        EXPECT_EQ(differ, 0) << "step " << step;
+        SdlOffscreen whole(W, H, t.pictures_);
+        whole.draw(t.harness_.scene());
+        EXPECT_EQ(differingPixels(view.surface(), whole.surface()), 0)
+            << "what is shown is the scene as it stands";
+        t.harness_.release();
     }
 }
 

@@ -125,6 +125,44 @@ TEST(ScreenshotEmojiTest, EmojiComeInColourAndFallBackInsideText) {
     mixed.free();
 }
 
+// The outline an outlined title is drawn with at each size: thin at small sizes, so the stacked marks of
+// Vietnamese (ầ, ở) stay apart, and as asked from large sizes on. Each drawing is compared, pixel for pixel,
+// with the same title drawn with the outline expected.
+TEST(ScreenshotOutlineTest, OutlinesThinAtSmallSizesSoStackedMarksStayApart) {
+    auto drawn = [](int pixelSize, int outlinePx) {
+        SdlOffscreen view(600, 120);
+        view.painter().clear(Color{1, 1, 1, 1});
+        TextStyle st;
+        st.face = FontFace::Bold;
+        st.pixelSize = pixelSize;
+        st.color = Color{0.42f, 0.24f, 0.08f, 1};
+        st.outlineColor = Color{0.25f, 0.15f, 0.05f, 1};
+        st.outlinePx = outlinePx;
+        view.painter().drawText("Phần thưởng:", st, SDL_FRect{40, 10, 540, 100});
+        SDL_Surface* s = view.surface();
+        std::vector<Uint32> pixels;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            pixels.insert(pixels.end(), row, row + s->w);
+        }
+        SDL_UnlockSurface(s);
+        return pixels;
+    };
+    struct Case {
+        int pixelSize, asked, drawnWith;
+    };
+    for (const Case& c : {Case{19, 2, 1}, Case{24, 2, 1}, Case{29, 2, 1}, Case{33, 2, 1}, Case{40, 2, 2},
+                          Case{48, 2, 2}, Case{48, 1, 1}, Case{60, 3, 3}}) {
+        std::vector<Uint32> got = drawn(c.pixelSize, c.asked);
+        EXPECT_TRUE(got == drawn(c.pixelSize, c.drawnWith))
+            << c.pixelSize << " px asked for an outline of " << c.asked << " is not drawn with "
+            << c.drawnWith;
+        EXPECT_FALSE(got == drawn(c.pixelSize, 0)) << c.pixelSize << " px: no outline at all";
+    }
+}
+
 TEST(ScreenshotLayoutTest, WrapsByWordsAndKeepsLineBreaks) {
     SdlOffscreen view(200, 100);
     SdlPainter& p = view.painter();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/building/BuildingHarness.h"
 #include "game/building/MouseDownHangrao.h"
 #include "game/building/ObjIdMapPosInstance.h"
@@ -108,6 +109,57 @@ TEST_F(MoveObjTest, aBoughtObjectBlockedBeforeItStoodOnACellGoesBackToWhereItWas
     // The reserved cell 0 was never touched on its account.
     EXPECT_FALSE(h.cellAt(h.cellPos(h.hub().tfLuoi->child(0)->getComponent<MouseDownLuoi>()))->free());
     EXPECT_EQ(h.store().getString("luoinameobj0", "untouched"), "untouched");
+}
+
+TEST_F(MoveObjTest, quickTapsOnAFreeCellLeaveItFreeForTheNextBuilding) {
+    h.startAt(6, 1000);
+    lark::Vec2 at = h.cellPos(h.cellAt(spotA));
+    for (int i = 0; i < 3; ++i) {
+        h.tap(at);
+        h.tick(0.1f);
+    }
+    EXPECT_TRUE(h.cellAt(spotA)->free());
+    lark::GameObject* bench = h.place(2, "trangtri0", spotA);
+    ASSERT_NE(bench, nullptr);
+    EXPECT_TRUE(h.prefs().getObjLuoi(cellId(spotA))) << "the tapped cell takes the bench";
+    EXPECT_EQ(h.textsReading("There is no space"), 0);
+}
+
+// Whether a is drawn over b, by the drawing's own sort: layer, then order, then the nearer depth.
+bool drawnOver(const lark::SpriteRenderer* a, const lark::SpriteRenderer* b) {
+    if (a->sortingLayerRank() != b->sortingLayerRank()) return a->sortingLayerRank() > b->sortingLayerRank();
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+    return a->gameObject()->transform().position().z < b->gameObject()->transform().position().z;
+}
+
+std::vector<const lark::SpriteRenderer*> shownSprites(lark::GameObject* g) {
+    std::vector<const lark::SpriteRenderer*> out;
+    for (const lark::SpriteRenderer* r : g->getComponentsInChildren<lark::SpriteRenderer>())
+        if (r->enabled() && !r->picture.empty() && r->sortingLayerName == "Default") out.push_back(r);
+    return out;
+}
+
+TEST_F(MoveObjTest, aPlacedObjectAndTheFixedFarmAreDrawnByTheirHeight) {
+    h.startAt(12, 5000);
+    lark::GameObject* bench = h.place(2, "trangtri0", spotA);
+    ASSERT_NE(bench, nullptr);
+    float benchY = bench->transform().position().y;
+    int above = 0, below = 0;
+    for (const char* tag : {"nha", "nhakho", "pets", "odat", "odat2", "odat3", "odat-khoa", "rac"}) {
+        for (lark::GameObject* fixed : h.findAllWithTag(tag)) {
+            float y = fixed->transform().position().y;
+            if (std::abs(y - benchY) < 0.3f) continue;
+            bool higher = y > benchY;
+            (higher ? above : below)++;
+            for (const lark::SpriteRenderer* mine : shownSprites(bench))
+                for (const lark::SpriteRenderer* theirs : shownSprites(fixed))
+                    EXPECT_EQ(drawnOver(mine, theirs), higher)
+                        << fixed->name() << " (" << tag << ") at y " << y << ": the bench at y " << benchY
+                        << " must be drawn " << (higher ? "over it" : "under it");
+        }
+    }
+    EXPECT_GT(above, 5);
+    EXPECT_GT(below, 5);
 }
 
 TEST_F(MoveObjTest, aLongPressReleasedAfterSixTenthsShowsTheArrowButDoesNotMove) {

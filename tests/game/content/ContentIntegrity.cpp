@@ -699,9 +699,9 @@ private:
                                                    "Building",
                                                    "Complete the order with:",
                                                    "Congratulations on receiving:",
-                                                   "Congratulations to level up",
+                                                   "Congratulations on leveling up",
                                                    "Cooking house",
-                                                   "Cow brown barn",
+                                                   "Brown cow barn",
                                                    "Cowhouse",
                                                    "Craft house",
                                                    "Daily",
@@ -717,10 +717,10 @@ private:
                                                    "Decor Tree",
                                                    "Decoration",
                                                    "Delivery",
-                                                   "Do you want to exit game?",
+                                                   "Do you want to exit the game?",
                                                    "Dynamite",
                                                    "Exit game",
-                                                   "Expand cultivation land with:",
+                                                   "Expand cultivated land with:",
                                                    "Factory",
                                                    "Fence 1",
                                                    "Fence 2",
@@ -745,7 +745,7 @@ private:
                                                    "Lamppost 2",
                                                    "Level Up",
                                                    "Materials",
-                                                   "Mini flower-bed",
+                                                   "Mini flower bed",
                                                    "Mushroom",
                                                    "No material",
                                                    "No product",
@@ -756,7 +756,7 @@ private:
                                                    "Picnic meal",
                                                    "Pigsty",
                                                    "Poodle",
-                                                   "Productrs",
+                                                   "Products",
                                                    "Puppet",
                                                    "Receive",
                                                    "Received",
@@ -766,7 +766,7 @@ private:
                                                    "Road 2",
                                                    "Rottweiler",
                                                    "Secateurs",
-                                                   "Setting",
+                                                   "Settings",
                                                    "Sheephouse",
                                                    "Shovel",
                                                    "Sun loungers",
@@ -774,21 +774,21 @@ private:
                                                    "Telescope",
                                                    "Thank You!",
                                                    "Use diamonds to buy items?",
-                                                   "Want to watch video to receive gifts?",
-                                                   "Watering-can",
+                                                   "Want to watch a video to receive gifts?",
+                                                   "Watering can",
                                                    "Wells",
                                                    "Yes"};
         static const std::vector<std::pair<std::string, std::string>> fixed{
             {"Hello! My name is Anna, welcome to the Larkmeadow.",
              "Chào bạn! Tôi tên là Anna, chào mừng bạn đến với Larkmeadow."},
-            {"Do you want to exit game?", "Bạn muốn thoát trò chơi?"},
+            {"Do you want to exit the game?", "Bạn muốn thoát trò chơi?"},
             {"Use diamonds to buy items?", "Dùng kim cương để mua vật phẩm?"},
-            {"Want to watch video to receive gifts?", "Bạn muốn xem video nhận quà?"},
+            {"Want to watch a video to receive gifts?", "Bạn muốn xem video nhận quà?"},
             {"Open cultivated land with:", "Mở đất canh tác với:"},
             {"Complete the order with:", "Hoàn thành đơn hàng với:"},
             {"No product", "Không có sản phẩm"},
             {"No material", "Không có sản phẩm"},
-            {"Productrs", "Sản phẩm"},
+            {"Products", "Sản phẩm"},
             {"Materials", "Nông sản"},
             {"Daily", "Quà tặng"},
             {"Delivery", "Chuyển"},
@@ -799,24 +799,18 @@ private:
             {"Thank You!", "Cám ơn bạn!"}};
         // The backups list, its confirmation and the save notice.
         static const std::vector<std::string> backupKeys{
-            "Backups",
-            "Restore",
-            "Restore farm",
-            "Level",
-            "Daily copy",
-            "Before a restore",
-            "Before an import",
-            "Before a new farm",
-            "Copy kept aside",
-            "Damaged file",
-            "Cannot be read",
-            "Notice",
-            "No backups yet. A copy is made each day you play.",
+            "Backups", "Restore", "Restore farm", "Level", "Daily copy", "Before a restore",
+            "Before an import", "Before a new farm", "Copy kept aside", "Damaged file", "Cannot be read",
+            "Notice", "No backups yet. A copy is made each day you play.",
             "Restore the farm from this copy? Your current farm is kept as a backup first.",
             "This farm was saved by a newer version of Larkmeadow. It is only shown: nothing you do now will "
             "be "
             "saved.",
-            "The farm was restored from the backup. The farm it replaced is in the backups list."};
+            "The farm was restored from the backup. The farm it replaced is in the backups list.",
+            // The hint over an object held for moving.
+            "Hold and drag to move",
+            // Today's slot of the daily row.
+            "Claim"};
         std::set<std::string> want(keys.begin(), keys.end()), have;
         want.insert(backupKeys.begin(), backupKeys.end());
         for (const auto& l : c_.labels) {
@@ -962,6 +956,7 @@ std::vector<std::string> keyCollisions(const GameContent& c) {
     for (int o = 0; o < 6; ++o) {
         keys.add("order" + num(o), "line count of order " + num(o));
         keys.add("order_exp" + num(o), "experience of order " + num(o));
+        keys.add("order_giver" + num(o), "giver of order " + num(o));
         for (int j = 1; j <= 5; ++j) {
             keys.add("order_idvp" + num(o) + num(j), "item of order " + num(o) + " line " + num(j));
             keys.add("order_soluong" + num(o) + num(j), "quantity of order " + num(o) + " line " + num(j));

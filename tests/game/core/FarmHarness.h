@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
+#include "engine/render/PictureLibrary.h"
 #include "engine/store/MemoryStore.h"
 #include "game/core/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
@@ -10,6 +12,17 @@
 #include "support/Harness.h"
 
 namespace lm::test {
+
+// The game's own pictures, loaded once, for checks of what a frame draws.
+inline const lark::PictureLibrary& gamePictures() {
+    static lark::PictureLibrary* lib = [] {
+        static std::ostringstream log;
+        auto* l = new lark::PictureLibrary(log);
+        l->loadFile(std::string(LARK_CONTENT_DIR) + "/pictures.json");
+        return l;
+    }();
+    return *lib;
+}
 
 // The headless harness with the farm scene built from the real content.
 class FarmHarness : public lark::Harness {

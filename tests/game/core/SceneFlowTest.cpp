@@ -10,6 +10,7 @@
 #include "engine/store/TempDir.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/MenuLinks.h"
 #include "game/core/Until.h"
 #include "game/scenes/GameScenes.h"
 #include "support/Harness.h"
@@ -106,15 +107,48 @@ TEST_F(SceneFlow, playSendsTheEventHidesTheBannerAndLoadsTheFarm) {
     EXPECT_EQ(net->calls.back(), "destroyBanner") << "the farm takes the banner away at its start";
 }
 
-TEST_F(SceneFlow, theThreeLinksOpenTheirFixedAddresses) {
+// No store page exists yet: the two store links are not offered, and the privacy text is read in the game,
+// in the player's language, without anything being opened outside it.
+TEST_F(SceneFlow, withoutStorePagesOnlyPrivacyIsOfferedAndItReadsInsideTheGame) {
+    struct Case {
+        const char* lang;
+        const char* title;
+        const char* saysLocal;  // words of the text that say nothing leaves the computer
+    };
+    for (const Case& c : {Case{"en", "Privacy", "never leaves your computer"},
+                          Case{"vi", "Quyền riêng tư", "không bao giờ rời khỏi máy"}}) {
+        h.engine().clock().setLanguageOverride(c.lang);
+        menu();
+        EXPECT_FALSE(shown("CanvasMenu/Mianpanel/btnMoregames")) << c.lang;
+        EXPECT_FALSE(shown("CanvasMenu/Mianpanel/btnRate")) << c.lang;
+        ASSERT_TRUE(shown("CanvasMenu/Mianpanel/btnPrivacy")) << c.lang;
+        h.tap("CanvasMenu/Mianpanel/btnPrivacy");
+        h.frame();
+        EXPECT_TRUE(opened->opened.empty()) << c.lang << ": " << opened->opened.front();
+        ASSERT_TRUE(shown("CanvasMenu/Privacypanel")) << c.lang;
+        EXPECT_FALSE(shown("CanvasMenu/Mianpanel")) << c.lang;
+        EXPECT_EQ(h.textOf("CanvasMenu/Privacypanel/title"), c.title);
+        std::string words = h.textOf("CanvasMenu/Privacypanel/txtPrivacy");
+        EXPECT_NE(words.find(c.saysLocal), std::string::npos) << c.lang << ": " << words;
+        EXPECT_NE(words.find("analytics.log"), std::string::npos) << c.lang << ": " << words;
+        h.tap("CanvasMenu/Privacypanel/btnClose");
+        h.frame();
+        EXPECT_FALSE(shown("CanvasMenu/Privacypanel")) << c.lang;
+        EXPECT_TRUE(shown("CanvasMenu/Mianpanel")) << c.lang;
+    }
+}
+
+// Once the game has its store pages, their buttons come back and open them.
+TEST_F(SceneFlow, aStoreLinkWithAnAddressIsOfferedAndOpensIt) {
+    MenuLinks::moreGames = "https://example.org/games";
+    MenuLinks::rateUs = "https://example.org/rate";
     menu();
     h.tap("CanvasMenu/Mianpanel/btnMoregames");
-    h.tap("CanvasMenu/Mianpanel/btnPrivacy");
     h.tap("CanvasMenu/Mianpanel/btnRate");
-    ASSERT_EQ(opened->opened.size(), 3u);
-    EXPECT_EQ(opened->opened[0], "https://larkmeadow.org/games");
-    EXPECT_EQ(opened->opened[1], "https://larkmeadow.org/privacy");
-    EXPECT_EQ(opened->opened[2], "https://larkmeadow.org/rate");
+    MenuLinks::moreGames.clear();
+    MenuLinks::rateUs.clear();
+    EXPECT_EQ(opened->opened,
+              (std::vector<std::string>{"https://example.org/games", "https://example.org/rate"}));
 }
 
 TEST_F(SceneFlow, exitAsksAndQuitsOnYesOrComesBackOnNo) {

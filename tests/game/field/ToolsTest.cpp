@@ -99,6 +99,25 @@ TEST_F(ToolsTest, sickleHarvestsEveryRipePlotItPassesOneUnitEach) {
     EXPECT_EQ(h.prefs().getExp(), exp + 3);
 }
 
+TEST_F(ToolsTest, theSicklePopupClosesOnceItsOnlyToolIsTakenOut) {
+    start(10, 100);
+    ripeOn({0, 1}, 1);
+    h.tapPlot(plot(0));
+    ASSERT_EQ(h.count("objLuoiliem"), 1);
+    // The sickle taken out and let go on bare ground: the card has nothing left to offer.
+    lark::GameObject* btn = h.hub().dialogTime->find("panel/btnTool");
+    ASSERT_NE(btn, nullptr);
+    lark::Vec2 from = h.worldAt(btn);
+    h.drag({from, from + lark::Vec2{0.3f, 0.8f}, from + lark::Vec2{1.5f, 2.5f}}, 0.6f);
+    h.tick(0.1f);
+    EXPECT_EQ(plot(0)->ttodat, "thuhoach");
+    EXPECT_EQ(h.count("objLuoiliem"), 0) << "an empty card is not left until it times out";
+    EXPECT_FALSE(h.hub().dialogTime);
+    // The next tap opens a fresh one as before.
+    h.tapPlot(plot(1));
+    EXPECT_EQ(h.count("objLuoiliem"), 1);
+}
+
 TEST_F(ToolsTest, sickleLeavesGrowingAndEmptyPlotsAlone) {
     start(10, 100);
     ripeOn({0}, 1);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/livestock/ChuongController.h"
 #include "game/livestock/LivestockHarness.h"
 #include "game/livestock/MouseDownConvat.h"
@@ -28,6 +32,108 @@ protected:
         h.tick(0.1f);
     }
 };
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool holds(const Box& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+};
+std::string show(const Box& b) {
+    return "[" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " .. " + std::to_string(b.x1) + ", " +
+           std::to_string(b.y1) + "]";
+}
+Box drawnBox(const lark::SpriteRenderer& r) {
+    lark::Vec2 c = r.boundsCenter(), s = r.boundsSize();
+    return {c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2};
+}
+// Where a sprite puts paint, by the game's pictures: a composite's layers, not its whole frame.
+Box inkBox(const lark::SpriteRenderer& r, const lark::PictureLibrary& pictures) {
+    const lark::Picture* p = pictures.find(r.picture);
+    if (!p) return drawnBox(r);
+    lark::Vec2 c = r.boundsCenter();
+    lark::Vec3 scale = r.transform().lossyScale();
+    lark::Vec2 size = r.size ? *r.size : p->size;
+    float kx = std::abs(size.x * scale.x) / p->size.x, ky = std::abs(size.y * scale.y) / p->size.y;
+    Box ink{-p->size.x / 2, -p->size.y / 2, p->size.x / 2, p->size.y / 2};
+    if (!p->layers.empty()) ink = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (const lark::PictureLayer& l : p->layers) {
+        if (!l.picture) continue;
+        lark::Vec2 half{l.picture->size.x * l.scale.x / 2, l.picture->size.y * l.scale.y / 2};
+        ink = {std::min(ink.x0, l.offset.x - half.x), std::min(ink.y0, l.offset.y - half.y),
+               std::max(ink.x1, l.offset.x + half.x), std::max(ink.y1, l.offset.y + half.y)};
+    }
+    return {c.x + ink.x0 * kx, c.y + ink.y0 * ky, c.x + ink.x1 * kx, c.y + ink.y1 * ky};
+}
+// Inside the fence: within the yard's outline, above the front rail (the yard's lowest wide bar).
+Box fenceOf(const lark::SpriteRenderer& pen, const lark::Picture& picture) {
+    Box drawn = drawnBox(pen);
+    lark::Vec2 c = pen.boundsCenter();
+    float kx = (drawn.x1 - drawn.x0) / picture.size.x, ky = (drawn.y1 - drawn.y0) / picture.size.y;
+    std::vector<lark::PictureLayer> layers;
+    for (const lark::PictureLayer& l : picture.layers) {
+        if (l.picture && l.picture->kind == lark::PictureKind::Composite)
+            for (lark::PictureLayer inner : l.picture->layers) {
+                inner.offset = inner.offset + l.offset;
+                layers.push_back(inner);
+            }
+        else
+            layers.push_back(l);
+    }
+    const lark::PictureLayer& yard = layers.front();
+    Box fence{yard.offset.x - yard.picture->size.x / 2, yard.offset.y - yard.picture->size.y / 2,
+              yard.offset.x + yard.picture->size.x / 2, yard.offset.y + yard.picture->size.y / 2};
+    float rail = fence.y0;
+    for (const lark::PictureLayer& l : layers)
+        if (l.picture && l.picture->size.x > 0.9f * yard.picture->size.x && l.picture->size.y < 0.2f)
+            rail = std::max(rail, l.offset.y + l.picture->size.y / 2);
+    fence.y0 = rail;
+    return {c.x + fence.x0 * kx, c.y + fence.y0 * ky, c.x + fence.x1 * kx, c.y + fence.y1 * ky};
+}
+
+// Every kind of pen keeps each of its animals, and their troughs, inside its fence, and shows no animal
+// but its own.
+TEST_F(PenTest, EveryAnimalStandsInsideItsPensFence) {
+    const GameContent& c = *sharedContent(GameOptions{}.contentDir).content;
+    const lark::PictureLibrary& pictures = gamePictures();
+    int kinds = 0, cell = 60;
+    for (const ShopEntry& e : c.nhaEntries) {
+        if (e.tag != "chuong") continue;
+        ++kinds;
+        ChuongController* pen = h.pen(e.obj, cell++, {1.6f + 0.37f * kinds, 0.8f});
+        ASSERT_NE(pen, nullptr) << e.obj;
+        h.tick(0.5f);
+        auto* yard = pen->gameObject()->getComponent<lark::SpriteRenderer>();
+        const lark::Picture* picture = pictures.find(yard->picture);
+        ASSERT_TRUE(picture && picture->kind == lark::PictureKind::Composite)
+            << e.obj << " " << yard->picture;
+        Box fence = fenceOf(*yard, *picture);
+        ASSERT_FALSE(pen->convat.empty()) << e.obj;
+        for (const lark::Handle<MouseDownConvat>& a : pen->convat) {
+            auto* body = a->gameObject()->getComponent<lark::SpriteRenderer>();
+            std::string painted = pictures.find(body->picture) ? pictures.find(body->picture)->glyphs : "";
+            EXPECT_TRUE(fence.holds(inkBox(*body, pictures)))
+                << e.obj << " animal " << a->idConvat << " " << show(inkBox(*body, pictures))
+                << " outside the fence " << show(fence);
+            lark::GameObject* trough = a->gameObject()->find("spThucan");
+            ASSERT_NE(trough, nullptr);
+            auto* t = trough->getComponent<lark::SpriteRenderer>();
+            EXPECT_TRUE(fence.holds(inkBox(*t, pictures)))
+                << e.obj << " trough " << a->idConvat << " " << show(inkBox(*t, pictures))
+                << " outside the fence " << show(fence);
+            // No extra animal painted into the yard.
+            std::vector<const lark::Picture*> todo{picture};
+            while (!todo.empty()) {
+                const lark::Picture* p = todo.back();
+                todo.pop_back();
+                EXPECT_TRUE(painted.empty() || p->glyphs != painted) << e.obj << " paints a " << painted;
+                for (const lark::PictureLayer& l : p->layers)
+                    if (l.picture) todo.push_back(l.picture);
+            }
+        }
+        lark::destroy(pen->gameObject());
+        h.tick(0.1f);
+    }
+    EXPECT_EQ(kinds, static_cast<int>(c.pens.size()));
+}
 
 TEST_F(PenTest, OneTapOnThePenCollectsEveryWaitingProductAFifthOfASecondApart) {
     for (int n = 0; n < 3; ++n) h.fed(40, n, -1);

@@ -14,7 +14,7 @@ namespace {
 TEST(MovedPen, ItsAnimalsGoOnProducingWithoutARestart) {
     BuildingHarness h;
     h.startAt(30, 20000, 100);
-    const lark::Vec2 spot{-2.2f, -2.7f};
+    const lark::Vec2 spot{4.4f, 0.0f};
     lark::GameObject* cows = h.place(0, "4.chuongbo", spot);
     ASSERT_NE(cows, nullptr);
     auto* pen = cows->getComponent<ChuongController>();
@@ -28,7 +28,7 @@ TEST(MovedPen, ItsAnimalsGoOnProducingWithoutARestart) {
     int product = h.stock(cow->idSP);
 
     h.enterMove(cows);
-    h.dragTo(cows, h.cellPos(h.cellAt(spot + lark::Vec2{0, 1.8f})));
+    h.dragTo(cows, h.cellPos(h.cellAt(spot + lark::Vec2{0, 2.7f})));
     h.confirm();
     ASSERT_TRUE(cow->gameObject()->activeInHierarchy());
     h.engine().clock().advance(90);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Until.h"
 #include "game/field/FieldHarness.h"
 #include "game/progression/DialogDaily.h"
@@ -59,6 +60,43 @@ TEST(Daily, theFirstDayOffersSlotZeroOnlyAndPaysItsCoins) {
     EXPECT_FALSE(f.daily()->activeSelf());
     EXPECT_EQ(f.next(), 1);
     EXPECT_EQ(f.h.storedInt("daygame32026"), 10);
+}
+
+// Today's slot reads "Claim" and pulses; the others neither, in both languages, as the row moves on.
+TEST(Daily, todaysSlotShowsItIsTheOneToTap) {
+    for (const char* lang : {"en", "vi"}) {
+        DailyFarm f;
+        f.h.engine().clock().setLanguageOverride(lang);
+        const std::string claim = std::string(lang) == "en" ? "Claim" : "Nhận";
+        for (const char* day : {"2026-03-10T09:00:00", "2026-03-11T09:00:00"}) {
+            ASSERT_TRUE(f.startOn(day)) << lang << " " << day;
+            int today = f.next();
+            for (int i = 0; i < 7; ++i) {
+                lark::GameObject* slot = f.h.find("btnDaily" + std::to_string(i));
+                ASSERT_NE(slot, nullptr);
+                int says = 0;
+                for (lark::Text* t : slot->getComponentsInChildren<lark::Text>())
+                    says += t->text == claim ? 1 : 0;
+                EXPECT_EQ(says, i == today ? 1 : 0) << lang << " " << day << " slot " << i;
+                float smallest = 10, largest = 0;
+                for (int k = 0; k < 12; ++k) {
+                    f.h.tick(0.1f);
+                    float scale = slot->transform().localScale().x;
+                    smallest = std::min(smallest, scale);
+                    largest = std::max(largest, scale);
+                }
+                EXPECT_EQ(largest - smallest > 0.02f, i == today)
+                    << lang << " " << day << " slot " << i << " scale " << smallest << ".." << largest;
+            }
+            // The badge itself takes the tap too.
+            int before = f.next();
+            lark::GameObject* slot = f.h.find("btnDaily" + std::to_string(today));
+            ASSERT_NE(slot, nullptr);
+            f.h.tap(slot->find("claim"));
+            f.h.tick(0.7f);
+            EXPECT_EQ(f.next(), before + 1) << lang << " " << day << ": tapping Claim claimed nothing";
+        }
+    }
 }
 
 TEST(Daily, aClaimIsOfferedOncePerCalendarDay) {

@@ -227,13 +227,74 @@ TEST_F(OrderBoardTest, theCircusNeverGivesAnOrder) {
     start(8);
     go();
     std::set<int> seen;
-    for (int read = 0; read < 200; ++read)
+    for (int read = 0; read < 200; ++read) {
+        h.rules().newListOrder();
         for (const ListOrder& o : h.rules().getListOrder()) {
             ASSERT_NE(o.nameOrderE, "Circus");
             ASSERT_NE(o.nameOrderV, "Rạp xiếc");
             seen.insert(o.idNameOrder);
         }
+    }
     EXPECT_EQ(seen.size(), 21u);
+}
+
+// The giver each slip shows in the detail, as the player reads it by tapping through the slips.
+std::vector<std::string> giversShown(TradeHarness& h) {
+    std::vector<std::string> out;
+    h.openBoard();
+    for (int o = 0; o < OrderController::buttonCount; ++o) {
+        h.tap(h.board().arBtnOrder[o].get());
+        h.tick(0.1f);
+        out.push_back(h.board().txtNameOrder->text);
+    }
+    h.tap(h.hub().dialog[2]->find("panel/btnClose"));
+    h.tick(0.7f);
+    return out;
+}
+
+TEST_F(OrderBoardTest, anOrdersGiverStaysWithItUntilItIsDelivered) {
+    start(8, 100);
+    // Orders written before givers were kept: each gets one at the first read and keeps it.
+    h.setOrder(2, {{0, 2}}, 15);
+    h.setStock(0, 5);
+    go();
+    std::vector<std::string> first = giversShown(h);
+    EXPECT_EQ(giversShown(h), first) << "between two openings";
+    for (int i = 0; i < 5; ++i) h.board().checkOrder();
+    EXPECT_EQ(giversShown(h), first) << "after the board was rebuilt";
+    h.restart();
+    EXPECT_EQ(giversShown(h), first) << "after a restart";
+    h.openBoard();
+    h.tap(h.board().arBtnOrder[2].get());
+    h.tick(0.1f);
+    h.tap("btnSend");
+    h.tick(2.0f);
+    std::vector<std::string> after = giversShown(h);
+    for (int o = 0; o < OrderController::buttonCount; ++o)
+        if (o != 2) EXPECT_EQ(after[o], first[o]) << "order " << o << " lost its giver to another's delivery";
+}
+
+TEST_F(OrderBoardTest, theChosenSlipIsMarkedAndOnlyIt) {
+    start(8);
+    h.setOrder(3, {{0, 1}});
+    h.setStock(0, 1);
+    go();
+    auto marked = [&] {
+        std::vector<int> out;
+        for (int o = 0; o < OrderController::buttonCount; ++o) {
+            lark::GameObject* ring = h.board().arBtnOrder[o]->find("selected");
+            if (ring && ring->activeInHierarchy()) out.push_back(o);
+        }
+        return out;
+    };
+    h.openBoard();
+    EXPECT_EQ(marked(), std::vector<int>{3}) << "the ready order chosen by itself";
+    for (int o : {5, 0, 3}) {
+        h.tap(h.board().arBtnOrder[o].get());
+        h.tick(0.1f);
+        EXPECT_EQ(h.board().idBtnClick, o);
+        EXPECT_EQ(marked(), std::vector<int>{o});
+    }
 }
 
 TEST_F(OrderBoardTest, onlyTheFirstLevelOrdersAreVisibleAndOnlyTheyCallForTheReminder) {

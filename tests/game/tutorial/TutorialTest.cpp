@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlOffscreen.h"
+#include "engine/ui/Image.h"
 #include "game/building/BuildingHarness.h"
 #include "game/core/Until.h"
 #include "game/field/FieldHarness.h"
@@ -63,6 +67,29 @@ protected:
     }
 };
 
+// The picture of the mentor the dialog shows now.
+std::string mentorFace(lark::GameObject* dialog) {
+    std::string face;
+    for (int i = 0; i < 2 && dialog && i < dialog->childCount(); ++i)
+        if (dialog->child(i)->activeSelf()) face = dialog->child(i)->getComponent<lark::Image>()->picture;
+    return face;
+}
+
+TEST_F(Tutorial, theMentorKeepsOneFaceThroughEveryLine) {
+    firstRun();
+    h.tick(1.0f);
+    std::string first = mentorFace(h.hub().dialogNVHD.get());
+    ASSERT_FALSE(first.empty());
+    // Each showing draws one of the two places again; whichever it draws, it is the same mentor.
+    for (int i = 0; i < 12; ++i) {
+        h.hub().dialogNVHD->setActive(false);
+        h.frame();
+        h.hub().showNVHD0();
+        h.tick(0.6f);
+        EXPECT_EQ(mentorFace(h.hub().dialogNVHD.get()), first) << "showing " << i;
+    }
+}
+
 TEST_F(Tutorial, theMentorGreetsAndEachTapMovesTheConversationOn) {
     firstRun();
     h.tick(1.0f);
@@ -82,6 +109,57 @@ TEST_F(Tutorial, theMentorGreetsAndEachTapMovesTheConversationOn) {
     EXPECT_EQ(step(), 1);
     EXPECT_EQ(chat(), 4);
     EXPECT_TRUE(handAt(plot(0)->gameObject()));
+}
+
+TEST_F(Tutorial, theSickleHandIsDrawnOverItsPopupAndShowsTheDragAcrossThePlots) {
+    lark::Screen::setSize(1280, 800);
+    lark::SdlOffscreen view{1280, 800, test::gamePictures()};
+    ASSERT_TRUE(view.ok()) << view.error();
+    firstRun();
+    greet();
+    h.tapPlot(plot(0));
+    h.tick(0.6f);
+    lark::GameObject* popup = h.hub().dialogTime.get();
+    ASSERT_NE(popup, nullptr);
+    lark::GameObject* tool = popup->find("panel/btnTool");
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(hand(), nullptr);
+    std::vector<lark::SpriteRenderer*> pictures = hand()->getComponentsInChildren<lark::SpriteRenderer>();
+    ASSERT_EQ(pictures.size(), 1u);
+    lark::GameObject* picture = pictures[0]->gameObject();
+
+    // Drawn after the popup's sickle, so it is seen over it.
+    auto drawnAt = [&](const std::string& name) {
+        std::vector<lark::Renderer::Command> steps = view.renderer().steps(h.scene());
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (steps[i].picture && steps[i].picture->name == name) return static_cast<int>(i);
+        return -1;
+    };
+    int sickle = drawnAt("tool.sickle"), handStep = drawnAt("hud.handDown");
+    ASSERT_GE(sickle, 0);
+    ASSERT_GE(handStep, 0);
+    EXPECT_GT(handStep, sickle) << "the hand is drawn under the sickle popup";
+
+    // Over a few seconds the hand goes from the sickle to each ripe plot and back again.
+    lark::Vec2 from = h.worldAt(tool);
+    std::vector<lark::Vec2> stops{from};
+    for (int id : {0, 1, 2}) stops.push_back(h.at(plot(id)));
+    std::vector<float> nearest(stops.size(), 1e9f);
+    // The hand's fingertip is a little left of its picture's centre, under it; it bobs by a quarter unit.
+    const lark::Vec2 tipFromCentre{-0.1f, -0.55f};
+    std::vector<lark::Vec2> seen;
+    for (int i = 0; i < 60; ++i) {
+        h.tick(0.05f);
+        lark::Vec3 c = picture->transform().position();
+        lark::Vec2 tip = lark::Vec2{c.x, c.y} + tipFromCentre;
+        seen.push_back(tip);
+        for (std::size_t k = 0; k < stops.size(); ++k)
+            nearest[k] = std::min(nearest[k], std::hypot(tip.x - stops[k].x, tip.y - stops[k].y));
+    }
+    for (std::size_t k = 0; k < stops.size(); ++k)
+        EXPECT_LT(nearest[k], 0.3f) << (k == 0 ? "the sickle" : "plot " + std::to_string(k - 1))
+                                    << " is never pointed at; nearest " << nearest[k];
+    EXPECT_NE(seen.front(), seen[seen.size() / 2]) << "the hand stands still";
 }
 
 TEST_F(Tutorial, aSecondTapWhileTheFirstIsHandledIsIgnored) {
@@ -232,7 +310,7 @@ TEST_F(Tutorial, aNewPlayerPlaysItThroughFromTheHarvestToTheBalloon) {
     h.tick(1.2f);
     // The chicken pen.
     ASSERT_TRUE(mentorShown());
-    EXPECT_EQ(mentorSays(), "Very well, keep building the chicken coop");
+    EXPECT_EQ(mentorSays(), "Very well, keep building: now the henhouse");
     tapMentor();
     h.tick(1.2f);
     // Blocked meanwhile: the display's settings button only says why.

@@ -278,7 +278,8 @@ TEST_F(Dialogs, shopButtonStillOpensTheShopAtItsTutorialSteps) {
         control->dialog = shop;
         farm.tap("btnShop");
         EXPECT_EQ(shop->activeSelf(), step != 4) << step;
-        EXPECT_NE(farm.find("objText"), nullptr) << step;
+        // Refused, it says why; opened for the tutorial, nothing is printed over it.
+        EXPECT_EQ(farm.find("objText") != nullptr, step == 4) << step;
     }
 }
 
@@ -348,7 +349,7 @@ TEST_F(Dialogs, labelsSpeakVietnameseOnAVietnameseSystem) {
     lark::GameObject* exit = farm.hub().dialog[10].get();
     EXPECT_EQ(exit->find("panel/question")->getComponent<lark::Text>()->text, "Bạn muốn thoát trò chơi?");
     farm.hub()._showDialog(settings);
-    EXPECT_NE(farm.hub().dialog[settings]->find("panel/title")->getComponent<lark::Text>()->text, "Setting");
+    EXPECT_NE(farm.hub().dialog[settings]->find("panel/title")->getComponent<lark::Text>()->text, "Settings");
 }
 
 }  // namespace

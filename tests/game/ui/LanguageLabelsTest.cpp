@@ -58,7 +58,7 @@ TEST(LanguageLabels, onlyAnExactKeyIsTranslated) {
     const std::pair<const char*, const char*> cases[] = {{"Day 1", "Ngày 1"},
                                                          {"day 1", "day 1"},
                                                          {"Day 1 ", "Day 1 "},
-                                                         {"Productrs", "Sản phẩm"},
+                                                         {"Products", "Sản phẩm"},
                                                          {"No material", "Không có sản phẩm"}};
     for (const auto& [text, shown] : cases) {
         lark::GameObject* g = nullptr;

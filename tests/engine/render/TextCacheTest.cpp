@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/render/SdlOffscreen.h"
+#include "engine/render/SdlPainter.h"
+
+namespace lark {
+namespace {
+
+std::vector<Uint32> pixelsOf(SDL_Surface* s) {
+    std::vector<Uint32> out;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        out.insert(out.end(), row, row + s->w);
+    }
+    SDL_UnlockSurface(s);
+    return out;
+}
+
+// A clock on screen makes a new text picture every second and never shows one again: the pictures of
+// text lines stay within their bounds in count and bytes, and a line dropped is made again just as it was.
+TEST(TextPictureCache, StaysWithinItsBoundsAndRemakesWhatItDropped) {
+    SdlOffscreen view(320, 80);
+    ASSERT_TRUE(view.ok()) << view.error();
+    SdlPainter& painter = view.painter();
+    TextStyle style;
+    style.pixelSize = 28;
+    style.outlinePx = 2;
+    style.outlineColor = {0, 0, 0, 1};
+    const SDL_FRect box{0, 0, 320, 80};
+    auto shown = [&](const std::string& text) {
+        painter.clear({0.2f, 0.5f, 0.3f, 1});
+        painter.drawText(text, style, box, 1);
+        painter.endFrame();
+        return pixelsOf(view.surface());
+    };
+    const std::vector<Uint32> first = shown("12:34:56");
+
+    std::size_t most = 0, mostBytes = 0;
+    for (int second = 0; second < 2 * static_cast<int>(SdlPainter::textCacheEntries); ++second) {
+        painter.drawText(std::to_string(second / 3600) + ":" + std::to_string(second / 60 % 60) + ":" +
+                             std::to_string(second % 60) + "." + std::to_string(second),
+                         style, box, 1);
+        painter.endFrame();
+        most = std::max(most, painter.cachedTextPictures());
+        mostBytes = std::max(mostBytes, painter.cachedTextBytes());
+    }
+    EXPECT_LE(most, SdlPainter::textCacheEntries);
+    EXPECT_LE(mostBytes, SdlPainter::textCacheBytes);
+    EXPECT_LE(painter.cachedTextures(), SdlPainter::textCacheEntries);
+    EXPECT_LE(painter.cachedBytes(), SdlPainter::textCacheBytes);
+    EXPECT_TRUE(shown("12:34:56") == first) << "the line made again differs from the first";
+}
+
+// Laid-out texts are remembered: the same words in another box, size, face or wrapping are laid out for
+// that one, as a painter that never saw them would.
+TEST(TextPictureCache, ALaidOutTextIsRememberedOnlyForItsOwnBoxAndStyle) {
+    const std::string words = "Harvest the wheat before the rain comes";
+    TextStyle base;
+    base.pixelSize = 24;
+    struct Case {
+        const char* what;
+        TextStyle style;
+        SDL_FRect box;
+    };
+    TextStyle bigger = base, bold = base, single = base, spaced = base;
+    bigger.pixelSize = 30;
+    bold.face = FontFace::Bold;
+    single.wrap = false;
+    spaced.lineSpacing = 1.5f;
+    const Case cases[] = {
+        {"narrower box", base, {0, 0, 150, 160}},     {"shorter box", base, {0, 0, 300, 30}},
+        {"bigger letters", bigger, {0, 0, 300, 160}}, {"bold", bold, {0, 0, 300, 160}},
+        {"no wrapping", single, {0, 0, 300, 160}},    {"line spacing", spaced, {0, 0, 300, 160}},
+    };
+    auto drawn = [&](SdlOffscreen& view, const TextStyle& style, const SDL_FRect& box) {
+        view.painter().clear({1, 1, 1, 1});
+        view.painter().drawText(words, style, box, 1);
+        view.painter().endFrame();
+        return pixelsOf(view.surface());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlOffscreen seen(320, 160), fresh(320, 160);
+        ASSERT_TRUE(seen.ok() && fresh.ok());
+        drawn(seen, base, {0, 0, 300, 160});
+        EXPECT_TRUE(drawn(seen, c.style, c.box) == drawn(fresh, c.style, c.box));
+    }
+}
+
+}  // namespace
+}  // namespace lark
