@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/ExpTable.h"
+#include "game/core/PopupParts.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/OdatControll.h"
@@ -47,8 +48,8 @@ void setPicture(lark::GameObject* obj, const std::string& picture) {
 }
 
 // A message pop-up follows the zoom, may stand above the interface, and goes after 2 s.
-void settlePopup(lark::GameObject* obj, bool checkCanvas) {
-    if (lark::GameObject* canvasObj = childAt(obj, 0)) {
+void settlePopup(lark::GameObject* obj, const MessageParts* parts, bool checkCanvas) {
+    if (lark::GameObject* canvasObj = parts ? parts->canvas.get() : nullptr) {
         lark::Vec3 s = canvasObj->transform().localScale();
         float k = Until::getSize();
         canvasObj->transform().setLocalScale({s.x * k, s.y * k, s.z});
@@ -309,10 +310,9 @@ void GameManagerControll::showObjText(lark::Vec3 pos, const std::string& txt, bo
     if (!objText) return;
     lark::GameObject* obj = lark::instantiate(objText, {pos.x, pos.y, 0});
     if (!obj) return;
-    lark::GameObject* canvasObj = childAt(obj, 0);
-    if (auto* text = childAt(canvasObj, 0) ? childAt(canvasObj, 0)->getComponent<lark::Text>() : nullptr)
-        text->setText(txt);
-    settlePopup(obj, checkCanvas);
+    auto* parts = obj->getComponent<MessageParts>();
+    if (parts && parts->text) parts->text->setText(txt);
+    settlePopup(obj, parts, checkCanvas);
 }
 
 void GameManagerControll::showObjAddCGD(lark::Vec3 pos, int cgd, const std::string& coint_gem_diamod,
@@ -320,13 +320,11 @@ void GameManagerControll::showObjAddCGD(lark::Vec3 pos, int cgd, const std::stri
     if (!objAddCGD) return;
     lark::GameObject* obj = lark::instantiate(objAddCGD, {pos.x, pos.y, 0});
     if (!obj) return;
-    lark::GameObject* canvasObj = childAt(obj, 0);
-    lark::GameObject* icon = childAt(canvasObj, 0);
-    if (lark::GameObject* label = childAt(icon, 0))
-        if (auto* text = label->getComponent<lark::Text>()) text->setText("+ " + std::to_string(cgd));
+    auto* parts = obj->getComponent<MessageParts>();
+    if (parts && parts->text) parts->text->setText("+ " + std::to_string(cgd));
     int which = coint_gem_diamod == "gem" ? 1 : (coint_gem_diamod == "diamod" ? 2 : 0);
-    setPicture(icon, spCGD[which]);
-    settlePopup(obj, checkCanvas);
+    if (parts) setPicture(parts->icon.get(), spCGD[which]);
+    settlePopup(obj, parts, checkCanvas);
 }
 
 bool GameManagerControll::randomVatpham() {
@@ -345,9 +343,12 @@ void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, cons
     lark::Vec3 at = obj->transform().position();
     lark::GameObject* popup = lark::instantiate(objThuhoach, at);
     if (!popup) return;
-    lark::GameObject* main = childAt(popup, 0);
-    lark::GameObject* second = childAt(popup, 1);
-    lark::GameObject* bonus = childAt(popup, 2);
+    auto* parts = popup->getComponent<HarvestPopupParts>();
+    lark::GameObject* main = parts ? parts->main.get() : nullptr;
+    lark::GameObject* second = parts ? parts->exp.get() : nullptr;
+    lark::GameObject* bonus = parts ? parts->bonus.get() : nullptr;
+    lark::GameObject* mainPicture = parts ? parts->mainPicture.get() : nullptr;
+    lark::GameObject* bonusPicture = parts ? parts->bonusPicture.get() : nullptr;
     auto show = [](lark::GameObject* g, bool on) {
         if (g) g->setActive(on);
     };
@@ -357,34 +358,34 @@ void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, cons
         lark::destroy(popup, 5);
     } else if (nameObj == "vatphamcv") {
         show(main, true);
-        if (const NongSan* it = item(idsp)) setPicture(childAt(main, 0), it->hinhanh);
-        if (lark::GameObject* pic = childAt(main, 0))
+        if (const NongSan* it = item(idsp)) setPicture(mainPicture, it->hinhanh);
+        if (lark::GameObject* pic = mainPicture)
             if (auto* sprite = pic->getComponent<lark::SpriteRenderer>()) sprite->sortingLayerName = "Canvas";
         show(second, false);
         show(bonus, false);
         lark::destroy(popup, 5);
     } else if (nameObj == "momap") {
         show(main, true);
-        if (const NongSan* it = item(idThuocno)) setPicture(childAt(main, 0), it->hinhanh);
+        if (const NongSan* it = item(idThuocno)) setPicture(mainPicture, it->hinhanh);
         show(second, false);
         show(bonus, true);
-        if (const NongSan* it = item(idCua)) setPicture(childAt(bonus, 0), it->hinhanh);
+        if (const NongSan* it = item(idCua)) setPicture(bonusPicture, it->hinhanh);
         lark::destroy(popup, 5);
     } else if (nameObj == "caytrong" || nameObj == "nhamay") {
         // A harvested plot shows its own crop, whatever id the caller passed.
         int shown = nameObj == "caytrong" && objOdatclick ? objOdatclick->idCay : idsp;
-        if (const NongSan* it = item(shown)) setPicture(childAt(main, 0), it->iconMake);
+        if (const NongSan* it = item(shown)) setPicture(mainPicture, it->iconMake);
         lark::destroy(popup, 5);
         withBonus = true;
     } else if (nameObj == "convat") {
-        if (mouseDownConvat) setPicture(childAt(main, 0), mouseDownConvat->sanpham);
+        if (mouseDownConvat) setPicture(mainPicture, mouseDownConvat->sanpham);
         withBonus = true;
         lark::destroy(popup, 5);
     }
     if (withBonus && randomVatpham()) {
         int id = getIdVatpham();
         show(bonus, true);
-        if (const NongSan* it = item(id)) setPicture(childAt(bonus, 0), it->iconMake);
+        if (const NongSan* it = item(id)) setPicture(bonusPicture, it->iconMake);
         if (auto* p = prefs()) p->addKho(id, 1);
     }
     SoundController::play(3);
@@ -395,17 +396,18 @@ void GameManagerControll::sinhvatphamnhan(lark::Vec3 pos, const std::string& ico
     if (!objThuhoach) return;
     lark::GameObject* popup = lark::instantiate(objThuhoach, pos);
     if (!popup) return;
-    lark::GameObject* main = childAt(popup, 0);
+    auto* parts = popup->getComponent<HarvestPopupParts>();
+    lark::GameObject* main = parts ? parts->main.get() : nullptr;
     if (main) {
         main->setActive(true);
-        setPicture(childAt(main, 0), icon);
+        setPicture(parts->mainPicture.get(), icon);
         if (auto* fly = main->getComponent<GemFly>()) {
             fly->checkVP = true;
             fly->pointerGem = posend;
         }
     }
-    if (lark::GameObject* c = childAt(popup, 1)) c->setActive(false);
-    if (lark::GameObject* c = childAt(popup, 2)) c->setActive(false);
+    if (lark::GameObject* c = parts ? parts->exp.get() : nullptr) c->setActive(false);
+    if (lark::GameObject* c = parts ? parts->bonus.get() : nullptr) c->setActive(false);
     lark::destroy(popup, 5);
 }
 
@@ -447,9 +449,9 @@ void GameManagerControll::_showDialog(int idNhamay, int id) {
     lark::GameObject* d = dialogAt(idNhamay);
     if (!d) return;
     d->setActive(true);
-    if (lark::GameObject* panels = childAt(d, 0)) {
-        if (lark::GameObject* old = childAt(panels, idPanelCu)) old->setActive(false);
-        if (lark::GameObject* now = childAt(panels, id)) now->setActive(true);
+    if (auto* parts = d->getComponent<PanelsParts>()) {
+        if (lark::GameObject* old = parts->panel(idPanelCu)) old->setActive(false);
+        if (lark::GameObject* now = parts->panel(id)) now->setActive(true);
     }
     TouchCamera::checkCamFollow = true;
     Until::showPanel = true;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/field/FieldParts.h"
 #include "game/field/InstaneHatgiong.h"
 #include "game/field/OdatControll.h"
 #include "game/save/PlayerPrefsController.h"
@@ -19,8 +20,12 @@ namespace lm {
 
 namespace {
 
-void setActive(lark::GameObject* g, int child, bool on) {
-    if (g && child < g->childCount()) g->child(child)->setActive(on);
+void setActive(const lark::Handle<lark::GameObject>& g, bool on) {
+    if (g) g->setActive(on);
+}
+
+bool lockShown(const SeedButtonParts* parts) {
+    return parts && parts->lock && parts->lock->activeSelf();
 }
 
 }  // namespace
@@ -50,28 +55,33 @@ void DialogCaytrong::unlockItem(int level) {
     lark::GameObject* content = getContent();
     PlayerPrefsController* p = prefs();
     if (!content || !p) return;
+    const auto& seeds = seedButtons[getIdScrollRect()];
     int playerLevel = p->getLevel();
-    for (int i = 1; i < content->childCount(); ++i) {
-        lark::GameObject* btn = content->child(i);
+    // The first seed of a bar is always open.
+    for (std::size_t i = 1; i < seeds.size(); ++i) {
+        lark::GameObject* btn = seeds[i].get();
+        if (!btn) continue;
         auto* seed = btn->getComponent<InstaneHatgiong>();
+        auto* parts = btn->getComponent<SeedButtonParts>();
+        if (!parts) continue;
         int unlock = seed ? seed->levelUnlock : 0;
-        setActive(btn, 1, false);
-        setActive(btn, 2, true);
-        if (btn->childCount() > 2 && btn->child(2)->childCount() > 0)
-            if (auto* t = btn->child(2)->child(0)->getComponent<lark::Text>())
-                t->setText(Until::text("Mở khóa cấp ", "Unlock Level ") + std::to_string(unlock));
+        setActive(parts->face, false);
+        setActive(parts->lock, true);
+        if (parts->lockText)
+            parts->lockText->setText(Until::text("Mở khóa cấp ", "Unlock Level ") + std::to_string(unlock));
         if (playerLevel >= unlock) {
-            setActive(btn, 1, true);
-            setActive(btn, 2, false);
+            setActive(parts->face, true);
+            setActive(parts->lock, false);
         }
     }
     // Seeds opened early by a rewarded video drop their lock whatever the level.
     lark::GameObject* bar = content->parent() ? content->parent()->parent() : nullptr;
     if (auto* panel = bar ? bar->getComponent<UnlockPanel>() : nullptr) {
         panel->refreshSlots();
-        for (int i = 1; i < content->childCount(); ++i)
-            if (content->child(i)->childCount() > 2 && !content->child(i)->child(2)->activeSelf())
-                setActive(content->child(i), 1, true);
+        for (std::size_t i = 1; i < seeds.size(); ++i)
+            if (auto* parts = seeds[i] ? seeds[i]->getComponent<SeedButtonParts>() : nullptr;
+                parts && !lockShown(parts))
+                setActive(parts->face, true);
     }
 }
 
@@ -100,14 +110,15 @@ int DialogCaytrong::getIdMapTfContent(int idbtn) const {
 }
 
 void DialogCaytrong::btnHatgiongclick(int id) {
-    lark::GameObject* content = getContent();
+    const auto& seeds = seedButtons[getIdScrollRect()];
     int index = getIdMapTfContent(id);
-    if (!content || index < 0 || index >= content->childCount()) {
+    lark::GameObject* btn =
+        index >= 0 && index < static_cast<int>(seeds.size()) ? seeds[index].get() : nullptr;
+    if (!btn) {
         std::cerr << "seed bar " << getIdScrollRect() << " has no button for item " << id << "\n";
         return;
     }
-    lark::GameObject* btn = content->child(index);
-    if (btn->childCount() > 2 && btn->child(2)->activeSelf()) return;
+    if (lockShown(btn->getComponent<SeedButtonParts>())) return;
     GameManagerControll* h = GameManagerControll::instance.get();
     if (h && h->objOdatclick) h->objOdatclick->trongcay(id);
     closeDialog();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
@@ -17,8 +18,9 @@ class DialogCaytrong : public lark::Behaviour {
 public:
     static inline lark::Handle<DialogCaytrong> instance;
 
-    std::array<lark::Handle<lark::ScrollRect>, 3> scrollRect;  // the three seed bars
-    std::array<lark::Handle<lark::GameObject>, 3> tfContent;   // their contents
+    std::array<lark::Handle<lark::ScrollRect>, 3> scrollRect;                // the three seed bars
+    std::array<lark::Handle<lark::GameObject>, 3> tfContent;                 // their contents
+    std::array<std::vector<lark::Handle<lark::GameObject>>, 3> seedButtons;  // each bar's seeds, in bar order
 
     void awake() override;
     void onEnable() override;

@@ -10,6 +10,7 @@
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/DonghoGame.h"
+#include "game/field/FieldParts.h"
 #include "game/field/FieldTutorial.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/MouseDownOdatkhoa.h"
@@ -19,6 +20,7 @@
 #include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/GiengController.h"
+#include "game/ui/PictureParts.h"
 
 namespace lm {
 
@@ -48,6 +50,12 @@ void scaleBySize(lark::GameObject* obj) {
 void setOwnPicture(lark::GameObject* obj, const std::string& picture) {
     if (obj)
         if (auto* sprite = obj->getComponent<lark::SpriteRenderer>()) sprite->picture = picture;
+}
+
+// The picture of a dragged tool that draws on a child of its own.
+lark::GameObject* pictureOf(lark::GameObject* tool) {
+    auto* parts = tool ? tool->getComponent<PictureParts>() : nullptr;
+    return parts && parts->picture ? parts->picture->gameObject() : nullptr;
 }
 
 bool isWell(const std::string& name) {
@@ -162,7 +170,7 @@ lark::GameObject* GameManagerControll::_sinhBinhTuoinuoc(float x, float y, float
 lark::GameObject* GameManagerControll::_sinhXengxoacay(float x, float y, float z) {
     lark::GameObject* tool = _sinhBinhTuoinuoc(x, y, z);
     if (!tool) return nullptr;
-    if (!spVatpham.empty()) setOwnPicture(childAt(tool, 0), spVatpham[0]);
+    if (!spVatpham.empty()) setOwnPicture(pictureOf(tool), spVatpham[0]);
     if (auto* f = tool->getComponent<HatgiongForllow>()) {
         f->checkXoacay = true;
         f->odatXoacay = objOdatclick;
@@ -180,7 +188,7 @@ lark::GameObject* GameManagerControll::_sinhVatpham(int idvatpham, float x, floa
     vatpham = tool;
     if (auto* f = tool->getComponent<HatgiongForllow>()) f->idHatgiong = idvatpham;
     if (idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
-        setOwnPicture(childAt(tool, 0), spVatpham[idvatpham]);
+        setOwnPicture(pictureOf(tool), spVatpham[idvatpham]);
     else
         std::cerr << "there is no debris tool picture " << idvatpham << "\n";
     return tool;
@@ -263,11 +271,10 @@ void GameManagerControll::setDialogMokhoaOdat(int c, int g) {
     coin = c;
     gem = g;
     lark::GameObject* d = dialog.size() > 4 ? dialog[4].get() : nullptr;
-    lark::GameObject* body = childAt(d, 0);
-    if (lark::GameObject* label = childAt(childAt(body, 3), 0))
-        if (auto* t = label->getComponent<lark::Text>()) t->setText(std::to_string(c));
-    if (lark::GameObject* label = childAt(childAt(body, 4), 0))
-        if (auto* t = label->getComponent<lark::Text>()) t->setText(std::to_string(g));
+    auto* parts = d ? d->getComponent<OpenPlotParts>() : nullptr;
+    if (!parts) return;
+    if (parts->coin) parts->coin->setText(std::to_string(c));
+    if (parts->gem) parts->gem->setText(std::to_string(g));
 }
 
 void GameManagerControll::btnYesMoOdatClick() {
@@ -334,8 +341,7 @@ lark::Task GameManagerControll::delayAnimMoodat(lark::Handle<lark::GameObject> o
     if (auto* queue = getArOdatkhoa(name)) {
         auto it = std::find(queue->begin(), queue->end(), obj);
         if (it != queue->end()) queue->erase(it);
-        if (!queue->empty() && (*queue)[0] && (*queue)[0]->childCount() > 0)
-            (*queue)[0]->child(0)->setActive(true);
+        if (!queue->empty()) LockedPlotParts::showMarker((*queue)[0].get(), true);
     }
     if (obj) lark::destroy(obj.get());
 }
@@ -370,8 +376,7 @@ void GameManagerControll::loadOdatKhoa(const std::string& nameLodat) {
         lark::destroy(locked.get());
         ++next;
     }
-    if (!queue->empty() && queue->front() && queue->front()->childCount() > 0)
-        queue->front()->child(0)->setActive(true);
+    if (!queue->empty()) LockedPlotParts::showMarker(queue->front().get(), true);
 }
 
 void GameManagerControll::btnNoMoodatClick(lark::GameObject* dialogObj) {

@@ -58,7 +58,7 @@ void HatgiongForllow::release() {
 void HatgiongForllow::onTriggerStay(lark::Collider2D& other) {
     if (!gameObject()->compareTag("luoiliem") || !other.gameObject()->compareTag("odat")) return;
     auto* plot = other.gameObject()->getComponent<OdatControll>();
-    if (plot && plot->ttodat == "thuhoach")
+    if (plot && plot->ttodat == Ttodat::thuhoach)
         if (auto* anim = gameObject()->getComponent<lark::Animator>()) anim->setBool("thuhoach", true);
 }
 

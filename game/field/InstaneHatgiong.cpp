@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/field/FieldParts.h"
 
 namespace lm {
 
@@ -38,8 +39,8 @@ void InstaneHatgiong::onEndDrag(lark::PointerEvent& e) {
 }
 
 bool InstaneHatgiong::locked() const {
-    lark::GameObject* g = gameObject();
-    return g->childCount() > 2 && g->child(2)->activeSelf();
+    auto* parts = gameObject()->getComponent<SeedButtonParts>();
+    return parts && parts->lock && parts->lock->activeSelf();
 }
 
 void InstaneHatgiong::describe(nlohmann::json& out) const {

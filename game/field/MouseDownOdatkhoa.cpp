@@ -8,6 +8,7 @@
 #include "engine/time/Tween.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/field/FieldParts.h"
 #include "game/field/FieldTutorial.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
@@ -67,8 +68,8 @@ void MouseDownOdatkhoa::_camView() {
 }
 
 bool MouseDownOdatkhoa::markerShown() const {
-    lark::GameObject* g = gameObject();
-    return g->childCount() > 0 && g->child(0)->activeSelf();
+    auto* parts = gameObject()->getComponent<LockedPlotParts>();
+    return parts && parts->marker && parts->marker->activeSelf();
 }
 
 void MouseDownOdatkhoa::setTouchEnabled(bool on) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -22,6 +23,7 @@
 #include "game/field/HatgiongForllow.h"
 #include "game/field/MouseDownTuoinuoc.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/ui/PictureParts.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {
@@ -34,7 +36,6 @@ const std::string noPicture;
 
 void OdatControll::awake() {
     animOdat = gameObject()->getComponent<lark::Animator>();
-    if (gameObject()->childCount() > 0) anhCay = gameObject()->child(0)->getComponent<lark::SpriteRenderer>();
     audio = gameObject()->getComponent<lark::AudioSource>();
 }
 
@@ -47,11 +48,31 @@ void OdatControll::start() {
 void OdatControll::describe(nlohmann::json& out) const {
     out["loodat"] = loodat;
     out["idOdat"] = idOdat;
-    out["ttodat"] = ttodat;
+    out["ttodat"] = nameOf(ttodat);
     out["idCay"] = idCay;
     out["timeClock"] = timeClock;
     out["timeClockHeo"] = timeClockHeo;
     out["picture"] = picture();
+}
+
+const char* nameOf(Ttodat t) {
+    switch (t) {
+        case Ttodat::caypt:
+            return "caypt";
+        case Ttodat::thuhoach:
+            return "thuhoach";
+        case Ttodat::tuoinuoc:
+            return "tuoinuoc";
+        case Ttodat::cayheo:
+            return "cayheo";
+        case Ttodat::null:
+            break;
+    }
+    return "null";
+}
+
+std::ostream& operator<<(std::ostream& out, Ttodat t) {
+    return out << nameOf(t);
 }
 
 bool OdatControll::isTree() const {
@@ -98,9 +119,9 @@ void OdatControll::loadCay() {
     if (isTree()) {
         showCrop(p->getCayllLon(loodat, idOdat) ? caytrong.getSpGd4() : caytrong.getSpGd1());
         if (p->getTuoinuocCayll(loodat, idOdat)) {
-            ttodat = "tuoinuoc";
+            ttodat = Ttodat::tuoinuoc;
             chayCayheo();
-            if (ttodat != "cayheo") sinhObjTuoinuoc();
+            if (ttodat != Ttodat::cayheo) sinhObjTuoinuoc();
             return;
         }
     } else {
@@ -110,7 +131,7 @@ void OdatControll::loadCay() {
 }
 
 void OdatControll::trongcay(int id) {
-    if (ttodat != "null") return;
+    if (ttodat != Ttodat::null) return;
     const NongSan* rec = cropRecord(id, "the seed");
     PlayerPrefsController* p = prefs();
     GameManagerControll* h = hub();
@@ -134,7 +155,7 @@ void OdatControll::caypt(int id) {
     if (boxClick) boxClick->setEnabled(isTree());
     const NongSan* rec = cropRecord(id, "the growing crop");
     timeCay = rec ? rec->timept : 0;
-    ttodat = "caypt";
+    ttodat = Ttodat::caypt;
     PlayerPrefsController* p = prefs();
     timeStart = p ? p->getTimeStarCay(loodat, idOdat) : 0;
     readGrowthClock();
@@ -172,7 +193,7 @@ void OdatControll::showGrowthStage() {
         const std::string& ripe = isTree() ? caytrong.getSpGd6() : caytrong.getSpGd4();
         if (picture() != ripe) setPicture(ripe);
         if (h) h->playEff(0, position());
-        ttodat = "thuhoach";
+        ttodat = Ttodat::thuhoach;
         if (boxClick) boxClick->setEnabled(true);
         return;
     }
@@ -207,7 +228,7 @@ int OdatControll::getKcpt() {
 
 void OdatControll::buyKcpt() {
     // The popup outlives the growth by up to 3 s; a crop that already ripened costs nothing more.
-    if (ttodat != "caypt") return;
+    if (ttodat != Ttodat::caypt) return;
     if (!payKcpt(position())) return;
     prefs()->setTimeStartCay(loodat, idOdat, 0);
     timeStart = 0;
@@ -216,7 +237,7 @@ void OdatControll::buyKcpt() {
 }
 
 void OdatControll::speedTime() {
-    if (ttodat != "caypt") return;
+    if (ttodat != Ttodat::caypt) return;
     // The store keeps the cut too, so a restart does not give the paid-for time back.
     Countdown c(timeStart, timeCay);
     c.pill(Countdown::now());
@@ -232,7 +253,7 @@ void OdatControll::thuhoach() {
     if (!p || !h) return;
     if (isTree()) {
         if (boxClick) boxClick->setEnabled(true);
-        ttodat = "tuoinuoc";
+        ttodat = Ttodat::tuoinuoc;
         destroyCanvastuoinuoc();
         showCrop(caytrong.getSpGd4());
         p->setTimeStartCay(loodat, idOdat, 0);
@@ -256,7 +277,7 @@ void OdatControll::destroyCaytrong() {
     // An emptied plot must not ripen again from a countdown still pending.
     if (growth_) stopCoroutine(growth_);
     growth_ = {};
-    ttodat = "null";
+    ttodat = Ttodat::null;
     setPicture("");
 }
 
@@ -282,7 +303,7 @@ void OdatControll::readWitherClock() {
 lark::Task OdatControll::chaycayheo() {
     for (;;) {
         if (timeClockHeo <= 0 && picture() != caytrong.getSpGd7()) {
-            ttodat = "cayheo";
+            ttodat = Ttodat::cayheo;
             if (PlayerPrefsController* p = prefs()) p->setCayheo(loodat, idOdat, 1);
             sinhObjXeng();
             setPicture(caytrong.getSpGd7());
@@ -343,9 +364,9 @@ void OdatControll::tuoinuocphattrien() {
     PlayerPrefsController* p = prefs();
     GameManagerControll* h = hub();
     if (!p || !h) return;
-    if (p->getVpKho(h->idBinhtuoinuoc) >= 1 && ttodat != "cayheo") {
+    if (p->getVpKho(h->idBinhtuoinuoc) >= 1 && ttodat != Ttodat::cayheo) {
         removeBubble();
-        ttodat = "caypt";
+        ttodat = Ttodat::caypt;
         chayheo = false;
         if (withering_) stopCoroutine(withering_);
         withering_ = {};
@@ -421,8 +442,8 @@ void OdatControll::spawnHatroi(const std::string& icon) {
     if (!objHatroi) return;
     lark::GameObject* fx = lark::instantiate(objHatroi, position());
     if (!fx) return;
-    if (fx->childCount() > 0)
-        if (auto* s = fx->child(0)->getComponent<lark::SpriteRenderer>()) s->picture = icon;
+    if (auto* parts = fx->getComponent<PictureParts>(); parts && parts->picture)
+        parts->picture->picture = icon;
     lark::destroy(fx, 1.5f);
 }
 
@@ -449,7 +470,7 @@ void OdatControll::onTriggerStay(lark::Collider2D& other) {
             xoaCayll();
         }
     }
-    if (ttodat == "thuhoach" && h) {
+    if (ttodat == Ttodat::thuhoach && h) {
         h->objOdatclick = this;
         if ((toolTag == "luoiliem" && tag != "odat3") || (toolTag == "giothuhoach" && tag == "odat3"))
             thuhoach();
@@ -473,20 +494,20 @@ void OdatControll::tap() {
     if (!p->checkHuongdan()) {
         h->objOdatclick = this;
         Until::tagOdat = tag;
-        if (ttodat == "null")
+        if (ttodat == Ttodat::null)
             h->_showBarshopcaytrong(tag, true);
-        else if (ttodat == "caypt")
+        else if (ttodat == Ttodat::caypt)
             h->showCanvasTime(gameObject(), timeClock, false);
-        else if (ttodat == "thuhoach")
+        else if (ttodat == Ttodat::thuhoach)
             h->_sinhObjLuoiliem(gameObject());
-        else if (ttodat == "tuoinuoc")
+        else if (ttodat == Ttodat::tuoinuoc)
             chotuoinuoc();
-        else if (ttodat == "cayheo")
+        else if (ttodat == Ttodat::cayheo)
             xoaCayll();
         return;
     }
     int step = p->getBuocHuongdan();
-    if (ttodat == "null" && idOdat == 2 && step == 3 && !checkShowShopcaytrong) {
+    if (ttodat == Ttodat::null && idOdat == 2 && step == 3 && !checkShowShopcaytrong) {
         checkShowShopcaytrong = true;
         h->_showBarshopcaytrong(tag, true);
         if (PlayerPrefsController::store().getInt("TutCompletd", 0) == 0 && FieldTutorial::sinhHand)
@@ -494,7 +515,7 @@ void OdatControll::tap() {
     }
     if (step == 1 && idOdat <= 2) {
         h->objOdatclick = this;
-        if (ttodat == "thuhoach") h->_sinhObjLuoiliem(gameObject());
+        if (ttodat == Ttodat::thuhoach) h->_sinhObjLuoiliem(gameObject());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -20,32 +22,40 @@ namespace lm {
 
 struct NongSan;
 
+// A plot's state: empty, growing, ripe, a tree waiting for water, a withered tree. nameOf() is the name
+// the automation reads.
+enum class Ttodat { null, caypt, thuhoach, tuoinuoc, cayheo };
+const char* nameOf(Ttodat t);
+// A state reads as its name, so a reading of the automation or a test compares with the name it wrote.
+inline bool operator==(Ttodat t, std::string_view name) {
+    return name == nameOf(t);
+}
+std::ostream& operator<<(std::ostream& out, Ttodat t);
+
 // A plot of land: one crop at a time, growing on the wall clock through its stage pictures, planted and
 // harvested by the tools dragged over it; on "odat3" plots a fruit tree that must be watered after each
 // harvest.
 class OdatControll : public SpeedUpTarget {
 public:
-    int idOdat = 0;                              // the plot's number in its group
-    lark::Prefab objHatroi;                      // the seed that falls onto the plot after planting
-    lark::Prefab objChotuoinuoc;                 // the water bubble of a tree waiting for water
-    lark::Prefab objXeng;                        // the shovel bubble of a withered tree
-    lark::Prefab animXengxuc;                    // the shovel digging a tree out
-    lark::Handle<lark::BoxCollider2D> boxClick;  // the touch area
-    std::string loodat = "Odat dat";             // plot group: "Odat dat", "Odat dat 1" or "Odat dat 2"
-    // Plot state: "null" empty, "caypt" growing, "thuhoach" ripe, "tuoinuoc" tree waiting for water,
-    // "cayheo" withered tree.
-    std::string ttodat = "null";
-    lark::Handle<lark::SpriteRenderer> anhCay;                  // the plant's picture
-    lark::Handle<lark::Animator> animOdat;                      // planting and harvesting animations
-    int idCay = 0;                                              // item id of the crop on the plot
-    int kcpt = 0;                                               // diamond price of finishing the growth now
-    lark::Handle<lark::AudioSource> audio;                      // the plot's own sound
-    Caytrong caytrong;                                          // the crop's stage pictures
-    lark::Handle<lark::GameObject> tuoinuoc;                    // the water or shovel bubble now shown
-    float mouseTime = 0;                                        // when the press began (tap rule)
-    lark::Vec2 vitricu;                                         // where the press began (tap rule)
-    bool checkShowShopcaytrong = false;                         // the seed bar is open for this plot
-    int timeDachay = 0, timeClock = 0, timeStart = 0;           // growth: time run, time left, start stamp
+    int idOdat = 0;                                    // the plot's number in its group
+    lark::Prefab objHatroi;                            // the seed that falls onto the plot after planting
+    lark::Prefab objChotuoinuoc;                       // the water bubble of a tree waiting for water
+    lark::Prefab objXeng;                              // the shovel bubble of a withered tree
+    lark::Prefab animXengxuc;                          // the shovel digging a tree out
+    lark::Handle<lark::BoxCollider2D> boxClick;        // the touch area
+    std::string loodat = "Odat dat";                   // plot group: "Odat dat", "Odat dat 1" or "Odat dat 2"
+    Ttodat ttodat = Ttodat::null;                      // the plot's state
+    lark::Handle<lark::SpriteRenderer> anhCay;         // the plant's picture
+    lark::Handle<lark::Animator> animOdat;             // planting and harvesting animations
+    int idCay = 0;                                     // item id of the crop on the plot
+    int kcpt = 0;                                      // diamond price of finishing the growth now
+    lark::Handle<lark::AudioSource> audio;             // the plot's own sound
+    Caytrong caytrong;                                 // the crop's stage pictures
+    lark::Handle<lark::GameObject> tuoinuoc;           // the water or shovel bubble now shown
+    float mouseTime = 0;                               // when the press began (tap rule)
+    lark::Vec2 vitricu;                                // where the press began (tap rule)
+    bool checkShowShopcaytrong = false;                // the seed bar is open for this plot
+    int timeDachay = 0, timeClock = 0, timeStart = 0;  // growth: time run, time left, start stamp
     int timeDachayHeo = 0, timeClockHeo = 0, timeStartHeo = 0;  // the same for withering
     int timeCay = 0;                                            // the crop's full growth time
     bool chayheo = false;                                       // the withering countdown runs

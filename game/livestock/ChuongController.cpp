@@ -8,9 +8,9 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/FieldTutorial.h"
-#include "game/livestock/LivestockParts.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/ui/PictureParts.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {

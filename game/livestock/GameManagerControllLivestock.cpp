@@ -15,9 +15,9 @@
 #include "game/field/DragLuoiliem.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/ToolPopupParts.h"
-#include "game/livestock/LivestockParts.h"
 #include "game/livestock/PetsControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/ui/PictureParts.h"
 
 namespace lm {
 

@@ -11,8 +11,8 @@
 #include "engine/time/Time.h"
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
-#include "game/livestock/LivestockParts.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/ui/PictureParts.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {

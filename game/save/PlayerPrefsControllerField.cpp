@@ -1,7 +1,7 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
-#include "game/core/Until.h"
+#include "game/core/Countdown.h"
 #include "game/save/KeptKey.h"
 #include "game/save/PlayerPrefsController.h"
 
@@ -26,7 +26,7 @@ int PlayerPrefsController::getIdcay(const std::string& loodat, int idOdat) const
 void PlayerPrefsController::saveCayOdat(const std::string& loodat, int idOdat, int idCay) {
     store().setInt(keptKey("odat", loodat, idOdat), 1);
     store().setInt(keptKey("odat", loodat, idOdat, "cay"), idCay);
-    store().setInt(keptKey("timestartCay", loodat, idOdat), Until::timeNow());
+    store().setInt(keptKey("timestartCay", loodat, idOdat), Countdown::stored(Countdown::now()));
 }
 
 void PlayerPrefsController::removeCayOdat(const std::string& loodat, int idOdat) {

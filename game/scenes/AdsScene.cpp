@@ -19,7 +19,7 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/DialogCaytrong.h"
-#include "game/field/InstaneHatgiong.h"
+#include "game/field/FieldParts.h"
 #include "game/scenes/FarmColors.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
@@ -106,8 +106,7 @@ void AdsScene::buildCropPanels(GamePlayBuild& b) {
     if (!seeds) return;
     for (int bar = 0; bar < 3; ++bar) {
         lark::GameObject* frame = b.hub->barHatgiong[bar].get();
-        lark::GameObject* content = seeds->tfContent[bar].get();
-        if (!frame || !content) continue;
+        if (!frame) continue;
         const UnlockPanel::Kind* kind = UnlockPanel::kind(cropPanels[bar].name);
         // Built inactive so that its awake runs with the slots filled in.
         bool wasActive = frame->activeSelf();
@@ -115,19 +114,18 @@ void AdsScene::buildCropPanels(GamePlayBuild& b) {
         auto* panel = frame->addComponent<UnlockPanel>();
         panel->panel = kind->name;
         panel->hideVideosInTutorial = bar == 0;
-        // The seeds in bar order; slot k is the seed after the first.
-        std::vector<lark::GameObject*> seedButtons;
-        for (int i = 0; i < content->childCount(); ++i)
-            if (content->child(i)->getComponent<InstaneHatgiong>()) seedButtons.push_back(content->child(i));
+        // Slot k is the seed after the first.
+        const auto& seedButtons = seeds->seedButtons[bar];
         auto faces = std::make_shared<std::vector<lark::Handle<lark::GameObject>>>();
         panel->onSlotOpened = [faces](int slot) {
             if (slot >= 0 && slot < static_cast<int>(faces->size()) && (*faces)[slot])
                 (*faces)[slot]->setActive(true);
         };
         for (int slot = 0; slot < kind->slots && slot + 1 < static_cast<int>(seedButtons.size()); ++slot) {
-            lark::GameObject* seed = seedButtons[slot + 1];
-            lark::GameObject* face = seed->find("face");
-            lark::GameObject* lock = seed->find("lock");
+            lark::GameObject* seed = seedButtons[slot + 1].get();
+            auto* parts = seed ? seed->getComponent<SeedButtonParts>() : nullptr;
+            lark::GameObject* face = parts ? parts->face.get() : nullptr;
+            lark::GameObject* lock = parts ? parts->lock.get() : nullptr;
             if (!face || !lock) break;
             faces->push_back(face);
             panel->imglock.push_back(lock);

@@ -29,6 +29,7 @@
 #include "game/field/DialogCaytrong.h"
 #include "game/field/DonghoGame.h"
 #include "game/field/DragLuoiliem.h"
+#include "game/field/FieldParts.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/InstaneHatgiong.h"
 #include "game/field/MouseDownOdatkhoa.h"
@@ -41,6 +42,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/scenes/WorldParts.h"
 #include "game/ui/MouseDownCloseDialog.h"
+#include "game/ui/PictureParts.h"
 
 namespace lm {
 
@@ -63,6 +65,7 @@ lark::Prefab fallingItem() {
     return {"objHatroi", [](Scene& s) {
                 GameObject* root = s.createObject("objHatroi");
                 GameObject* icon = sprite(s, root, "icon", "", {0, 1.1f, -0.2f}, "move", 40);
+                root->addComponent<PictureParts>()->picture = icon->getComponent<lark::SpriteRenderer>();
                 icon->transform().setLocalScale({0.8f, 0.8f, 1});
                 lark::Tween::moveLocal(*icon, {0, 0.15f, -0.2f}, 0.6f, lark::Ease::OutQuad);
                 return root;
@@ -102,8 +105,8 @@ lark::Prefab plotTemplate(const std::string& name, const std::string& tag, const
                 GameObject* root = s.createObject(name);
                 root->setTag(tag);
                 root->addComponent<lark::SpriteRenderer>(soil, "Default", 0);
-                // Child 0 draws the crop; trees stand up out of their patch.
-                sprite(s, root, "cay", "", {0, tree ? 0.45f : 0.12f, 0}, "Default", 2);
+                // The crop drawn over the soil; trees stand up out of their patch.
+                GameObject* cay = sprite(s, root, "cay", "", {0, tree ? 0.45f : 0.12f, 0}, "Default", 2);
                 root->addComponent<SetOder>();
                 GameObject* touch = s.createObject("boxClick", root);
                 Vec2 touchSize = tree ? Vec2{1.3f, 1.5f} : Vec2{1.4f, 0.95f};
@@ -119,6 +122,7 @@ lark::Prefab plotTemplate(const std::string& name, const std::string& tag, const
                 root->addComponent<lark::Animator>();
                 root->addComponent<lark::AudioSource>(planting);
                 auto* plot = root->addComponent<OdatControll>();
+                plot->anhCay = cay->getComponent<lark::SpriteRenderer>();
                 plot->boxClick = boxClick;
                 plot->objHatroi = fallingItem();
                 plot->objChotuoinuoc = bubble("objChotuoinuoc", "bubble.water", false);
@@ -138,6 +142,7 @@ lark::Prefab toolTemplate(const std::string& name, const std::string& tag, const
                 if (pictureOnChild) {
                     GameObject* pic = sprite(s, root, "picture", picture, {0, 0.1f, 0}, "move", 60);
                     pic->transform().setLocalScale({scale, scale, 1});
+                    root->addComponent<PictureParts>()->picture = pic->getComponent<lark::SpriteRenderer>();
                 } else {
                     root->addComponent<lark::SpriteRenderer>(picture, "move", 60);
                     root->transform().setLocalScale({scale, scale, 1});
@@ -306,12 +311,13 @@ void FieldScene::buildLockedPlots(GamePlayBuild& b) {
             obj->transform().setPosition({place.pos.x, place.pos.y, 0});
             obj->addComponent<lark::SpriteRenderer>("plot.locked." + tag, "Default", 0);
             obj->addComponent<SetOder>();
-            // Child 0: the next-to-open marker, shown on the first plot of the queue only.
+            // The next-to-open marker, shown on the first plot of the queue only.
             GameObject* marker = sprite(s, obj, "marker", "plot.marker", {0, 0.3f, -0.05f}, "Default", 3);
             auto* anim = marker->addComponent<lark::Animator>();
             anim->bind("idle", lark::EffectSpec{lark::Effect::Pulse, 1.0f, 0.08f, {}});
             anim->setBool("idle", true);
             marker->setActive(false);
+            obj->addComponent<LockedPlotParts>()->marker = marker;
             obj->addComponent<lark::PolygonCollider2D>(box({1.5f, 0.9f}), true);
             auto* locked = obj->addComponent<MouseDownOdatkhoa>();
             locked->levelUnlock = place.levelUnlock;
@@ -359,6 +365,7 @@ void FieldScene::buildSeedBar(GamePlayBuild& b) {
             lark::Button* btn = UiBuilder::button(s, content, "seed" + std::to_string(id), "",
                                                   UiBuilder::center, {x, 0}, {120, 150}, nullptr, paper);
             GameObject* g = btn->gameObject();
+            dialog->seedButtons[bar].push_back(g);
             auto* seed = g->addComponent<InstaneHatgiong>();
             seed->idhatgiong = id;
             seed->levelUnlock = rec ? rec->levelUnlock : 0;
@@ -367,10 +374,12 @@ void FieldScene::buildSeedBar(GamePlayBuild& b) {
                 if (!seed->dragged) dialog->btnHatgiongclick(seed->idhatgiong);
             });
             std::string name = rec ? Until::text(rec->nameV, rec->nameE) : "?";
-            // Child 0: the name; child 1: the unlocked face; child 2: the lock overlay, text first.
+            // The name, the unlocked face, and the lock overlay with its text.
+            auto* parts = g->addComponent<SeedButtonParts>();
             UiBuilder::text(s, g, "name", name, UiBuilder::center, {0, 56}, {118, 30}, 18, ink, true)
                 ->outline = false;
             GameObject* face = UiBuilder::rect(s, g, "face", UiBuilder::center, {0, 0}, {120, 150});
+            parts->face = face;
             UiBuilder::image(s, face, "icon", rec ? rec->iconMake : "", UiBuilder::center, {0, 2}, {76, 76});
             UiBuilder::image(s, face, "coin", b.hub->spCGD[0], UiBuilder::center, {-22, -52}, {26, 26});
             UiBuilder::text(s, face, "price", std::to_string(rec ? rec->giamua : 0), UiBuilder::center,
@@ -378,7 +387,9 @@ void FieldScene::buildSeedBar(GamePlayBuild& b) {
             GameObject* lock = UiBuilder::image(s, g, "lock", "", UiBuilder::center, {0, 0}, {120, 150},
                                                 {0.2f, 0.15f, 0.1f, 0.72f})
                                    ->gameObject();
-            UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -40}, {116, 60}, 18, white, true);
+            parts->lock = lock;
+            parts->lockText =
+                UiBuilder::text(s, lock, "txt", "", UiBuilder::center, {0, -40}, {116, 60}, 18, white, true);
             UiBuilder::image(s, lock, "icon", "hud.lock", UiBuilder::center, {0, 16}, {52, 52});
             lock->setActive(false);
         }
@@ -403,14 +414,17 @@ void FieldScene::buildOpenPlotDialog(GamePlayBuild& b) {
     if (auto* closer = panel->parent()->getComponent<MouseDownCloseDialog>()) closer->dialogMoodat = true;
     UiBuilder::label(s, panel, "question", "Open cultivated land with:", UiBuilder::center, {0, 85},
                      {440, 90}, 32, ink, true);
-    // Children 3 and 4: the coin and gem prices, each text first.
+    // The coin and gem prices.
+    auto* parts = panel->parent()->addComponent<OpenPlotParts>();
     const char* icons[] = {"hud.coin", "hud.gem"};
     for (int i = 0; i < 2; ++i) {
         float x = i == 0 ? -100 : 100;
         GameObject* price = UiBuilder::image(s, panel, i == 0 ? "coin" : "gem", "", UiBuilder::center,
                                              {x, -10}, {170, 64}, {0.8f, 0.62f, 0.42f, 1})
                                 ->gameObject();
-        UiBuilder::text(s, price, "txt", "0", UiBuilder::center, {22, 0}, {110, 56}, 32, white, true);
+        lark::Text* txt =
+            UiBuilder::text(s, price, "txt", "0", UiBuilder::center, {22, 0}, {110, 56}, 32, white, true);
+        (i == 0 ? parts->coin : parts->gem) = txt;
         UiBuilder::image(s, price, "icon", icons[i], UiBuilder::center, {-52, 0}, {48, 48});
     }
     lark::Button* yes = UiBuilder::button(

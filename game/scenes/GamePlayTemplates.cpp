@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManagerControll.h"
+#include "game/core/PopupParts.h"
 #include "game/progression/GemFly.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/UiBuilder.h"
@@ -71,8 +72,10 @@ void GamePlayScene::buildTemplates(GamePlayBuild& b) {
     hub->objText = {"objText", [](lark::Scene& s) {
                         lark::GameObject* root = s.createObject("objText");
                         lark::GameObject* canvas = worldCanvas(s, root, {460, 80});
-                        UiBuilder::text(s, canvas, "text", "", UiBuilder::center, {0, 0}, {460, 80}, 30,
-                                        {1, 1, 1, 1}, true);
+                        auto* parts = root->addComponent<MessageParts>();
+                        parts->canvas = canvas;
+                        parts->text = UiBuilder::text(s, canvas, "text", "", UiBuilder::center, {0, 0},
+                                                      {460, 80}, 30, {1, 1, 1, 1}, true);
                         return root;
                     }};
 
@@ -81,8 +84,11 @@ void GamePlayScene::buildTemplates(GamePlayBuild& b) {
                           lark::GameObject* canvas = worldCanvas(s, root, {260, 80});
                           lark::Image* icon =
                               UiBuilder::image(s, canvas, "icon", "", UiBuilder::center, {-60, 0}, {64, 64});
-                          UiBuilder::text(s, icon->gameObject(), "text", "", UiBuilder::center, {100, 0},
-                                          {140, 64}, 32, {1, 1, 1, 1}, true);
+                          auto* parts = root->addComponent<MessageParts>();
+                          parts->canvas = canvas;
+                          parts->icon = icon->gameObject();
+                          parts->text = UiBuilder::text(s, icon->gameObject(), "text", "", UiBuilder::center,
+                                                        {100, 0}, {140, 64}, 32, {1, 1, 1, 1}, true);
                           return root;
                       }};
 
@@ -91,12 +97,16 @@ void GamePlayScene::buildTemplates(GamePlayBuild& b) {
             lark::GameObject* root = s.createObject("objThuhoach");
             // Child 3 bends the flights: the curve passes below the place of the gain.
             lark::GameObject* curve = s.createObject("pointerBottom");
-            flyer(s, root, "main", "itemvp", {0, 0.7f, 0}, 0.75f, curve);
+            auto* parts = root->addComponent<HarvestPopupParts>();
+            parts->main = flyer(s, root, "main", "itemvp", {0, 0.7f, 0}, 0.75f, curve);
+            parts->mainPicture = parts->main->getComponent<GemFly>()->objGem;
             lark::GameObject* exp = flyer(s, root, "exp", "exp", {0.55f, 0.45f, 0}, 0.45f, curve);
             exp->getComponentInChildren<lark::SpriteRenderer>()->picture = "hud.exp";
+            parts->exp = exp;
             lark::GameObject* bonus = s.createObject("bonus", root);
             bonus->transform().setLocalPosition({-0.65f, 0.7f, 0});
-            picture(s, bonus, "pic", {0, 0, 0}, 0.6f, 61);
+            parts->bonus = bonus;
+            parts->bonusPicture = picture(s, bonus, "pic", {0, 0, 0}, 0.6f, 61);
             bonus->setActive(false);
             curve->setParent(root, false);
             curve->transform().setLocalPosition({1.6f, -2.2f, 0});

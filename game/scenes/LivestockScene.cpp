@@ -27,7 +27,6 @@
 #include "game/field/HatgiongForllow.h"
 #include "game/field/ToolPopupParts.h"
 #include "game/livestock/ChuongController.h"
-#include "game/livestock/LivestockParts.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/livestock/MouseDownObjThuhoach.h"
 #include "game/livestock/PetsControll.h"
@@ -36,6 +35,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/scenes/WorldParts.h"
 #include "game/surroundings/GiengController.h"
+#include "game/ui/PictureParts.h"
 
 namespace lm {
 

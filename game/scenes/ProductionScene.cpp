@@ -26,6 +26,7 @@
 #include "game/building/UnlockItem.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManagerControll.h"
+#include "game/core/PopupParts.h"
 #include "game/core/Until.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/production/DragItemMake.h"
@@ -341,6 +342,7 @@ void ProductionScene::buildFactoryDialog(GamePlayBuild& b) {
     root->addComponent<MouseDownCloseDialog>();
     // One panel per factory kind, at the kind's panel index.
     GameObject* panels = UiBuilder::stretch(s, root, "panels");
+    auto* parts = root->addComponent<PanelsParts>();
     int count = 0;
     for (const FactoryKind& f : b.content.factories) count = std::max(count, f.idPanelNhamay + 1);
     lark::Prefab card = infoCardTemplate();
@@ -350,6 +352,7 @@ void ProductionScene::buildFactoryDialog(GamePlayBuild& b) {
             if (f.idPanelNhamay == i) kind = &f;
         GameObject* panel = buildPanel(b, panels, kind, card);
         hub->panelsNhamay.push_back(panel->getComponent<LoadDialogNhamay>());
+        parts->panels.push_back(panel);
     }
     root->setActive(false);
     hub->dialog[dialogNhamay] = root;

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/core/FarmHarness.h"
+#include "game/core/PopupParts.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/scenes/GamePlayScene.h"
@@ -85,7 +86,11 @@ TEST_F(Dialogs, factoryFormSwitchesItsSubPanel) {
     h.build([&](lark::Scene& s) {
         factory = s.createObject("DialogNhamay");
         lark::GameObject* panels = s.createObject("panels", factory);
-        for (int i = 0; i < 3; ++i) s.createObject("panel" + std::to_string(i), panels)->setActive(false);
+        auto* parts = factory->addComponent<PanelsParts>();
+        for (int i = 0; i < 3; ++i) {
+            parts->panels.push_back(s.createObject("panel" + std::to_string(i), panels));
+            parts->panels.back()->setActive(false);
+        }
         factory->setActive(false);
     });
     h.hub().dialog[3] = factory;
