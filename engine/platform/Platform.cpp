@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 namespace lark {
 
@@ -12,12 +13,25 @@ std::string defaultDataDirectory() {
     if (char* pref = SDL_GetPrefPath("Larkmeadow", "Larkmeadow")) {
         std::string dir = pref;
         SDL_free(pref);
-        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
         if (!dir.empty()) return dir;
     }
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/larkmeadow";
     return ".";
+}
+
+std::string besideProgram(const std::string& relative) {
+    static const std::string base = [] {
+        char* p = SDL_GetBasePath();
+        std::string b = p ? p : "";
+        SDL_free(p);
+        return b;
+    }();
+    if (base.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path found = (std::filesystem::path(base) / relative).lexically_normal();
+    return std::filesystem::exists(found, ec) ? found.string() : std::string();
 }
 
 namespace {
