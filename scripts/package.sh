@@ -26,6 +26,14 @@ rm -f "$dir"/larkmeadow_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$dir"/larkmeadow_*.deb)
 say "built $deb ($(du -k "$deb" | cut -f1) KiB)"
+# The screenshots the AppStream file names, drawn by the game itself, for publishing beside the package.
+mkdir -p "$dir/screenshots"
+for lang in en vi; do
+  rm -rf "$dir/screenshots/data" && mkdir -p "$dir/screenshots/data"
+  "$dir/larkmeadow" --data-dir "$dir/screenshots/data" --screenshot "$dir/screenshots/farm-$lang.png" --frames 400 \
+    --scene GamePlay --clock 2026-12-23T10:00:00 --seed 1 --lang "$lang" 2>/dev/null
+done
+rm -rf "$dir/screenshots/data"
 $check || exit 0
 
 failed=0
@@ -102,7 +110,8 @@ chroot "$chroot_dir" /usr/bin/env -i HOME=/home/player PATH=/usr/games:/usr/bin:
   fail "no save in the per-user folder of the empty home"
 grep -q "cannot" "$dir/first-frame.log" && fail "the installed program reported: $(cat "$dir/first-frame.log")"
 # The same frame as the build tree's program draws from the source tree's data.
-"$dir/larkmeadow" --data-dir "$(mktemp -d)" --screenshot "$dir/first-frame-build.png" --frames 1 \
+rm -rf "$dir/first-frame-data" && mkdir -p "$dir/first-frame-data"
+"$dir/larkmeadow" --data-dir "$dir/first-frame-data" --screenshot "$dir/first-frame-build.png" --frames 1 \
   --clock 2026-12-23T10:00:00 --seed 1 2>/dev/null
 cmp -s "$chroot_dir/tmp/first.png" "$dir/first-frame-build.png" || fail "the installed program's first frame differs from the build's"
 cp "$chroot_dir/tmp/first.png" "$dir/first-frame-installed.png" 2>/dev/null || true
