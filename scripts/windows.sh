@@ -17,7 +17,7 @@ esac
 say() { echo "windows.sh: $*"; }
 jobs=$(nproc 2>/dev/null || echo 2)
 
-tools=(g++-mingw-w64-x86-64-posix mingw-w64-tools tcl zip unzip)
+tools=(g++-mingw-w64-x86-64-posix mingw-w64-tools tcl zip unzip librsvg2-bin)
 $check && tools+=(wine wine64)
 "$root/scripts/install-deps.sh" "${tools[@]}"
 
@@ -97,6 +97,7 @@ cleanup() {
 trap cleanup EXIT
 (cd "$work" && unzip -q "$zipfile")
 exe=$work/Larkmeadow/larkmeadow.exe
+x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.rsrc' || fail "larkmeadow.exe carries no icon"
 say "starting Wine ($(wine --version))"
 wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot"; }
 cd "$work"
