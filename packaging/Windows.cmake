@@ -1,3 +1,8 @@
+# A Windows program finds its data beside itself (or in the working folder), never in the tree it was
+# built from, which a test on the build machine could otherwise reach.
+set_property(TARGET game PROPERTY COMPILE_DEFINITIONS LARK_CONTENT_DIR="content")
+set_property(TARGET game PROPERTY INTERFACE_COMPILE_DEFINITIONS LARK_CONTENT_DIR="content")
+
 # The program's icon on Windows, packed from our SVG at the sizes Explorer shows.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(pkg ${CMAKE_SOURCE_DIR}/packaging)

@@ -85,18 +85,20 @@ rm -f "$zipfile"
 say "built $zipfile ($(du -k "$zipfile" | cut -f1) KiB; $(ls "$stage"/*.dll | wc -l) DLLs: $(cd "$stage" && echo *.dll))"
 $check || exit 0
 
-# The zip as a player unpacks it, in a Wine of its own with an empty user folder.
+# The zip as a player unpacks it, in a Wine of its own with an empty user folder. The player's user name
+# and the folder the zip goes to are Vietnamese, as they may well be.
 failed=0
 fail() { echo "windows.sh: FAILED: $*" >&2; failed=1; }
 work=$(mktemp -d /tmp/larkmeadow-wine.XXXXXX)
-export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" USER="Nguyễn"
 cleanup() {
   wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-(cd "$work" && unzip -q "$zipfile")
-exe=$work/Larkmeadow/larkmeadow.exe
+unpacked="$work/Trò chơi"
+mkdir -p "$unpacked" && (cd "$unpacked" && unzip -q "$zipfile")
+exe=$unpacked/Larkmeadow/larkmeadow.exe
 x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.rsrc' || fail "larkmeadow.exe carries no icon"
 say "starting Wine ($(wine --version))"
 wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot"; }
@@ -122,8 +124,20 @@ for frames in 1 400; do
     fail "the Windows frame after $frames frame(s) differs from the Linux one"
   cp "$work/windows-$frames.png" "$dir/screenshot-windows-$frames.png" 2>/dev/null || true
 done
-appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Larkmeadow/Larkmeadow/prefs.sqlite' | head -n1)
-[ -n "$appdata" ] && say "the save went to ${appdata#"$WINEPREFIX/"}" || fail "no save in %APPDATA%\\Larkmeadow\\Larkmeadow"
+appdata="$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Larkmeadow/Larkmeadow/prefs.sqlite"
+[ -f "$appdata" ] && say "the save went to ${appdata#"$WINEPREFIX/"}" ||
+  fail "no save in %APPDATA%\\Larkmeadow\\Larkmeadow: $(find "$WINEPREFIX/drive_c/users" -name 'prefs.sqlite*')"
+
+say "the zip's own fonts and content are the ones read"
+declare -A says=([fonts]="fonts: cannot read fonts/DejaVuSans" [content]="content: pictures.json: cannot open")
+for part in fonts content; do
+  cp -r "$unpacked/Larkmeadow" "$work/without-$part"
+  rm -rf "$work/without-$part/$part"
+  wine "$work/without-$part/larkmeadow.exe" --data-dir "$work/d-$part" --screenshot "$work/without-$part.png" \
+    --frames 1 >"$work/without-$part.log" 2>&1 || true
+  grep -qF "${says[$part]}" "$work/without-$part.log" ||
+    fail "without its $part folder the program did not say so: $(cat "$work/without-$part.log")"
+done
 
 say "a damaged save, export and import"
 mkdir -p "$work/damaged"

@@ -36,9 +36,14 @@ std::string SdlFonts::defaultPath(FontFace face) {
     const char* file = face == FontFace::Regular ? "DejaVuSans.ttf"
                        : face == FontFace::Bold  ? "DejaVuSans-Bold.ttf"
                                                  : "NotoColorEmoji.ttf";
-    // A game unpacked with its own fonts (Windows) uses them; elsewhere the system's fonts.
+    // A game unpacked with its own fonts uses them; elsewhere the system's fonts. Windows has no system
+    // copy of these, so a missing one is named where it belongs.
     std::string own = besideProgram(std::string("fonts/") + file);
     if (!own.empty()) return own;
+#ifdef _WIN32
+    std::string folder = besideProgram("fonts");
+    return (folder.empty() ? std::string("fonts") : folder) + "/" + file;
+#endif
     return std::string(face == FontFace::Emoji ? "/usr/share/fonts/truetype/noto/"
                                                : "/usr/share/fonts/truetype/dejavu/") +
            file;
