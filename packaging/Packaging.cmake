@@ -5,7 +5,7 @@ set(LARK_VERSION 1.0.0)
 set(LARK_RELEASE_DATE 2026-12-25)
 set(pkg ${CMAKE_SOURCE_DIR}/packaging)
 set(gen ${CMAKE_BINARY_DIR}/packaging)
-# The package builds the game alone, not the tests.
+# The package needs the game alone, not the tests.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -29,7 +29,8 @@ add_custom_command(OUTPUT ${gen}/changelog.gz
   COMMAND ${GZIP} -9nc ${pkg}/changelog > ${gen}/changelog.gz
   DEPENDS ${pkg}/changelog)
 list(APPEND generated ${gen}/larkmeadow.6.gz ${gen}/changelog.gz)
-add_custom_target(package_files ALL DEPENDS ${generated})
+# Built by scripts/package.sh, not by every build.
+add_custom_target(package_files DEPENDS ${generated})
 configure_file(${pkg}/org.larkmeadow.Larkmeadow.metainfo.xml.in ${gen}/org.larkmeadow.Larkmeadow.metainfo.xml @ONLY)
 
 # Debian keeps games in /usr/games; the program looks for its data in ../share/larkmeadow from there.

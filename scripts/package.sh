@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack:   scripts/package.sh [--check]
-# The package lands in build-package/larkmeadow_<version>_<arch>.deb. With --check it is then checked:
+# The game is built in the project's build folder (build/, as scripts/build.sh makes it, so a tree that
+# was already built is only packed); the package lands in build/package/larkmeadow_<version>_<arch>.deb. With --check it is then checked:
 # its contents, lintian, desktop-file-validate, appstreamcli validate, and the installed program drawing
 # its first frame offscreen from an empty home folder in a fresh Debian root (debootstrap, kept as a
 # tarball in ${LARK_CACHE:-~/.cache/larkmeadow}; the root itself is made anew each time).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir=$root/build-package
+build=$root/build
+dir=$build/package
 check=false
 case "${1:-}" in
   "") ;;
@@ -19,18 +21,18 @@ tools=(dpkg-dev file librsvg2-bin)
 $check && tools+=(lintian desktop-file-utils appstream debootstrap)
 "$root/scripts/install-deps.sh" "${tools[@]}"
 
-say "building the game and its package files in $dir"
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARK_PACKAGE=ON -DLARK_BENCH=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target larkmeadow package_files
-rm -f "$dir"/larkmeadow_*.deb
-(cd "$dir" && cpack -G DEB >/dev/null)
+say "building the game and its package files in $build"
+cmake -S "$root" -B "$build" -G Ninja -DLARK_PACKAGE=ON >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target larkmeadow package_files
+rm -rf "$dir" && mkdir -p "$dir"
+(cd "$build" && cpack -G DEB -B "$dir" >/dev/null)
 deb=$(ls "$dir"/larkmeadow_*.deb)
 say "built $deb ($(du -k "$deb" | cut -f1) KiB)"
 # The screenshots the AppStream file names, drawn by the game itself, for publishing beside the package.
 mkdir -p "$dir/screenshots"
 for lang in en vi; do
   rm -rf "$dir/screenshots/data" && mkdir -p "$dir/screenshots/data"
-  "$dir/larkmeadow" --data-dir "$dir/screenshots/data" --screenshot "$dir/screenshots/farm-$lang.png" --frames 400 \
+  "$build/larkmeadow" --data-dir "$dir/screenshots/data" --screenshot "$dir/screenshots/farm-$lang.png" --frames 400 \
     --scene GamePlay --clock 2026-12-23T10:00:00 --seed 1 --lang "$lang" 2>/dev/null
 done
 rm -rf "$dir/screenshots/data"
@@ -111,7 +113,7 @@ chroot "$chroot_dir" /usr/bin/env -i HOME=/home/player PATH=/usr/games:/usr/bin:
 grep -q "cannot" "$dir/first-frame.log" && fail "the installed program reported: $(cat "$dir/first-frame.log")"
 # The same frame as the build tree's program draws from the source tree's data.
 rm -rf "$dir/first-frame-data" && mkdir -p "$dir/first-frame-data"
-"$dir/larkmeadow" --data-dir "$dir/first-frame-data" --screenshot "$dir/first-frame-build.png" --frames 1 \
+"$build/larkmeadow" --data-dir "$dir/first-frame-data" --screenshot "$dir/first-frame-build.png" --frames 1 \
   --clock 2026-12-23T10:00:00 --seed 1 2>/dev/null
 cmp -s "$chroot_dir/tmp/first.png" "$dir/first-frame-build.png" || fail "the installed program's first frame differs from the build's"
 cp "$chroot_dir/tmp/first.png" "$dir/first-frame-installed.png" 2>/dev/null || true

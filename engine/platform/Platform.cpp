@@ -15,7 +15,8 @@ namespace lark {
 namespace {
 
 #ifdef _WIN32
-// The C++ library reads a narrow path in the ANSI code page on Windows, while SDL hands out UTF-8: a
+// The C++ library reads a narrow path through the C runtime's code page on Windows, never as UTF-8,
+// while SDL hands out UTF-8: a
 // folder named outside ASCII (a Vietnamese user name) is reached by its short 8.3 name instead, which is
 // ASCII. Where the volume keeps no short names the path stays as it is.
 std::string reachable(const std::string& utf8) {
