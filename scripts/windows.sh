@@ -62,7 +62,8 @@ while [ ${#pending[@]} -gt 0 ]; do
     [ -f "$stage/$dll" ] && continue
     for d in "${dll_dirs[@]}"; do
       if [ -f "$d/$dll" ]; then
-        cp "$d/$dll" "$stage/$dll"
+        # Debian's MinGW runtime DLLs carry their debugging symbols: 24 MB of libstdc++ alone.
+        x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/$dll" "$d/$dll"
         pending+=("$stage/$dll")
         break
       fi
