@@ -18,7 +18,7 @@ esac
 say() { echo "package.sh: $*"; }
 
 tools=(dpkg-dev file librsvg2-bin)
-$check && tools+=(lintian desktop-file-utils appstream debootstrap)
+$check && tools+=(lintian desktop-file-utils appstream debootstrap man-db)
 "$root/scripts/install-deps.sh" "${tools[@]}"
 
 say "building the game and its package files in $build"
