@@ -18,7 +18,7 @@ endforeach()
 add_custom_command(OUTPUT ${gen}/larkmeadow.ico
   COMMAND ${PYTHON3} ${pkg}/ico.py ${gen}/larkmeadow.ico ${pngs}
   DEPENDS ${pkg}/ico.py ${pngs} VERBATIM)
-file(WRITE ${gen}/larkmeadow.rc "1 ICON \"${gen}/larkmeadow.ico\"\n")
+file(CONFIGURE OUTPUT ${gen}/larkmeadow.rc CONTENT "1 ICON \"${gen}/larkmeadow.ico\"\n")
 set_source_files_properties(${gen}/larkmeadow.rc PROPERTIES OBJECT_DEPENDS ${gen}/larkmeadow.ico)
 enable_language(RC)
 target_sources(larkmeadow PRIVATE ${gen}/larkmeadow.rc)

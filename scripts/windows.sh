@@ -40,12 +40,13 @@ else
   say "the Windows libraries are in $prefix"
 fi
 
-export LARK_WIN_PREFIX=$prefix PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+# Only the Windows build sees the Windows libraries: the Linux build below must not.
+windows=(env LARK_WIN_PREFIX="$prefix" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=)
 dir=$root/build-windows
 say "building larkmeadow.exe in $dir"
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/lib/mingw64.cmake" \
+"${windows[@]}" cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/lib/mingw64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DLARK_BENCH=OFF >/dev/null
-cmake --build "$dir" -j "$jobs" --target larkmeadow >"$dir/build.log" 2>&1 ||
+"${windows[@]}" cmake --build "$dir" -j "$jobs" --target larkmeadow >"$dir/build.log" 2>&1 ||
   { tail -30 "$dir/build.log" >&2; echo "windows.sh: the build failed; its log: $dir/build.log" >&2; exit 1; }
 
 version=$(sed -n 's/^set(LARK_VERSION \(.*\))$/\1/p' "$root/packaging/Packaging.cmake")
