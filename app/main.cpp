@@ -15,6 +15,7 @@
 #include "engine/automation/AppRuntime.h"
 #include "engine/automation/AutomationSession.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/FramePace.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
@@ -31,6 +32,14 @@ namespace {
 
 std::string registerScenes(SceneManager& scenes, const AppOptions& options) {
     return lm::registerGameScenes(scenes, options);
+}
+
+// An unpacked game carries its data beside the program (Windows), an installed one in share/ beside
+// bin/; a build from the source tree reads the tree's folder.
+std::string contentFolder() {
+    for (std::string place : {"content", "../share/larkmeadow/content"})
+        if (!besideProgram(place + "/pictures.json").empty()) return besideProgram(place);
+    return lm::defaultContentDir();
 }
 
 const auto processStart = std::chrono::steady_clock::now();
@@ -253,7 +262,7 @@ int main(int argc, char** argv) {
     // Left alone, the farm's idle animation is drawn at 20 frames a second (its steps still run at 60).
     if (!options.redraw) FramePace::restInterval = 1.0f / 20;
     // The program says where the game's data is; the engine never assumes a folder of its own.
-    if (options.contentDir.empty()) options.contentDir = lm::defaultContentDir();
+    if (options.contentDir.empty()) options.contentDir = contentFolder();
     if (!options.exportFile.empty()) return runExport(options);
     if (!options.importFile.empty()) return runImport(options);
     if (options.automation) return runAutomation(options);

@@ -73,6 +73,15 @@ class Farm:
         self.cmd(cmd="tap", at={"object": o["id"]})
         self.wait(after)
 
+    def close_house_card(self):
+        # The house card can be closed after 2 s.
+        for _ in range(12):
+            card_close = self.find(path="houseInterstitial/card/close")
+            if card_close:
+                self.tap(card_close)
+                return
+            self.wait(0.5)
+
     def drag(self, targets, seconds=2.0, after=0.5):
         self.cmd(cmd="drag", path=targets, seconds=seconds)
         self.wait(after)
@@ -121,13 +130,7 @@ def play(farm):
     # The menu: close the house card, then Play.
     farm.wait(2.5)
     farm.shot("00-menu")
-    # The house card can be closed after 2 s.
-    for _ in range(12):
-        card_close = farm.find(path="houseInterstitial/card/close")
-        if card_close:
-            farm.tap(card_close)
-            break
-        farm.wait(0.5)
+    farm.close_house_card()
     farm.tap(farm.need("the play button", name="btnPlay"), after=1.5)
     expect(farm.find(name="bangorder") is not None, "Play leads to the farm")
 

@@ -5,19 +5,70 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace lark {
 
+namespace {
+
+#ifdef _WIN32
+// The C++ library reads a narrow path through the C runtime's code page on Windows, never as UTF-8,
+// while SDL hands out UTF-8: a
+// folder named outside ASCII (a Vietnamese user name) is reached by its short 8.3 name instead, which is
+// ASCII. Where the volume keeps no short names the path stays as it is.
+std::string reachable(const std::string& utf8) {
+    auto ascii = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x80; });
+    };
+    if (ascii(utf8)) return utf8;
+    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    std::wstring shortName(GetShortPathNameW(wide.c_str(), nullptr, 0), L'\0');
+    if (shortName.empty() ||
+        !GetShortPathNameW(wide.c_str(), shortName.data(), static_cast<DWORD>(shortName.size())))
+        return utf8;
+    std::string narrow;
+    for (wchar_t c : shortName) {
+        if (c == 0) break;
+        if (c >= 0x80) return utf8;
+        narrow += static_cast<char>(c);
+    }
+    return narrow;
+}
+#else
+std::string reachable(const std::string& path) {
+    return path;
+}
+#endif
+
+}  // namespace
+
 std::string defaultDataDirectory() {
     if (char* pref = SDL_GetPrefPath("Larkmeadow", "Larkmeadow")) {
-        std::string dir = pref;
+        std::string dir = reachable(pref);
         SDL_free(pref);
-        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
         if (!dir.empty()) return dir;
     }
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/larkmeadow";
     return ".";
+}
+
+std::string besideProgram(const std::string& relative) {
+    static const std::string base = [] {
+        char* p = SDL_GetBasePath();
+        std::string b = p ? reachable(p) : "";
+        SDL_free(p);
+        return b;
+    }();
+    if (base.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path found = (std::filesystem::path(base) / relative).lexically_normal();
+    return std::filesystem::exists(found, ec) ? found.string() : std::string();
 }
 
 namespace {

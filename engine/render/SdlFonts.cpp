@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/platform/Platform.h"
 #include "engine/render/SdlRaster.h"
 
 namespace lark {
@@ -32,15 +33,20 @@ SdlFonts::~SdlFonts() {
 }
 
 std::string SdlFonts::defaultPath(FontFace face) {
-    switch (face) {
-        case FontFace::Regular:
-            return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        case FontFace::Bold:
-            return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        case FontFace::Emoji:
-            return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-    }
-    return {};
+    const char* file = face == FontFace::Regular ? "DejaVuSans.ttf"
+                       : face == FontFace::Bold  ? "DejaVuSans-Bold.ttf"
+                                                 : "NotoColorEmoji.ttf";
+    // A game unpacked with its own fonts uses them; elsewhere the system's fonts. Windows has no system
+    // copy of these, so a missing one is named where it belongs.
+    std::string own = besideProgram(std::string("fonts/") + file);
+    if (!own.empty()) return own;
+#ifdef _WIN32
+    std::string folder = besideProgram("fonts");
+    return (folder.empty() ? std::string("fonts") : folder) + "/" + file;
+#endif
+    return std::string(face == FontFace::Emoji ? "/usr/share/fonts/truetype/noto/"
+                                               : "/usr/share/fonts/truetype/dejavu/") +
+           file;
 }
 
 void SdlFonts::setPath(FontFace face, std::string path) {

@@ -19,6 +19,16 @@ TEST(PlatformTest, DataDirectoryIsThePerUserFolderWithoutTrailingSlash) {
     EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
 
+TEST(PlatformTest, BesideProgramFindsOnlyWhatIsThere) {
+    // The test program's own folder holds the build's files; an installed game's data is found the same way.
+    const std::string here = besideProgram(".");
+    ASSERT_FALSE(here.empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(here) / "CMakeCache.txt")) << here;
+    EXPECT_FALSE(besideProgram("CMakeCache.txt").empty());
+    EXPECT_EQ(besideProgram("no-such-folder/pictures.json"), "");
+    EXPECT_EQ(besideProgram("../no-such-folder"), "");
+}
+
 TEST(PlatformTest, OnlyWebLinksAreOpened) {
     // All of these are refused before anything is started.
     const char* refused[] = {
