@@ -66,6 +66,7 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
     std::unique_ptr<GameObject> mine = std::move(*it);
     from.erase(it);
     parent_ = p;
+    transform_.parentChanged();
     refreshHierarchyActive();
     scene_.siblingsOf(*this).push_back(std::move(mine));
     scene_.structureChanged();

@@ -1,10 +1,43 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
 
 namespace lark {
+
+namespace {
+// Bit for bit, so that a value set again is no change while -0 against 0 or a NaN still is one.
+template <class T>
+bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::setLocalPosition(Vec3 p) {
+    if (same(p, localPosition_)) return;
+    localPosition_ = p;
+    changed();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    if (same(s, localScale_)) return;
+    localScale_ = s;
+    changed();
+}
+
+void Transform::setLocalRotation(float degrees) {
+    if (same(degrees, localRotation_)) return;
+    localRotation_ = degrees;
+    changed();
+}
+
+bool Transform::changedSince(std::uint64_t serial) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->serial_ > serial) return true;
+    return false;
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();
@@ -23,11 +56,14 @@ Transform::Affine Transform::Affine::inverse() const {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-Transform::Affine Transform::localMatrix() const {
+const Transform::Affine& Transform::localMatrix() const {
+    if (localKnown_) return local_;
     float r = localRotation_ * std::numbers::pi_v<float> / 180.0f;
     float cs = std::cos(r), sn = std::sin(r);
-    return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
-            cs * localScale_.y, localPosition_.x,   localPosition_.y};
+    local_ = {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
+              cs * localScale_.y, localPosition_.x,   localPosition_.y};
+    localKnown_ = true;
+    return local_;
 }
 
 Transform::Affine Transform::worldMatrix() const {
@@ -46,11 +82,11 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
     if (!p) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     Vec2 local = p->inverseTransformPoint(world.xy());
-    localPosition_ = {local.x, local.y, world.z - p->position().z};
+    setLocalPosition({local.x, local.y, world.z - p->position().z});
 }
 
 Vec3 Transform::lossyScale() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -58,6 +59,8 @@ private:
     Vec2 builtScale_;
     Handle<Rigidbody2D> builtRigidbody_;
     const GameObject* builtParent_ = nullptr;
+    // Transform::changeSerial() when its pose was last pushed into Box2D.
+    std::uint64_t syncedAt_ = 0;
 };
 
 }  // namespace lark

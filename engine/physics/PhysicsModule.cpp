@@ -155,6 +155,7 @@ void PhysicsModule::rebuild(Collider2D& c) {
     c.builtScale_ = scale;
     c.builtRigidbody_ = rb;
     c.builtParent_ = g->parent();
+    c.syncedAt_ = Transform::changeSerial();
 }
 
 // The collider's Box2D pieces at this scale: made as new fixtures of its fresh body, or, in place, written
@@ -211,10 +212,14 @@ bool PhysicsModule::placeShapes(Collider2D& c, Vec2 scale, bool inPlace) {
 void PhysicsModule::sync() {
     bool recheck = attachmentsDirty_;
     attachmentsDirty_ = false;
+    const std::uint64_t now = Transform::changeSerial();
     for (Collider2D* c : colliders_) {
         GameObject* g = c->gameObject();
         bool stale = c->fullKey() != c->builtKey_ || g->parent() != c->builtParent_;
         if (!stale && recheck) stale = c->attachedRigidbody() != c->builtRigidbody_.get();
+        // nothing on the way up moved: Box2D already holds this pose
+        if (!stale && !g->transform().changedSince(c->syncedAt_)) continue;
+        c->syncedAt_ = now;
         Transform::Pose pose = g->transform().worldPose();
         Vec2 scale = pose.scale;
         bool rescaled = !stale && !(scale == c->builtScale_);

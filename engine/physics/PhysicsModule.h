@@ -34,7 +34,8 @@ public:
     // A body appeared or went: attachments are looked up again before the next step.
     void rigidbodiesChanged() { attachmentsDirty_ = true; }
     // Pushes every collider's transform and shape into Box2D. A collider whose scale alone changed (a
-    // pulsing object) has its shapes set again in place; nothing allocates in a steady frame.
+    // pulsing object) has its shapes set again in place; one whose transform and parents have not changed
+    // since the last sync is left as it is; nothing allocates in a steady frame.
     void sync();
 
     RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, int layerMask);

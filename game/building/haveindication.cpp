@@ -1,6 +1,7 @@
 #include "game/building/haveindication.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace lm {
@@ -14,7 +15,11 @@ lark::GameObject* indicatorsOf(lark::GameObject* g) {
 }  // namespace
 
 void haveindication::update() {
-    bool moving = gameObject()->getComponent<lark::Rigidbody2D>() != nullptr;
+    if (bodySeenAt_ != lark::Scene::shapeSerial()) {
+        bodySeenAt_ = lark::Scene::shapeSerial();
+        body_ = gameObject()->getComponent<lark::Rigidbody2D>();
+    }
+    bool moving = body_.get() != nullptr;
     if (lark::GameObject* ind = indicatorsOf(gameObject()); ind && ind->activeSelf() != moving)
         ind->setActive(moving);
 }

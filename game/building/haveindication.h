@@ -1,5 +1,12 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+
+namespace lark {
+class Rigidbody2D;
+}
 
 namespace lm {
 
@@ -8,6 +15,11 @@ class haveindication : public lark::Behaviour {
 public:
     void update() override;
     void hide();
+
+private:
+    // the body, looked up again only after components or objects were added or removed
+    lark::Handle<lark::Rigidbody2D> body_;
+    std::uint64_t bodySeenAt_ = 0;
 };
 
 }  // namespace lm

@@ -326,3 +326,73 @@ TEST(ContactsTest, anExitHandlerMayDisableOtherAreasSafely) {
 }
 
 }  // namespace
+
+// Box2D is told of a pose only when the area's transform or one above it changed: every way an area can be
+// carried away by an ancestor must still reach it, and a value set again must end nothing.
+struct CarriedAway {
+    const char* name;
+    std::function<void(GameObject& grandparent, GameObject& elsewhere)> move;
+    bool leaves;
+};
+
+class CarriedAreas : public ::testing::TestWithParam<CarriedAway> {};
+
+TEST_P(CarriedAreas, followEveryAncestorInContactsAndTaps) {
+    Log log;
+    Harness h;
+    GameObject *grandparent = nullptr, *elsewhere = nullptr, *leaf = nullptr;
+    h.build([&](Scene& s) {
+        GameObject* fence = s.createObject("fence");
+        fence->addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+        fence->addComponent<ContactRecorder>(&log, "fence");
+        fence->transform().setPosition({0.5f, 0, 0});  // from 0 to 1 along x
+        elsewhere = s.createObject("elsewhere");
+        elsewhere->transform().setPosition({20, 0, 0});
+        grandparent = s.createObject("grandparent");
+        GameObject* parent = s.createObject("parent", grandparent);
+        leaf = s.createObject("leaf", parent);
+        leaf->transform().setLocalPosition({0.5f, 0, 0});  // off the pivot, so a turn moves it
+        leaf->addComponent<BoxCollider2D>(Vec2{0.2f, 0.2f}, true);
+        leaf->addComponent<Rigidbody2D>();
+    });
+    h.tick(0.1f);
+    ASSERT_GT(log.stays["fence"], 0);
+    log.clear();
+    GetParam().move(*grandparent, *elsewhere);
+    h.tick(0.1f);
+    Vec2 at = leaf->transform().position().xy();
+    Collider2D* found = Physics2D::overlapPoint(at);
+    EXPECT_EQ(found, leaf->getComponent<BoxCollider2D>());
+    if (GetParam().leaves) {
+        EXPECT_EQ(log.exits["fence"], 1);
+        EXPECT_EQ(log.stays["fence"], 0);
+    } else {
+        EXPECT_EQ(log.exits["fence"], 0);
+        EXPECT_GT(log.stays["fence"], 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContactsTest, CarriedAreas,
+    ::testing::Values(CarriedAway{"grandparentMoved",
+                                  [](GameObject& g, GameObject&) {
+                                      g.transform().setPosition({5, 0, 0});
+                                  },
+                                  true},
+                      CarriedAway{"grandparentTurned",
+                                  [](GameObject& g, GameObject&) { g.transform().setLocalRotation(180); },
+                                  true},
+                      CarriedAway{"grandparentScaled",
+                                  [](GameObject& g, GameObject&) {
+                                      g.transform().setLocalScale({10, 1, 1});
+                                  },
+                                  true},
+                      CarriedAway{"grandparentMovedUnderAnotherObject",
+                                  [](GameObject& g, GameObject& e) { g.setParent(&e, false); }, true},
+                      CarriedAway{"grandparentSetWhereItIs",
+                                  [](GameObject& g, GameObject&) {
+                                      g.transform().setPosition(g.transform().position());
+                                      g.transform().setLocalRotation(g.transform().localRotation());
+                                  },
+                                  false}),
+    [](const auto& info) { return std::string(info.param.name); });

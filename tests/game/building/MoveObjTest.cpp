@@ -63,6 +63,30 @@ TEST_F(MoveObjTest, aBoughtObjectWaitsInMoveModeAndIsPaidOnlyOnConfirm) {
     EXPECT_EQ(placed->parent(), h.hub().tfTrangtri.get());
 }
 
+// The indicators show while the object has its moving body: shown as it is bought and dragged, gone once
+// it is placed, back when it is lifted again.
+TEST_F(MoveObjTest, theIndicatorsShowOnlyWhileTheObjectIsMoved) {
+    h.startAt(6, 1000);
+    lark::GameObject* bench = h.buy(2, "trangtri0");
+    ASSERT_NE(bench, nullptr);
+    lark::GameObject* indicators = bench->find("indicators");
+    ASSERT_NE(indicators, nullptr);
+    h.tick(0.1f);
+    EXPECT_TRUE(indicators->activeSelf());
+    h.dragTo(bench, h.cellPos(h.cellAt(spotA)));
+    EXPECT_TRUE(indicators->activeSelf());
+    h.confirm();
+    h.tick(0.2f);
+    EXPECT_FALSE(h.moving() && h.moving()->demMove);
+    EXPECT_FALSE(indicators->activeSelf());
+    h.tick(0.5f);
+    EXPECT_FALSE(indicators->activeSelf());
+    h.enterMove(bench);
+    ASSERT_TRUE(h.moving() && h.moving()->demMove);
+    h.dragTo(bench, h.cellPos(h.cellAt(spotB)));
+    EXPECT_TRUE(indicators->activeSelf());
+}
+
 TEST_F(MoveObjTest, draggingOverAPlotTurnsRedAndTheReleaseGoesBackToTheRecordedCell) {
     h.startAt(6, 1000);
     lark::GameObject* mill = h.place(0, "maythucan", spotA);

@@ -88,11 +88,14 @@ TEST_F(SurroundingsRecordsTest, ABalloonCollectedAfterItsDelayLetsTheNextComeOnc
     h.tap(b->gameObject());
     h.frame();
     ASSERT_EQ(b->vitri, 1);
-    for (int i = 0; i < 120 && balloon() == b; ++i) h.tick(0.5f);
+    // by handle: the next balloon may be made where the last one was in memory
+    lark::Handle<QuaKhiCau> tapped(b);
+    for (int i = 0; i < 120 && tapped && !tapped->gameObject()->destroying(); ++i) h.tick(0.5f);
+    ASSERT_FALSE(tapped && !tapped->gameObject()->destroying());
     h.tick(1.0f);
     QuaKhiCau* next = balloon();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, b);
+    EXPECT_FALSE(tapped && tapped.get() == next);
     EXPECT_EQ(next->vitri, 0);
 }
 
