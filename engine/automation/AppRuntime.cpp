@@ -183,9 +183,15 @@ bool AppRuntime::saveOffscreen(const std::string& file, std::string& error) {
     std::string temp;
     std::random_device rd;
     do {
+#ifdef _WIN32
+        // The temporary folder sits under the user's name, which the C runtime cannot open when it is not
+        // ASCII: the copy is made beside the picture instead.
+        temp = file + ".part-" + std::to_string(rd());
+#else
         temp =
             (std::filesystem::temp_directory_path(ec) / ("larkmeadow-shot-" + std::to_string(rd()) + ".png"))
                 .string();
+#endif
     } while (std::filesystem::exists(temp, ec));
     struct Remove {
         std::string path;
