@@ -237,19 +237,21 @@ void TradeScene::buildOrderDialog(GamePlayBuild& b) {
     orders->txtExp = plain(s, detail, "txtExp", "0", {190, -40}, {80, 40}, 26);
 
     lark::Button* send = UiBuilder::button(
-        s, detail, "btnSend", "", UiBuilder::center, {-105, -150}, {210, 72},
+        s, detail, "btnSend", "", UiBuilder::center, {-124, -150}, {196, 72},
         [orders] { orders->btnSendClick(); }, green);
-    UiBuilder::label(s, send->gameObject(), "label", "Delivery", UiBuilder::center, {0, 0}, {210, 72}, 30,
+    UiBuilder::label(s, send->gameObject(), "label", "Delivery", UiBuilder::center, {0, 0}, {196, 72}, 30,
                      white, true);
     orders->poseff = send->gameObject();
     lark::Button* finish = UiBuilder::button(
-        s, detail, "btnFinish", "", UiBuilder::center, {125, -150}, {210, 72},
+        s, detail, "btnFinish", "", UiBuilder::center, {112, -150}, {228, 72},
         [orders] { orders->btnFinishClick(); }, blue);
-    UiBuilder::label(s, finish->gameObject(), "label", "Finish", UiBuilder::center, {-20, 0}, {140, 72}, 26,
+    // Label, diamond and price side by side with room between them ("Hoàn thành" is the longest label).
+    UiBuilder::label(s, finish->gameObject(), "label", "Finish", UiBuilder::center, {-36, 0}, {140, 72}, 26,
                      white, true);
-    UiBuilder::image(s, finish->gameObject(), "icon", "hud.diamond", UiBuilder::center, {62, 0}, {30, 30});
+    UiBuilder::image(s, finish->gameObject(), "icon", "hud.diamond", UiBuilder::center, {50, 0}, {28, 28});
     orders->txtKchoanthanh =
-        plain(s, finish->gameObject(), "txtKchoanthanh", "0", {88, 0}, {40, 40}, 24, white);
+        plain(s, finish->gameObject(), "txtKchoanthanh", "0", {86, 0}, {40, 40}, 24, white);
+    orders->txtKchoanthanh->alignment = lark::TextAnchor::MiddleLeft;
     orders->btnFinish = finish->gameObject();
     finish->gameObject()->setActive(false);
 
