@@ -70,17 +70,11 @@ async function storeOf(page) {
 async function find(page, test) {
   return (await request(page, { cmd: 'scene' })).objects.find((o) => o.active && test(o));
 }
-// The menu's house card closed and Play tapped, as a player starts a fresh farm.
+// Play tapped, as a player starts a fresh farm (a house card, shown only with ?ads=house, closed first).
 async function startFarm(page) {
   await request(page, { cmd: 'wait', seconds: 2.5 });
-  for (let i = 0; i < 12; i++) {
-    const close = await find(page, (o) => o.path.endsWith('houseInterstitial/card/close'));
-    if (close) {
-      await request(page, { cmd: 'tap', at: { object: close.id } });
-      break;
-    }
-    await request(page, { cmd: 'wait', seconds: 0.5 });
-  }
+  const close = await find(page, (o) => o.path.endsWith('houseInterstitial/card/close'));
+  if (close) await request(page, { cmd: 'tap', at: { object: close.id } });
   await request(page, { cmd: 'wait', seconds: 0.3 });
   const play = await find(page, (o) => o.name === 'btnPlay');
   if (!play) throw new Error('no Play button on the menu');
@@ -146,7 +140,7 @@ const tests = {
   // The first frame arrives with no error in the console and shows what the desktop's offscreen
   // screenshot of the same frames shows.
   async firstFrame(browser, url) {
-    // Past the loading screen: the menu with the house card, emoji included.
+    // Past the loading screen: the menu, emoji included.
     const frames = 200;
     const tmp = mkdtempSync(join(tmpdir(), 'lark-web-'));
     try {
@@ -233,12 +227,10 @@ const tests = {
     // says; where it holds the sound back, the first touch must start it.
     console.log('  sound before any touch: ' + state);
     check(state === 'suspended' || state === 'running', 'the game opened its sound');
-    const close = await waitFor(page, 'the house card', (o) => o.path.endsWith('houseInterstitial/card/close'));
-    await frames(page, 150);  // the card can be closed after 2 s
-    await touchTap(page, close);
+    // The first touch is the Play button: the menu shows no advert card on its own.
+    await touchTap(page, await waitFor(page, 'the play button', (o) => o.name === 'btnPlay'));
     await page.waitForFunction(() => window.lark.soundStarted, { timeout: 5000 });
     check(await page.evaluate(() => Module.SDL2.audioContext.state) === 'running', 'the sound plays after the first touch');
-    await touchTap(page, await waitFor(page, 'the play button', (o) => o.name === 'btnPlay'));
     await waitFor(page, 'the farm', (o) => o.name === 'bangorder');
     check(true, 'tapping Play leads to the farm');
     await frames(page, 120);  // the farm fades in
