@@ -26,10 +26,6 @@ struct NongSan;
 // the automation reads.
 enum class Ttodat { null, caypt, thuhoach, tuoinuoc, cayheo };
 const char* nameOf(Ttodat t);
-// A state reads as its name, so a reading of the automation or a test compares with the name it wrote.
-inline bool operator==(Ttodat t, std::string_view name) {
-    return name == nameOf(t);
-}
 std::ostream& operator<<(std::ostream& out, Ttodat t);
 
 // A plot of land: one crop at a time, growing on the wall clock through its stage pictures, planted and

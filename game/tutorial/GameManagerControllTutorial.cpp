@@ -104,7 +104,7 @@ void GameManagerControll::showToolDrag(lark::Vec3 pos) {
     lark::GameObject* tool = popup ? popup->find("panel/btnTool") : nullptr;
     drag->path = {tool ? tool->transform().position() - pos : lark::Vec3{0, 0.9f, 0}};
     for (int idOdat : odatLuathuhoach)
-        if (OdatControll* plot = tutorialPlot(idOdat); plot && plot->ttodat == "thuhoach")
+        if (OdatControll* plot = tutorialPlot(idOdat); plot && plot->ttodat == Ttodat::thuhoach)
             drag->path.push_back(plot->gameObject()->transform().position() - pos);
     drag->transform().setLocalPosition(drag->path.front());
 }
@@ -138,7 +138,7 @@ void GameManagerControll::pointAtTagged(const std::string& tag) {
 void GameManagerControll::huongdanthuhoachlua() {
     for (int id : odatLuathuhoach) {
         OdatControll* plot = tutorialPlot(id);
-        if (plot && plot->ttodat == "thuhoach") {
+        if (plot && plot->ttodat == Ttodat::thuhoach) {
             lark::Vec3 at = plot->gameObject()->transform().position();
             sinhHand(0, at);
             _camView(at);
