@@ -182,6 +182,27 @@ TEST_F(FruitTreeTest, aTreeNotWateredWithersAfterHalfItsGrowthTime) {
     EXPECT_EQ(tree()->tuoinuoc->name(), "objXeng");
 }
 
+TEST_F(FruitTreeTest, itWithersOnTimeThoughHiddenForAWhileAndItsCoroutinesStopped) {
+    record(apple).timept = 100;
+    plant();
+    h.store().setInt(key("timestartCay"), 0);
+    tree()->caypt(apple);
+    h.tick(0.1f);
+    harvest();
+    lark::GameObject* shown = tree()->gameObject();
+    tree()->stopAllCoroutines();
+    shown->setActive(false);
+    h.tick(30);
+    shown->setActive(true);
+    ASSERT_NE(tree(), nullptr);
+    h.tick(18);
+    EXPECT_EQ(tree()->ttodat, "tuoinuoc");
+    h.tick(3);
+    EXPECT_EQ(tree()->ttodat, "cayheo");
+    EXPECT_EQ(tree()->picture(), pics().gd7);
+    EXPECT_EQ(h.storedInt(key("cayheo")), 1);
+}
+
 TEST_F(FruitTreeTest, itWithersWhileTheGameIsClosedToo) {
     plant();
     ripen();
