@@ -109,8 +109,8 @@ void plantEveryPlot(Scene& scene, int& plots, int& planted) {
         auto* plot = g.getComponent<lm::OdatControll>();
         if (!plot) return;
         ++plots;
-        if (plot->ttodat == "null") plot->trongcay(0);
-        planted += plot->ttodat != "null";
+        if (plot->ttodat == lm::Ttodat::null) plot->trongcay(0);
+        planted += plot->ttodat != lm::Ttodat::null;
     });
 }
 

@@ -14,12 +14,10 @@ namespace lm {
 
 void MouseDownHangrao::awake() {
     moveObj = gameObject()->getComponent<MoveObj>();
-    if (gameObject()->childCount() > 0) obj = gameObject()->child(0);
 }
 
 void MouseDownHangrao::showVariant(int index) {
     lark::GameObject* g = gameObject();
-    if (g->childCount() > 0 && g->child(0) != obj.get()) g->scene().destroy(g->child(0));
     if (obj) g->scene().destroy(obj.get());
     obj.reset();
     if (index < 0 || index >= static_cast<int>(objHangrao.size())) return;
@@ -32,6 +30,7 @@ void MouseDownHangrao::showVariant(int index) {
     idchange = index;
     if (!moveObj) moveObj = g->getComponent<MoveObj>();
     if (moveObj) {
+        moveObj->visual = v;
         moveObj->loadSpriteAnim();
         moveObj->localscale = static_cast<float>(index);
     }

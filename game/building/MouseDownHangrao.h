@@ -16,7 +16,7 @@ namespace lm {
 
 class MoveObj;
 
-// A fence piece: its first child is the shown variant; the rotate button steps through the variants.
+// A fence piece: obj is the shown variant, from the builder; the rotate button steps through the variants.
 class MouseDownHangrao : public lark::Behaviour {
 public:
     lark::Vec2 locaSacle;

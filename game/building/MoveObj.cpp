@@ -20,6 +20,7 @@
 #include "engine/time/Tween.h"
 #include "game/building/MouseDownHangrao.h"
 #include "game/building/MouseDownLuoi.h"
+#include "game/building/MoveParts.h"
 #include "game/building/ObjIdMapPosInstance.h"
 #include "game/building/SetOder.h"
 #include "game/building/haveindication.h"
@@ -36,10 +37,6 @@ namespace lm {
 namespace {
 
 using lark::GameObject;
-
-lark::SpriteRenderer* spriteOf(GameObject* g) {
-    return g ? g->getComponent<lark::SpriteRenderer>() : nullptr;
-}
 
 constexpr int soundPlace = 4;
 
@@ -67,9 +64,10 @@ bool MoveObj::isFactoryOrPen() const {
 
 void MoveObj::loadSpriteAnim() {
     GameObject* g = gameObject();
-    GameObject* holder = isPiece() ? childAt(g, 0) : g;
-    mSprite = spriteOf(childAt(holder, 0));
-    mSprite2 = spriteOf(childAt(holder, 1));
+    GameObject* holder = isPiece() ? visual.get() : g;
+    MoveParts* parts = holder ? holder->getComponent<MoveParts>() : nullptr;
+    mSprite = parts ? parts->sprite.get() : nullptr;
+    mSprite2 = parts ? parts->shadow.get() : nullptr;
     anim = holder ? holder->getComponent<lark::Animator>() : nullptr;
 }
 

@@ -39,6 +39,7 @@ public:
     lark::Handle<lark::BoxCollider2D> boxClick;
     lark::Handle<lark::SpriteRenderer> mSprite, conSprite, mSprite2;
     lark::Handle<lark::Animator> anim;
+    lark::Handle<lark::GameObject> visual;  // a fence or road piece's shown variant, from its builder
     int coint = 0, gem = 0;
     lark::CoroutineHandle stopdem, animMove;
     lark::Handle<lark::GameObject> effectmove;

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "game/content/NongSan.h"
 #include "game/core/Countdown.h"
 #include "game/core/GameManagerControll.h"
@@ -43,6 +44,24 @@ void OdatControll::start() {
     loadCay();
     startCoroutine(delayCheckHuongdan());
     if (!isTree() && boxClick) boxClick->setEnabled(false);
+}
+
+void OdatControll::update() {
+    double now = lark::Time::time();
+    if (growth_ && now >= nextGrowthStep_) {
+        nextGrowthStep_ = now + 1;
+        readGrowthClock();
+        chayCaypt(idCay);
+    }
+    if (withering_ && now >= nextWitherStep_) {
+        nextWitherStep_ = now + 1;
+        if (timeClockHeo <= 0 || !chayheo) {
+            withering_ = false;
+        } else {
+            readWitherClock();
+            chaycayheo();
+        }
+    }
 }
 
 void OdatControll::describe(nlohmann::json& out) const {
@@ -170,21 +189,17 @@ void OdatControll::readGrowthClock() {
 }
 
 void OdatControll::restartGrowthCountdown() {
-    // One countdown per plot: a second one would take two seconds off every second.
-    if (growth_) stopCoroutine(growth_);
-    growth_ = startCoroutine(chayCaypt(idCay));
+    // The frame steps it; starting again only moves its next step, so it never runs twice.
+    growth_ = true;
+    nextGrowthStep_ = lark::Time::time() + 1;
+    chayCaypt(idCay);
 }
 
-lark::Task OdatControll::chayCaypt(int id) {
+void OdatControll::chayCaypt(int id) {
     (void)id;
     // Each step reads the wall clock through the stamp, so a sleep or a clock change shows within a second.
-    for (;;) {
-        showGrowthStage();
-        if (timeClock <= 0) break;
-        co_await lark::wait(1);
-        readGrowthClock();
-    }
-    growth_ = {};
+    showGrowthStage();
+    if (timeClock <= 0) growth_ = false;
 }
 
 void OdatControll::showGrowthStage() {
@@ -275,19 +290,19 @@ void OdatControll::thuhoach() {
 
 void OdatControll::destroyCaytrong() {
     // An emptied plot must not ripen again from a countdown still pending.
-    if (growth_) stopCoroutine(growth_);
-    growth_ = {};
+    growth_ = false;
     ttodat = Ttodat::null;
     setPicture("");
 }
 
 void OdatControll::chayCayheo() {
-    if (withering_) stopCoroutine(withering_);
     chayheo = true;
     PlayerPrefsController* p = prefs();
     timeStartHeo = p ? p->getTimeStartHeo(loodat, idOdat) : 0;
     readWitherClock();
-    withering_ = startCoroutine(chaycayheo());
+    withering_ = true;
+    nextWitherStep_ = lark::Time::time() + 1;
+    chaycayheo();
 }
 
 void OdatControll::readWitherClock() {
@@ -300,21 +315,15 @@ void OdatControll::readWitherClock() {
     timeClockHeo = static_cast<int>(c.timeLeft(now));
 }
 
-lark::Task OdatControll::chaycayheo() {
-    for (;;) {
-        if (timeClockHeo <= 0 && picture() != caytrong.getSpGd7()) {
-            ttodat = Ttodat::cayheo;
-            if (PlayerPrefsController* p = prefs()) p->setCayheo(loodat, idOdat, 1);
-            sinhObjXeng();
-            setPicture(caytrong.getSpGd7());
-        } else if (timeClockHeo > 0) {
-            setPicture(caytrong.getSpGd4());
-        }
-        co_await lark::wait(1);
-        if (timeClockHeo <= 0 || !chayheo) break;
-        readWitherClock();
+void OdatControll::chaycayheo() {
+    if (timeClockHeo <= 0 && picture() != caytrong.getSpGd7()) {
+        ttodat = Ttodat::cayheo;
+        if (PlayerPrefsController* p = prefs()) p->setCayheo(loodat, idOdat, 1);
+        sinhObjXeng();
+        setPicture(caytrong.getSpGd7());
+    } else if (timeClockHeo > 0) {
+        setPicture(caytrong.getSpGd4());
     }
-    withering_ = {};
 }
 
 void OdatControll::removeBubble() {
@@ -368,8 +377,7 @@ void OdatControll::tuoinuocphattrien() {
         removeBubble();
         ttodat = Ttodat::caypt;
         chayheo = false;
-        if (withering_) stopCoroutine(withering_);
-        withering_ = {};
+        withering_ = false;
         if (const NongSan* can = h->item(h->idBinhtuoinuoc)) spawnHatroi(can->iconMake);
         const NongSan* rec = h->item(idCay);
         int timept = rec ? rec->timept : 0;
@@ -411,8 +419,7 @@ lark::Task OdatControll::delayXoacayll() {
     GameManagerControll* h = hub();
     if (h) h->playEff(1, position());
     timeClockHeo = -1;
-    if (withering_) stopCoroutine(withering_);
-    withering_ = {};
+    withering_ = false;
     chayheo = false;
     removeBubble();
     if (h) h->destroyHand();

@@ -26,10 +26,6 @@ struct NongSan;
 // the automation reads.
 enum class Ttodat { null, caypt, thuhoach, tuoinuoc, cayheo };
 const char* nameOf(Ttodat t);
-// A state reads as its name, so a reading of the automation or a test compares with the name it wrote.
-inline bool operator==(Ttodat t, std::string_view name) {
-    return name == nameOf(t);
-}
 std::ostream& operator<<(std::ostream& out, Ttodat t);
 
 // A plot of land: one crop at a time, growing on the wall clock through its stage pictures, planted and
@@ -63,19 +59,23 @@ public:
 
     void awake() override;
     void start() override;
+    // Steps the running countdowns once a second of game time; a hidden plot catches up when shown.
+    void update() override;
     void describe(nlohmann::json& out) const override;
 
     void loadCay();
     void trongcay(int id);
     void caypt(int id);
-    lark::Task chayCaypt(int id);
+    // One step of the growth countdown; the countdown ends once the crop is ripe.
+    void chayCaypt(int id);
     int getKcpt() override;
     void buyKcpt() override;
     void speedTime() override;
     void thuhoach();
     void destroyCaytrong();
     void chayCayheo();
-    lark::Task chaycayheo();
+    // One step of the withering countdown.
+    void chaycayheo();
     void chotuoinuoc();
     void tuoinuocphattrien();
     void xoaCayll();
@@ -114,7 +114,10 @@ private:
     void tap();
     lark::Vec3 position() const;
 
-    lark::CoroutineHandle growth_, withering_, bubbleDelay_;
+    lark::CoroutineHandle bubbleDelay_;
+    // The running countdowns and the game time of their next step.
+    bool growth_ = false, withering_ = false;
+    double nextGrowthStep_ = 0, nextWitherStep_ = 0;
     bool digging_ = false;
 };
 

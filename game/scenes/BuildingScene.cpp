@@ -22,9 +22,11 @@
 #include "game/building/MouseDownHangrao.h"
 #include "game/building/MouseDownLuoi.h"
 #include "game/building/MoveObj.h"
+#include "game/building/MoveParts.h"
 #include "game/building/ObjIdMapPosInstance.h"
 #include "game/building/PlaceableKinds.h"
 #include "game/building/SetOder.h"
+#include "game/building/ShopButtonParts.h"
 #include "game/building/ShopController.h"
 #include "game/building/SortObjBuidding.h"
 #include "game/building/UnlockItem.h"
@@ -102,7 +104,10 @@ Prefab pieceVisual(const std::string& name, const std::string& picture, Vec2 siz
                 bindMoveAnim(holder->addComponent<lark::Animator>());
                 GameObject* main = sprite(s, holder, "sprite", picture, {0, lift, 0});
                 main->getComponent<lark::SpriteRenderer>()->size = size;
-                sprite(s, holder, "shadow", "place.shadow", {0, -0.05f, 0});
+                GameObject* shadow = sprite(s, holder, "shadow", "place.shadow", {0, -0.05f, 0});
+                auto* parts = holder->addComponent<MoveParts>();
+                parts->sprite = main->getComponent<lark::SpriteRenderer>();
+                parts->shadow = shadow->getComponent<lark::SpriteRenderer>();
                 return holder;
             }};
 }
@@ -147,7 +152,10 @@ Prefab placeableTemplate(const ShopEntry& e, Shelf shelf, const Prefab& arrow) {
                 root->addComponent<lark::Animator>();
                 GameObject* main = sprite(s, root, "sprite", e.picture, {0, liftOf(e), 0});
                 main->getComponent<lark::SpriteRenderer>()->size = e.size;
-                sprite(s, root, "shadow", "place.shadow", {0, -0.1f, 0});
+                GameObject* shadow = sprite(s, root, "shadow", "place.shadow", {0, -0.1f, 0});
+                auto* parts = root->addComponent<MoveParts>();
+                parts->sprite = main->getComponent<lark::SpriteRenderer>();
+                parts->shadow = shadow->getComponent<lark::SpriteRenderer>();
                 finishShell(s, root, e, arrow, e.tag != "chuong");
                 PlaceableKinds::decorate(e.tag, root, shelfEntry(shelf, e.index));
                 return root;
@@ -165,16 +173,16 @@ Prefab pieceTemplate(const ShopEntry& e, Shelf shelf, const Prefab& arrow) {
                         variants.push_back(
                             pieceVisual("bien" + std::to_string(i), e.variants[i], e.size, liftOf(e)));
                 if (variants.empty()) variants.push_back(pieceVisual("bien0", e.picture, e.size, liftOf(e)));
-                s.instantiate(variants[0], root->transform().position(), root)
-                    ->transform()
-                    .setLocalPosition({0, 0, 0});
+                GameObject* shown = s.instantiate(variants[0], root->transform().position(), root);
+                shown->transform().setLocalPosition({0, 0, 0});
                 finishShell(s, root, e, arrow, true);
+                root->getComponent<MoveObj>()->visual = shown;
                 if (fence) {
                     auto* h = root->addComponent<MouseDownHangrao>();
                     h->objHangrao = variants;
                     h->namehangrao = e.obj;
                     h->locaSacle = {1, 1};
-                    h->obj = root->child(0);
+                    h->obj = shown;
                 }
                 PlaceableKinds::decorate(e.tag, root, shelfEntry(shelf, e.index));
                 return root;
@@ -287,8 +295,9 @@ UnlockItem* shopButton(Scene& s, GameObject* content, const std::string& name, c
     btn->addListener([unlock, click] {
         if (unlock->unlocked()) click(unlock);
     });
-    UiBuilder::label(s, g, "name", label, UiBuilder::center, {0, 92}, {164, 40}, 20, ink, true)->outline =
-        false;
+    auto* parts = g->addComponent<ShopButtonParts>();
+    parts->name = UiBuilder::label(s, g, "name", label, UiBuilder::center, {0, 92}, {164, 40}, 20, ink, true);
+    parts->name->outline = false;
     if (decoration) {
         GameObject* frame = UiBuilder::rect(s, g, "frame", UiBuilder::center, {0, 10}, {130, 120});
         UiBuilder::image(s, frame, "icon", picture, UiBuilder::center, {0, 0}, {120, 110});
@@ -304,10 +313,11 @@ UnlockItem* shopButton(Scene& s, GameObject* content, const std::string& name, c
     GameObject* price = UiBuilder::rect(s, g, "price", UiBuilder::center, {0, -82}, {170, 50});
     bool both = gem > 0;
     float cx = both ? -42 : 0;
-    UiBuilder::image(s, price, "coinIcon", hub->spCGD[0], UiBuilder::center, {cx - 30, 0}, {30, 30});
-    UiBuilder::text(s, price, "coin", std::to_string(coint), UiBuilder::center, {cx + 18, 0}, {70, 36}, 22,
-                    ink, true)
-        ->outline = false;
+    parts->priceIcon =
+        UiBuilder::image(s, price, "coinIcon", hub->spCGD[0], UiBuilder::center, {cx - 30, 0}, {30, 30});
+    parts->price = UiBuilder::text(s, price, "coin", std::to_string(coint), UiBuilder::center, {cx + 18, 0},
+                                   {70, 36}, 22, ink, true);
+    parts->price->outline = false;
     if (both) {
         UiBuilder::image(s, price, "gemIcon", hub->spCGD[1], UiBuilder::center, {30, 0}, {28, 28});
         UiBuilder::text(s, price, "gem", std::to_string(gem), UiBuilder::center, {64, 0}, {44, 36}, 22, ink,
@@ -445,11 +455,10 @@ void BuildingScene::buildShop(GamePlayBuild& b) {
         u->tagobj = "item";
         u->idnha = id;
         // Items are priced in diamonds.
-        GameObject* price = u->gameObject()->child(3);
-        price->child(0)->getComponent<lark::Image>()->picture = hub->spCGD[2];
-        price->child(1)->getComponent<lark::Text>()->setText(std::to_string(rec->kcpt));
-        GameObject* name = u->gameObject()->child(0);
-        name->getComponent<lark::Text>()->setText(Until::checkLanguage() ? rec->nameV : rec->nameE);
+        auto* parts = u->gameObject()->getComponent<ShopButtonParts>();
+        parts->priceIcon->picture = hub->spCGD[2];
+        parts->price->setText(std::to_string(rec->kcpt));
+        parts->name->setText(Until::checkLanguage() ? rec->nameV : rec->nameE);
     }
     for (int t = 0; t < tabs; ++t) {
         if (t != ShopController::tabItems) {

@@ -16,20 +16,21 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/tutorial/HandAlongDrag.h"
 #include "game/tutorial/OnPointerClickCloseDialog.h"
+#include "game/tutorial/TutorialParts.h"
 
 namespace lm {
 
 namespace {
 
 // A world hand that points down at what lies under it and bobs so the eye finds it. It is drawn over the
-// farm's popups (it points at their tools) and under the dialogs. Child 0 "drag" carries the picture
+// farm's popups (it points at their tools) and under the dialogs. Its "drag" part carries the picture
 // along the drag a step asks for.
 lark::Prefab worldHand(const std::string& name, lark::Vec3 offset, float size) {
     return {name, [name, offset, size](lark::Scene& s) {
                 lark::GameObject* root = s.createObject(name);
                 root->setTag("hand");
                 lark::GameObject* drag = s.createObject("drag", root);
-                drag->addComponent<HandAlongDrag>();
+                root->addComponent<HandParts>()->drag = drag->addComponent<HandAlongDrag>();
                 lark::GameObject* pic = s.createObject("hand", drag);
                 pic->transform().setLocalPosition(offset);
                 auto* sprite = pic->addComponent<lark::SpriteRenderer>("hud.handDown", "UI",
@@ -114,15 +115,22 @@ void TutorialScene::buildMentor(GamePlayBuild& b) {
     dim->raycastTarget = true;
     auto* anim = root->addComponent<lark::Animator>();
     anim->bind("hiden", lark::EffectSpec{lark::Effect::Fade, 0.35f, 0, {}});
-    // Children 0 and 1: the mentor's two places, one face: the player meets one mentor, Anna. Child 2: the
-    // speech bubble with its text.
-    UiBuilder::image(s, root, "mentorAnna", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300});
-    UiBuilder::image(s, root, "mentorAnna2", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300});
+    // The mentor's two places, one face: the player meets one mentor, Anna. Then the speech bubble with its
+    // text.
+    auto* parts = root->addComponent<MentorParts>();
+    parts->mentor =
+        UiBuilder::image(s, root, "mentorAnna", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300})
+            ->gameObject();
+    parts->mentor2 =
+        UiBuilder::image(s, root, "mentorAnna2", "mentor.anna", UiBuilder::bottomLeft, {190, 190}, {300, 300})
+            ->gameObject();
     lark::Image* bubble = UiBuilder::image(s, root, "txtChat", "", UiBuilder::bottomLeft, {700, 250},
                                            {760, 220}, {1, 0.98f, 0.9f, 0.97f});
-    UiBuilder::label(s, bubble->gameObject(), "text", "Hello! My name is Anna, welcome to the Larkmeadow.",
-                     UiBuilder::center, {0, 12}, {700, 170}, 30, {0.42f, 0.24f, 0.08f, 1}, false)
-        ->outline = false;
+    parts->bubble = bubble->gameObject();
+    parts->text = UiBuilder::label(s, bubble->gameObject(), "text",
+                                   "Hello! My name is Anna, welcome to the Larkmeadow.", UiBuilder::center,
+                                   {0, 12}, {700, 170}, 30, {0.42f, 0.24f, 0.08f, 1}, false);
+    parts->text->outline = false;
     UiBuilder::label(s, bubble->gameObject(), "hint", "", UiBuilder::bottomRight, {-90, 22}, {160, 30}, 20,
                      {0.55f, 0.4f, 0.2f, 1}, false)
         ->setText("▶");

@@ -12,6 +12,7 @@
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/OrderController.h"
 #include "game/tutorial/HandAlongDrag.h"
+#include "game/tutorial/TutorialParts.h"
 
 namespace lm {
 
@@ -97,14 +98,15 @@ lark::Task GameManagerControll::delaySinhHand(int id, lark::Vec3 pos, lark::Hand
 }
 
 void GameManagerControll::showToolDrag(lark::Vec3 pos) {
-    auto* drag = hand && hand->childCount() > 0 ? hand->child(0)->getComponent<HandAlongDrag>() : nullptr;
+    auto* parts = hand ? hand->getComponent<HandParts>() : nullptr;
+    HandAlongDrag* drag = parts ? parts->drag.get() : nullptr;
     if (!drag) return;
     // From the tool on the popup, across every plot still to harvest.
     lark::GameObject* popup = dialogTime.get();
     lark::GameObject* tool = popup ? popup->find("panel/btnTool") : nullptr;
     drag->path = {tool ? tool->transform().position() - pos : lark::Vec3{0, 0.9f, 0}};
     for (int idOdat : odatLuathuhoach)
-        if (OdatControll* plot = tutorialPlot(idOdat); plot && plot->ttodat == "thuhoach")
+        if (OdatControll* plot = tutorialPlot(idOdat); plot && plot->ttodat == Ttodat::thuhoach)
             drag->path.push_back(plot->gameObject()->transform().position() - pos);
     drag->transform().setLocalPosition(drag->path.front());
 }
@@ -138,7 +140,7 @@ void GameManagerControll::pointAtTagged(const std::string& tag) {
 void GameManagerControll::huongdanthuhoachlua() {
     for (int id : odatLuathuhoach) {
         OdatControll* plot = tutorialPlot(id);
-        if (plot && plot->ttodat == "thuhoach") {
+        if (plot && plot->ttodat == Ttodat::thuhoach) {
             lark::Vec3 at = plot->gameObject()->transform().position();
             sinhHand(0, at);
             _camView(at);
@@ -220,8 +222,9 @@ void GameManagerControll::showNVHD0() {
 
 lark::Task GameManagerControll::delayShowBubble() {
     co_await lark::wait(0.5f);
-    if (dialogNVHD && dialogNVHD->activeSelf() && dialogNVHD->childCount() > 2)
-        dialogNVHD->child(2)->setActive(true);
+    if (!dialogNVHD || !dialogNVHD->activeSelf()) co_return;
+    if (auto* parts = dialogNVHD->getComponent<MentorParts>(); parts && parts->bubble)
+        parts->bubble->setActive(true);
 }
 
 bool GameManagerControll::mentorDue() const {

@@ -9,6 +9,7 @@
 #include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/tutorial/TutorialParts.h"
 
 namespace lm {
 
@@ -66,16 +67,17 @@ void OnPointerClickCloseDialog::onEnable() {
 
 void OnPointerClickCloseDialog::drawCharacter() {
     lark::GameObject* panel = dialog ? dialog.get() : gameObject();
-    lark::GameObject* first = childAt(panel, 0);
-    lark::GameObject* second = childAt(panel, 1);
+    auto* parts = panel->getComponent<MentorParts>();
+    lark::GameObject* first = parts ? parts->mentor.get() : nullptr;
+    lark::GameObject* second = parts ? parts->mentor2.get() : nullptr;
     bool pickFirst = lark::Engine::instance()->random().range(0, 2) == 0;
     if (first) first->setActive(pickFirst);
     if (second) second->setActive(!pickFirst);
 }
 
 void OnPointerClickCloseDialog::setBubbleText(const std::string& text) {
-    if (lark::GameObject* holder = childAt(txtChat.get(), 0))
-        if (auto* t = holder->getComponent<lark::Text>()) t->setText(text);
+    lark::GameObject* panel = dialog ? dialog.get() : gameObject();
+    if (auto* parts = panel->getComponent<MentorParts>(); parts && parts->text) parts->text->setText(text);
 }
 
 void OnPointerClickCloseDialog::onPointerClick(lark::PointerEvent&) {

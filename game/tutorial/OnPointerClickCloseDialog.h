@@ -10,10 +10,10 @@ namespace lm {
 // runs, moves the conversation and the tutorial on with each tap. Outside the tutorial a tap closes it.
 class OnPointerClickCloseDialog : public lark::Behaviour {
 public:
-    lark::Handle<lark::GameObject> dialog;   // the panel; children 0 and 1 are the two mentor characters
+    lark::Handle<lark::GameObject> dialog;   // the panel, with the mentor parts
     bool checkDialog = false;                // close through the dialog manager's delayed close
     bool checkCanvas = false;                // the panel flag handed to that close
-    lark::Handle<lark::GameObject> txtChat;  // the speech bubble; its child 0 holds the text
+    lark::Handle<lark::GameObject> txtChat;  // the speech bubble
     bool delayClick = false;                 // a tap is being handled
 
     void onEnable() override;

@@ -17,6 +17,7 @@
 #include "game/core/Until.h"
 #include "game/field/FieldTutorial.h"
 #include "game/field/OdatControll.h"
+#include "game/field/TtodatText.h"
 #include "game/scenes/FieldScene.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"

@@ -64,6 +64,15 @@ protected:
         ASSERT_EQ(h.hub().dialogTime->name(), "cvGiothuhoach");
         h.sweepPopupTool("btnTool", {tree()}, 1);
     }
+    // A tree of this growth time planted, ripened at once and harvested: it waits for water.
+    void harvestFirstFruit(int timept) {
+        record(apple).timept = timept;
+        ASSERT_NO_FATAL_FAILURE(plant());
+        h.store().setInt(key("timestartCay"), 0);
+        tree()->caypt(apple);
+        h.tick(0.1f);
+        ASSERT_NO_FATAL_FAILURE(harvest());
+    }
     // Taps the tree waiting for water and drags the popup's button (can or shovel) over it.
     void useWateringPopup(const std::string& button) {
         h.tapPlot(tree());
@@ -166,12 +175,7 @@ TEST_F(FruitTreeTest, withoutACanTheTreeKeepsWaitingAndTheCanAnswersOnlyEveryTwo
 }
 
 TEST_F(FruitTreeTest, aTreeNotWateredWithersAfterHalfItsGrowthTime) {
-    record(apple).timept = 100;
-    plant();
-    h.store().setInt(key("timestartCay"), 0);
-    tree()->caypt(apple);
-    h.tick(0.1f);
-    harvest();
+    ASSERT_NO_FATAL_FAILURE(harvestFirstFruit(100));
     h.tick(48);
     EXPECT_EQ(tree()->ttodat, "tuoinuoc");
     h.tick(3);
@@ -180,6 +184,22 @@ TEST_F(FruitTreeTest, aTreeNotWateredWithersAfterHalfItsGrowthTime) {
     EXPECT_EQ(h.storedInt(key("cayheo")), 1);
     ASSERT_TRUE(tree()->tuoinuoc);
     EXPECT_EQ(tree()->tuoinuoc->name(), "objXeng");
+}
+
+TEST_F(FruitTreeTest, itWithersOnTimeThoughHiddenForAWhileAndItsCoroutinesStopped) {
+    ASSERT_NO_FATAL_FAILURE(harvestFirstFruit(100));
+    lark::GameObject* shown = tree()->gameObject();
+    tree()->stopAllCoroutines();
+    shown->setActive(false);
+    h.tick(30);
+    shown->setActive(true);
+    ASSERT_NE(tree(), nullptr);
+    h.tick(18);
+    EXPECT_EQ(tree()->ttodat, "tuoinuoc");
+    h.tick(3);
+    EXPECT_EQ(tree()->ttodat, "cayheo");
+    EXPECT_EQ(tree()->picture(), pics().gd7);
+    EXPECT_EQ(h.storedInt(key("cayheo")), 1);
 }
 
 TEST_F(FruitTreeTest, itWithersWhileTheGameIsClosedToo) {

@@ -86,6 +86,35 @@ TEST_F(PlotTest, cropShowsItsThreeStagesOverNinetySecondsThenRipens) {
     EXPECT_EQ(p->picture(), c.gd4);
 }
 
+// Nothing that pauses a plot's behaviours for a while holds back its crop: it ripens when its time is up.
+TEST_F(PlotTest, aPlotPausedForAWhileStillRipensOnTime) {
+    struct Case {
+        const char* pause;
+        bool hide, stopCoroutines;
+    };
+    for (const Case c : {Case{"hidden and shown again", true, false},
+                         Case{"its coroutines stopped", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(c.pause);
+        record(0).timept = 30;
+        OdatControll* p = plot(0);
+        if (p->ttodat != "null") p->destroyCaytrong();
+        plantByTapping(p, 0);
+        ASSERT_EQ(p->ttodat, "caypt");
+        h.tick(5.0f);
+        if (c.stopCoroutines) p->stopAllCoroutines();
+        if (c.hide) p->gameObject()->setActive(false);
+        h.tick(10.0f);
+        if (c.hide) p->gameObject()->setActive(true);
+        h.tick(1.1f);
+        EXPECT_EQ(p->ttodat, "caypt");
+        EXPECT_NEAR(p->timeClock, 14, 2);
+        h.tick(15.0f);
+        EXPECT_EQ(p->ttodat, "thuhoach");
+        EXPECT_EQ(p->timeClock, 0);
+        EXPECT_EQ(p->picture(), record(0).caytrong.gd4);
+    }
+}
+
 TEST_F(PlotTest, growthGoesOnWhileTheGameIsClosed) {
     ASSERT_EQ(record(2).timept, 600);  // carrot
     plantByTapping(plot(1), 2);
