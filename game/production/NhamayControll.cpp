@@ -183,7 +183,13 @@ void NhamayControll::onDisable() {
 }
 
 void NhamayControll::update() {
-    if (ticking_) chayPtSP(idSP);
+    if (!ticking_) return;
+    // The countdown moves in whole seconds, so one step a second reads the queue; a second step in the
+    // same second could only find what the first found.
+    const std::int64_t now = Countdown::now();
+    if (now == steppedAt_) return;
+    steppedAt_ = now;
+    chayPtSP(idSP);
 }
 
 void NhamayControll::chayPtSP(int id) {

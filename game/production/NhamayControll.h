@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,7 @@ private:
     bool held_ = false;
     bool handingOut_ = false;
     bool ticking_ = false;
+    std::int64_t steppedAt_ = 0;  // the wall-clock second of the last countdown step
 };
 
 }  // namespace lm
