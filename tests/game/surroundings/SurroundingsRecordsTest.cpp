@@ -27,6 +27,13 @@ protected:
             if (!b->gameObject()->destroying()) return b;
         return nullptr;
     }
+    // A balloon sent off and waited for until it landed; null when none came or it did not land.
+    QuaKhiCau* landedBalloon() {
+        h.hub().sinhKhicau();
+        QuaKhiCau* b = balloon();
+        for (int i = 0; b && i < 120 && b->vitri != -1; ++i) h.tick(0.5f);
+        return b && b->vitri == -1 ? b : nullptr;
+    }
     MouseDownRac* piece(const std::string& name) {
         for (auto* r : h.findAll<MouseDownRac>())
             if (r->mouseDownLockmap && r->mouseDownLockmap->idmap == 0 && r->gameObject()->name() == name &&
@@ -78,11 +85,8 @@ TEST_F(SurroundingsRecordsTest, TwoQuickYesTapsClearAPieceForOneDiamondWithItsEx
 
 TEST_F(SurroundingsRecordsTest, ABalloonCollectedAfterItsDelayLetsTheNextComeOnceItHasLeft) {
     startAt(10, 500);
-    h.hub().sinhKhicau();
-    QuaKhiCau* b = balloon();
-    ASSERT_NE(b, nullptr);
-    for (int i = 0; i < 120 && b->vitri != -1; ++i) h.tick(0.5f);
-    ASSERT_EQ(b->vitri, -1);
+    QuaKhiCau* b = landedBalloon();
+    ASSERT_NE(b, nullptr) << "a balloon came and landed";
     // The player comes back after the whole delay and taps it.
     h.engine().clock().advance(h.hub().timeDelayKhicau + 60);
     h.tap(b->gameObject());
@@ -101,11 +105,8 @@ TEST_F(SurroundingsRecordsTest, ABalloonCollectedAfterItsDelayLetsTheNextComeOnc
 
 TEST_F(SurroundingsRecordsTest, ABalloonThatLandedUntappedHoversAgainAfterARestart) {
     startAt(10, 500);
-    h.hub().sinhKhicau();
-    QuaKhiCau* b = balloon();
-    ASSERT_NE(b, nullptr);
-    for (int i = 0; i < 120 && b->vitri != -1; ++i) h.tick(0.5f);
-    ASSERT_EQ(b->vitri, -1);
+    QuaKhiCau* b = landedBalloon();
+    ASSERT_NE(b, nullptr) << "a balloon came and landed";
     EXPECT_EQ(h.storedInt("chonhankhicau"), 1);
     h.restart();
     b = balloon();
