@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "game/ads/UnlockPanel.h"
 #include "game/ads/watchvideo.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {

@@ -9,11 +9,11 @@
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/FieldParts.h"
 #include "game/field/InstaneHatgiong.h"
 #include "game/field/OdatControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {

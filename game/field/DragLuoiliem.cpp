@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {

@@ -7,11 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/FieldTutorial.h"
 #include "game/field/OdatControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/FieldParts.h"
+#include "game/hub/GameManagerControll.h"
 
 namespace lm {
 

@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/time/Tween.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
 #include "game/field/FieldParts.h"
 #include "game/field/FieldTutorial.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
 

@@ -1,8 +1,8 @@
 #include "game/field/SpeedUpTarget.h"
 
 #include "game/core/Countdown.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {

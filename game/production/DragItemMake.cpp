@@ -7,8 +7,8 @@
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/building/UnlockItem.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/production/ItemMakeBtn.h"
 #include "game/save/PlayerPrefsController.h"
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/production/MouseDownObjThuhoachNhamay.h"
 #include "game/production/NhamayControll.h"
 #include "game/save/PlayerPrefsController.h"

@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/progression/DailyCalendar.h"
 #include "game/save/PlayerPrefsController.h"
 

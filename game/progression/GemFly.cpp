@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 
 namespace lm {
 

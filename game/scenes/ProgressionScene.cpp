@@ -13,7 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/progression/DailyCalendar.h"
 #include "game/progression/DialogDaily.h"
 #include "game/progression/DialogNhachinh.h"

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/MouseDownLockmap.h"
 

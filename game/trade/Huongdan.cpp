@@ -1,6 +1,6 @@
 #include "game/trade/Huongdan.h"
 
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {

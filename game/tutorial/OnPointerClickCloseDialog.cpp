@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/tutorial/TutorialParts.h"
 

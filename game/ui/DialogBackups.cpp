@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/store/StoreBackup.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/LanguageControll.h"
 

@@ -1,9 +1,9 @@
 #include "game/ui/DialogControll.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {

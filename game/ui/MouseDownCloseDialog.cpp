@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/PointerEvent.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/OneAnswer.h"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/OrderController.h"
 #include "game/ui/WorldTap.h"

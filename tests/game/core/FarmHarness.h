@@ -6,7 +6,7 @@
 
 #include "engine/render/PictureLibrary.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/scenes/GameScenes.h"
 #include "support/Harness.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/FarmHarness.h"
-#include "game/core/LevelUpControll.h"
+#include "game/progression/LevelUpControll.h"
 
 namespace lm {
 namespace {

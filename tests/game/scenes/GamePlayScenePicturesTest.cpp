@@ -10,8 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/core/FarmHarness.h"
-#include "game/core/GameManagerControll.h"
 #include "game/field/OdatControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/scenes/GameScenes.h"
 
 namespace lm {

@@ -10,8 +10,8 @@
 #include "engine/render/TextFit.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/building/BuildingHarness.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 
 namespace lm {
 namespace {

@@ -10,10 +10,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/time/Coroutine.h"
 #include "game/building/BuildingHub.h"
-#include "game/content/DataLevel.h"
-#include "game/content/DataNongSan.h"
-#include "game/content/ObjShop.h"
-#include "game/core/ExpTable.h"
+#include "game/core/Farm.h"
 #include "game/field/FieldHub.h"
 #include "game/livestock/LivestockHub.h"
 #include "game/production/ProductionHub.h"
@@ -31,7 +28,7 @@ namespace lm {
 
 // The farm scene's hub: holds the scene's references, the catalogue and the experience table, runs the start
 // of play, and offers every part of the game the same feedback, dialog and camera operations.
-class GameManagerControll : public lark::Behaviour,
+class GameManagerControll : public Farm,
                             public FieldHub,
                             public ProductionHub,
                             public TradeHub,
@@ -42,42 +39,8 @@ class GameManagerControll : public lark::Behaviour,
 public:
     static inline lark::Handle<GameManagerControll> instance;
 
-    lark::Handle<lark::GameObject> mainCam;                       // the main camera
-    std::vector<lark::Handle<lark::GameObject>> gamePlayButtons;  // display buttons hidden under dialogs
-    std::array<lark::Handle<lark::Text>, 5> arTxtUi;              // level, coins, gems, diamonds, experience
-    lark::Handle<lark::Image> fillExp;                            // the experience bar
-    lark::Handle<lark::GameObject> btnShop, btnRewards;           // the shop and achievements buttons
-    std::vector<lark::Handle<lark::Animator>> animBtn;  // the button bars that slide away under dialogs
-    lark::Handle<lark::GameObject> panelBongdem;        // the start curtain
-    lark::Handle<lark::GameObject> dialogDaily;         // the daily reward dialog
-
-    DataNongSan dataNongSan;  // the item catalogue, indexed by item id
-    DataLevel dataLevel;      // what each level brings, indexed by level
-    // Fixed item ids: first and last feed, watering can, saw, dynamite, shovel, scissors, growth pill.
-    int idStarTA = 0, idEndTA = 0, idBinhtuoinuoc = 0, idCua = 0, idThuocno = 0, idXeng = 0, idKeo = 0,
-        idSpeedTime = 0;
-
-    TargetExp targetExp = makeTargetExp(0);  // experience needed for each level
-    float fill = 0;                          // the experience bar's fill being shown
-
-    lark::Prefab objText, objAddCGD, objThuhoach;  // floating message, currency pop-up, harvest pop-up
-    std::array<std::string, 3> spCGD;              // coin, gem, diamond
-    std::vector<lark::Prefab> arEff;               // the effects by index (playEff)
-    lark::Handle<lark::Animator> animNhakho;       // the warehouse's receiving bounce
-
-    std::vector<lark::Handle<lark::GameObject>> dialog;  // the dialog table, by index
-    int idPanelCu = 0;  // the panel shown last inside a dialog with panels (the factory dialog)
-    int kc = 0;         // non-zero while the factory dialog's drop areas must come back on close
-
-    lark::Handle<lark::GameObject> hand;                     // the tutorial's pointing hand in the world
-    std::vector<lark::Handle<lark::GameObject>> objHandMap;  // the tutorial's hands on the interface
-    lark::Handle<lark::GameObject> dialogTime;               // the one small popup open now
-
-    // Shop arrays: buildings and pens, pets, decorations, fences, roads.
-    std::vector<ObjShop> objNha, objPes, objTrangtri, objWall, objRoad;
-
-    // Where rewards fly to on the display: warehouse, experience, gems, coins, diamonds.
-    lark::Handle<lark::GameObject> posKho, posExp, posGem, posCoin, posDiamod;
+    lark::Handle<lark::GameObject> panelBongdem;  // the start curtain
+    lark::Handle<lark::GameObject> dialogDaily;   // the daily reward dialog
 
     // Field: defined in game/field/GameManagerControllField.cpp; its state is FieldHub.
     const lark::Prefab* getOdat(const std::string& name) const;
@@ -145,21 +108,14 @@ public:
     void btnCloseDialogVatpham(lark::GameObject* dialogObj);
     // end of surroundings
 
-    // Core: defined in game/core/GameManagerControll.cpp.
+    // Core: defined in game/hub/GameManagerControll.cpp; the operations of every part are Farm's
+    // (game/core/Farm.cpp).
 
     void awake() override;
     void start() override;
     void update() override;
     void onDestroy() override;
     void describe(nlohmann::json& out) const override;
-
-    // Catalogue.
-    bool hasCatalogue() const { return !dataNongSan.data.empty(); }
-    int catalogueSize() const { return static_cast<int>(dataNongSan.data.size()); }
-    // The record of an item id, or null (with a message) when the id is outside the catalogue.
-    const NongSan* item(int id) const;
-    // The shop array holding the templates of objects with this tag, or null.
-    std::vector<ObjShop>* getArrObj(const std::string& tag);
 
     // Start of play.
     void firstRunGrant();
@@ -173,63 +129,47 @@ public:
     // Experience and levels.
     void loadTargetExp();
     void levelUp();
-    void LevelUp(int lv);
+    void LevelUp(int lv) override;
 
     // Feedback.
-    void showObjText(lark::Vec3 pos, const std::string& txt, bool checkCanvas);
-    void showObjAddCGD(lark::Vec3 pos, int cgd, const std::string& coint_gem_diamod, bool checkCanvas);
-    void _sinhObjThuhoach(lark::GameObject* obj, int idsp, const std::string& nameObj);
-    void sinhvatphamnhan(lark::Vec3 pos, const std::string& icon, lark::Handle<lark::GameObject> posend);
-    bool randomVatpham();
-    int getIdVatpham();
-    void playEff(int id, lark::Vec3 pos);
-    void playAnimNhakho();
-    void _camView(lark::Vec3 pos);
-    void loadUIMain();
+    void _sinhObjThuhoach(lark::GameObject* obj, int idsp, const std::string& nameObj) override;
+    void sinhvatphamnhan(lark::Vec3 pos, const std::string& icon,
+                         lark::Handle<lark::GameObject> posend) override;
+    void loadUIMain() override;
     void loadFillExp();
     lark::Task delayFillExp();
     // The fraction of the current level's target the stored experience makes.
     float expFraction() const;
 
     // Dialogs.
-    void _showDialog(int id);
-    void _showDialog(int idNhamay, int id);
-    void closeAllDialog();
-    lark::Task delayCloseDialog(lark::Handle<lark::GameObject> dialogObj, bool checkShowpanel);
-    void hidenButton(bool check);
-    void hidenUIMain(bool check);
-    lark::GameObject* dialogAt(int id) const;
-
-    // Tutorial hand.
-    void destroyHand();
-    void disbaleHandMap();
+    lark::Task delayCloseDialog(lark::Handle<lark::GameObject> dialogObj, bool checkShowpanel) override;
 
     // Tutorial: defined in game/tutorial/GameManagerControllTutorial.cpp; its state is TutorialHub.
     // Rebuilds the guidance of the stored step after a start (only when "thoathuongdan" asks for it).
-    void loadThoatHD();
+    void loadThoatHD() override;
     // A hand of a kind at a point after 0.5 s, replacing the one shown; the second form follows tf.
-    void sinhHand(int id, lark::Vec3 pos);
-    void sinhHand(int id, lark::Vec3 pos, lark::GameObject* tf);
+    void sinhHand(int id, lark::Vec3 pos) override;
+    void sinhHand(int id, lark::Vec3 pos, lark::GameObject* tf) override;
     lark::Task delaySinhHand(int id, lark::Vec3 pos, lark::Handle<lark::GameObject> tf, bool follow);
     // The sickle step's hand walks from the popup's tool across the ripe plots.
     void showToolDrag(lark::Vec3 pos);
     // Hides every interface hand, then shows hand id 1 s later.
-    void activeHandMap(int id);
+    void activeHandMap(int id) override;
     lark::Task delayActiveHandMap(int id);
     // Stage openers.
     void huongdanthuhoachlua();
-    void huongdanOrder();
-    void huongdantrongcay();
-    void huongdanmoodat();
-    void huongdanxaynhamay();
-    void huongdanclickdatnha();
-    void huongdansanxuat();
+    void huongdanOrder() override;
+    void huongdantrongcay() override;
+    void huongdanmoodat() override;
+    void huongdanxaynhamay() override;
+    void huongdanclickdatnha() override;
+    void huongdansanxuat() override;
     lark::Task delayHuongdanNhamay();
     lark::Task delayOrderBoard();
     // The order board's part of the order stage: camera to the board, the first order chosen, a hand.
     void orderBoardTutorial();
     // A hand at the object with this tag and the camera to it.
-    void pointAtTagged(const std::string& tag);
+    void pointAtTagged(const std::string& tag) override;
     // The mentor.
     void showNVHD0();
     lark::Task delayShowBubble();
@@ -237,9 +177,9 @@ public:
     bool mentorDue() const;
     lark::Task delayMentor();
     // The end of the tutorial: the balloon tapped at the last step, or the mentor's last line.
-    void endTutorial();
+    void endTutorial() override;
     // The plot of "Odat dat" with this number, or null.
-    OdatControll* tutorialPlot(int idOdat) const;
+    OdatControll* tutorialPlot(int idOdat) const override;
 
     // Rebuilds every placed object from the grid records (building).
     void loadObjLuoi();

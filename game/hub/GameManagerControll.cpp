@@ -1,4 +1,4 @@
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 
 #include <algorithm>
 #include <iostream>
@@ -38,31 +38,11 @@ void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
     if (t) t->setText(s);
 }
 
-// Sets the picture of whatever draws on obj: a sprite in the world or an image on a canvas.
-void setPicture(lark::GameObject* obj, const std::string& picture) {
-    if (!obj) return;
-    if (auto* sprite = obj->getComponent<lark::SpriteRenderer>())
-        sprite->picture = picture;
-    else if (auto* image = obj->getComponent<lark::Image>())
-        image->picture = picture;
-}
-
-// A message pop-up follows the zoom, may stand above the interface, and goes after 2 s.
-void settlePopup(lark::GameObject* obj, const MessageParts* parts, bool checkCanvas) {
-    if (lark::GameObject* canvasObj = parts ? parts->canvas.get() : nullptr) {
-        lark::Vec3 s = canvasObj->transform().localScale();
-        float k = Until::getSize();
-        canvasObj->transform().setLocalScale({s.x * k, s.y * k, s.z});
-        if (checkCanvas)
-            if (auto* canvas = canvasObj->getComponent<lark::Canvas>()) canvas->sortingLayerName = "Canvas";
-    }
-    lark::destroy(obj, 2);
-}
-
 }  // namespace
 
 void GameManagerControll::awake() {
     instance = this;
+    current = this;
     lark::Handle<GameManagerControll> self = this;
     PlayerPrefsController::host = {
         [self] {
@@ -87,6 +67,7 @@ void GameManagerControll::onDestroy() {
     } else if (auto* e = lark::Engine::instance(); e && e->store()) {
         if (e->store()->getInt("huongdan") == 0) e->store()->setInt("thoathuongdan", 1);
     }
+    if (current == this) current.reset();
     if (instance == this) {
         instance.reset();
         PlayerPrefsController::host = {};
@@ -98,22 +79,6 @@ void GameManagerControll::describe(nlohmann::json& out) const {
     out["idPanelCu"] = idPanelCu;
     out["kc"] = kc;
     out["targetExp"] = targetExp;
-}
-
-const NongSan* GameManagerControll::item(int id) const {
-    if (id < 0 || id >= catalogueSize()) {
-        std::cerr << "item id " << id << " is not in the catalogue\n";
-        return nullptr;
-    }
-    return &dataNongSan.data[id];
-}
-
-std::vector<ObjShop>* GameManagerControll::getArrObj(const std::string& tag) {
-    if (Until::checkTagNhamay(tag) || tag == "chuong" || tag == "gieng") return &objNha;
-    if (tag == "trangtri") return &objTrangtri;
-    if (tag == "hangraoInstan") return &objWall;
-    if (tag == "roadInstan") return &objRoad;
-    return nullptr;
 }
 
 void GameManagerControll::setTouchCameraEnabled(bool on) {
@@ -306,38 +271,6 @@ lark::Task GameManagerControll::delayFillExp() {
     --fillSteps_;
 }
 
-void GameManagerControll::showObjText(lark::Vec3 pos, const std::string& txt, bool checkCanvas) {
-    if (!objText) return;
-    lark::GameObject* obj = lark::instantiate(objText, {pos.x, pos.y, 0});
-    if (!obj) return;
-    auto* parts = obj->getComponent<MessageParts>();
-    if (parts && parts->text) parts->text->setText(txt);
-    settlePopup(obj, parts, checkCanvas);
-}
-
-void GameManagerControll::showObjAddCGD(lark::Vec3 pos, int cgd, const std::string& coint_gem_diamod,
-                                        bool checkCanvas) {
-    if (!objAddCGD) return;
-    lark::GameObject* obj = lark::instantiate(objAddCGD, {pos.x, pos.y, 0});
-    if (!obj) return;
-    auto* parts = obj->getComponent<MessageParts>();
-    if (parts && parts->text) parts->text->setText("+ " + std::to_string(cgd));
-    int which = coint_gem_diamod == "gem" ? 1 : (coint_gem_diamod == "diamod" ? 2 : 0);
-    if (parts) setPicture(parts->icon.get(), spCGD[which]);
-    settlePopup(obj, parts, checkCanvas);
-}
-
-bool GameManagerControll::randomVatpham() {
-    lark::Random& random = lark::Engine::instance()->random();
-    int a = random.range(0, 10);
-    int b = random.range(0, 10);
-    return a == b;
-}
-
-int GameManagerControll::getIdVatpham() {
-    return lark::Engine::instance()->random().range(idCua, idSpeedTime);
-}
-
 void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, const std::string& nameObj) {
     if (!obj || !objThuhoach) return;
     lark::Vec3 at = obj->transform().position();
@@ -358,7 +291,7 @@ void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, cons
         lark::destroy(popup, 5);
     } else if (nameObj == "vatphamcv") {
         show(main, true);
-        if (const NongSan* it = item(idsp)) setPicture(mainPicture, it->hinhanh);
+        if (const NongSan* it = item(idsp)) showPicture(mainPicture, it->hinhanh);
         if (lark::GameObject* pic = mainPicture)
             if (auto* sprite = pic->getComponent<lark::SpriteRenderer>()) sprite->sortingLayerName = "Canvas";
         show(second, false);
@@ -366,26 +299,26 @@ void GameManagerControll::_sinhObjThuhoach(lark::GameObject* obj, int idsp, cons
         lark::destroy(popup, 5);
     } else if (nameObj == "momap") {
         show(main, true);
-        if (const NongSan* it = item(idThuocno)) setPicture(mainPicture, it->hinhanh);
+        if (const NongSan* it = item(idThuocno)) showPicture(mainPicture, it->hinhanh);
         show(second, false);
         show(bonus, true);
-        if (const NongSan* it = item(idCua)) setPicture(bonusPicture, it->hinhanh);
+        if (const NongSan* it = item(idCua)) showPicture(bonusPicture, it->hinhanh);
         lark::destroy(popup, 5);
     } else if (nameObj == "caytrong" || nameObj == "nhamay") {
         // A harvested plot shows its own crop, whatever id the caller passed.
         int shown = nameObj == "caytrong" && objOdatclick ? objOdatclick->idCay : idsp;
-        if (const NongSan* it = item(shown)) setPicture(mainPicture, it->iconMake);
+        if (const NongSan* it = item(shown)) showPicture(mainPicture, it->iconMake);
         lark::destroy(popup, 5);
         withBonus = true;
     } else if (nameObj == "convat") {
-        if (mouseDownConvat) setPicture(mainPicture, mouseDownConvat->sanpham);
+        if (mouseDownConvat) showPicture(mainPicture, mouseDownConvat->sanpham);
         withBonus = true;
         lark::destroy(popup, 5);
     }
     if (withBonus && randomVatpham()) {
         int id = getIdVatpham();
         show(bonus, true);
-        if (const NongSan* it = item(id)) setPicture(bonusPicture, it->iconMake);
+        if (const NongSan* it = item(id)) showPicture(bonusPicture, it->iconMake);
         if (auto* p = prefs()) p->addKho(id, 1);
     }
     SoundController::play(3);
@@ -400,7 +333,7 @@ void GameManagerControll::sinhvatphamnhan(lark::Vec3 pos, const std::string& ico
     lark::GameObject* main = parts ? parts->main.get() : nullptr;
     if (main) {
         main->setActive(true);
-        setPicture(parts->mainPicture.get(), icon);
+        showPicture(parts->mainPicture.get(), icon);
         if (auto* fly = main->getComponent<GemFly>()) {
             fly->checkVP = true;
             fly->pointerGem = posend;
@@ -409,59 +342,6 @@ void GameManagerControll::sinhvatphamnhan(lark::Vec3 pos, const std::string& ico
     if (lark::GameObject* c = parts ? parts->exp.get() : nullptr) c->setActive(false);
     if (lark::GameObject* c = parts ? parts->bonus.get() : nullptr) c->setActive(false);
     lark::destroy(popup, 5);
-}
-
-void GameManagerControll::playEff(int id, lark::Vec3 pos) {
-    if (id < 0 || id >= static_cast<int>(arEff.size()) || !arEff[id]) {
-        std::cerr << "playEff: there is no effect " << id << "\n";
-        return;
-    }
-    if (lark::GameObject* eff = lark::instantiate(arEff[id], pos)) lark::destroy(eff, 1.5f);
-}
-
-void GameManagerControll::playAnimNhakho() {
-    if (animNhakho) animNhakho->setTrigger("addsp");
-}
-
-void GameManagerControll::_camView(lark::Vec3 pos) {
-    if (!mainCam) return;
-    lark::Tween::move(*mainCam, {pos.x, pos.y + 1.2f, -40}, 0.5f);
-}
-
-lark::GameObject* GameManagerControll::dialogAt(int id) const {
-    if (id < 0 || id >= static_cast<int>(dialog.size()) || !dialog[id]) {
-        std::cerr << "there is no dialog " << id << " in the dialog table\n";
-        return nullptr;
-    }
-    return dialog[id].get();
-}
-
-void GameManagerControll::_showDialog(int id) {
-    lark::GameObject* d = dialogAt(id);
-    if (!d) return;
-    d->setActive(true);
-    TouchCamera::checkCamFollow = true;
-    Until::showPanel = true;
-    hidenButton(true);
-}
-
-void GameManagerControll::_showDialog(int idNhamay, int id) {
-    lark::GameObject* d = dialogAt(idNhamay);
-    if (!d) return;
-    d->setActive(true);
-    if (auto* parts = d->getComponent<PanelsParts>()) {
-        if (lark::GameObject* old = parts->panel(idPanelCu)) old->setActive(false);
-        if (lark::GameObject* now = parts->panel(id)) now->setActive(true);
-    }
-    TouchCamera::checkCamFollow = true;
-    Until::showPanel = true;
-    hidenButton(true);
-    idPanelCu = id;
-}
-
-void GameManagerControll::closeAllDialog() {
-    for (auto& d : dialog)
-        if (d) d->setActive(false);
 }
 
 lark::Task GameManagerControll::delayCloseDialog(lark::Handle<lark::GameObject> dialogObj,
@@ -485,29 +365,6 @@ lark::Task GameManagerControll::delayCloseDialog(lark::Handle<lark::GameObject> 
         else if (step == 7)
             huongdanxaynhamay();
     }
-}
-
-void GameManagerControll::hidenButton(bool check) {
-    for (auto& a : animBtn)
-        if (a) a->setBool("hiden", check);
-}
-
-void GameManagerControll::hidenUIMain(bool check) {
-    for (auto& b : {btnShop, btnRewards})
-        if (b)
-            if (auto* a = b->getComponent<lark::Animator>()) a->setBool("hiden", check);
-}
-
-void GameManagerControll::destroyHand() {
-    if (hand) lark::destroy(hand.get());
-    hand.reset();
-    if (dialogTime) lark::destroy(dialogTime.get());
-    dialogTime.reset();
-}
-
-void GameManagerControll::disbaleHandMap() {
-    for (auto& h : objHandMap)
-        if (h) h->setActive(false);
 }
 
 void GameManagerControll::checkthanhtich() {

@@ -1,4 +1,4 @@
-#include "game/core/LevelUpControll.h"
+#include "game/progression/LevelUpControll.h"
 
 #include <algorithm>
 #include <iostream>
@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/DataLevel.h"
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
 

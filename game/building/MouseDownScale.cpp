@@ -1,12 +1,12 @@
-#include "game/core/MouseDownScale.h"
+#include "game/building/MouseDownScale.h"
 
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/time/Tween.h"
 #include "game/building/ShopController.h"
-#include "game/core/GameManagerControll.h"
 #include "game/core/Until.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/WorldTap.h"

@@ -1,4 +1,4 @@
-#include "game/core/loadings.h"
+#include "game/menu/loadings.h"
 
 #include "engine/core/GameObject.h"
 #include "game/ads/AdsManager.h"

@@ -1,4 +1,4 @@
-#include "game/core/MainMenuControll.h"
+#include "game/menu/MainMenuControll.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

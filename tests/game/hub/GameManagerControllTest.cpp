@@ -1,4 +1,4 @@
-#include "game/core/GameManagerControll.h"
+#include "game/hub/GameManagerControll.h"
 
 #include <gtest/gtest.h>
 
