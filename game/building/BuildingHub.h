@@ -10,6 +10,9 @@ class ShopController;
 // The building part of the hub's state: the world groups placed objects live under, the object the move
 // buttons act on and the shop. The hub inherits it, so call sites read `gm->moveObj`.
 struct BuildingHub {
+    // The farm scene's building part while the scene lives (the hub is it), or null.
+    static inline BuildingHub* current = nullptr;
+
     lark::Handle<lark::GameObject> tfTrangtri;    // decorations
     lark::Handle<lark::GameObject> tfNhamay;      // factories and the well
     lark::Handle<lark::GameObject> tfChuong;      // pens

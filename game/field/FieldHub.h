@@ -16,6 +16,9 @@ class SpeedUpTarget;
 // The field's part of the hub's state: the seed bar, the tool templates, the plot groups and their locked
 // queues, and the time-left popup. The hub inherits it, so every call site reads `gm->objOdatclick`.
 struct FieldHub {
+    // The farm scene's field part while the scene lives (the hub is it), or null.
+    static inline FieldHub* current = nullptr;
+
     // Seed bar, tool templates and the tool popups.
     lark::Handle<lark::GameObject> panelHatgiong;  // the seed bar panel
     std::array<lark::Handle<lark::GameObject>, 3>

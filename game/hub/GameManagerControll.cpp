@@ -42,7 +42,14 @@ void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
 
 void GameManagerControll::awake() {
     instance = this;
-    current = this;
+    Farm::current = this;
+    FieldHub::current = this;
+    ProductionHub::current = this;
+    TradeHub::current = this;
+    TutorialHub::current = this;
+    LivestockHub::current = this;
+    SurroundingsHub::current = this;
+    BuildingHub::current = this;
     lark::Handle<GameManagerControll> self = this;
     PlayerPrefsController::host = {
         [self] {
@@ -67,7 +74,16 @@ void GameManagerControll::onDestroy() {
     } else if (auto* e = lark::Engine::instance(); e && e->store()) {
         if (e->store()->getInt("huongdan") == 0) e->store()->setInt("thoathuongdan", 1);
     }
-    if (current == this) current.reset();
+    if (Farm::current == this) {
+        Farm::current.reset();
+        FieldHub::current = nullptr;
+        ProductionHub::current = nullptr;
+        TradeHub::current = nullptr;
+        TutorialHub::current = nullptr;
+        LivestockHub::current = nullptr;
+        SurroundingsHub::current = nullptr;
+        BuildingHub::current = nullptr;
+    }
     if (instance == this) {
         instance.reset();
         PlayerPrefsController::host = {};

@@ -144,7 +144,7 @@ public:
     // Dialogs.
     lark::Task delayCloseDialog(lark::Handle<lark::GameObject> dialogObj, bool checkShowpanel) override;
 
-    // Tutorial: defined in game/tutorial/GameManagerControllTutorial.cpp; its state is TutorialHub.
+    // Tutorial: defined in game/hub/GameManagerControllTutorial.cpp; its state is TutorialHub.
     // Rebuilds the guidance of the stored step after a start (only when "thoathuongdan" asks for it).
     void loadThoatHD() override;
     // A hand of a kind at a point after 0.5 s, replacing the one shown; the second form follows tf.

@@ -16,6 +16,9 @@ class LoadDialogNhamay;
 // Production's part of the hub's state: the dragged product of the factory dialog, the drop colliders of
 // the factory panels and the slot being bought. The hub inherits it, so call sites read `gm->objMake`.
 struct ProductionHub {
+    // The farm scene's production part while the scene lives (the hub is it), or null.
+    static inline ProductionHub* current = nullptr;
+
     lark::Prefab objMake;                                      // the product dragged out of a recipe strip
     std::vector<lark::Handle<lark::Collider2D>> box2D;         // every drop collider of the factory panels
     lark::Handle<LoadDialogNhamay> panelSx;                    // the panel whose slot is being bought

@@ -14,6 +14,9 @@ class MouseDownRac;
 // The surroundings' part of the hub's state: the last tapped well and debris piece, the debris tool popup,
 // and the balloon with its route and timer. The hub inherits it.
 struct SurroundingsHub {
+    // The farm scene's surroundings part while the scene lives (the hub is it), or null.
+    static inline SurroundingsHub* current = nullptr;
+
     lark::Handle<GiengController> giengController;  // the last tapped well
     lark::Handle<MouseDownRac> mouseDownRac;        // the last tapped or touched debris piece
     lark::Prefab cvPhamap;                          // the tool popup over a debris piece

@@ -5,6 +5,9 @@ namespace lm {
 
 // The trade's part of the hub's state: what other parts of the farm reach through the hub.
 struct TradeHub {
+    // The farm scene's trade part while the scene lives (the hub is it), or null.
+    static inline TradeHub* current = nullptr;
+
     lark::Prefab infoItemKho;  // the item card with quantity buttons: the warehouse's sell pop-up, the shop's
                                // buy card (SellItemKho::showBuyCard)
 };
