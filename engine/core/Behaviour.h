@@ -24,15 +24,15 @@ public:
     virtual void onMouseDown() {}
     virtual void onMouseDrag() {}
     virtual void onMouseUp() {}
-    virtual void onTriggerStay(Collider2D& other) { (void)other; }
-    virtual void onTriggerExit(Collider2D& other) { (void)other; }
+    virtual void onTriggerStay(Collider2D&) {}
+    virtual void onTriggerExit(Collider2D&) {}
 
-    virtual void onPointerDown(PointerEvent& e) { (void)e; }
-    virtual void onPointerUp(PointerEvent& e) { (void)e; }
-    virtual void onPointerClick(PointerEvent& e) { (void)e; }
-    virtual void onBeginDrag(PointerEvent& e) { (void)e; }
-    virtual void onDrag(PointerEvent& e) { (void)e; }
-    virtual void onEndDrag(PointerEvent& e) { (void)e; }
+    virtual void onPointerDown(PointerEvent&) {}
+    virtual void onPointerUp(PointerEvent&) {}
+    virtual void onPointerClick(PointerEvent&) {}
+    virtual void onBeginDrag(PointerEvent&) {}
+    virtual void onDrag(PointerEvent&) {}
+    virtual void onEndDrag(PointerEvent&) {}
 
     // Starts a delayed step owned by this behaviour; it runs at once up to its first wait.
     CoroutineHandle startCoroutine(Task task);

@@ -139,11 +139,10 @@ void SurroundingsScene::buildMapAreas(GamePlayBuild& b) {
             GameObject* rac = s.createObject(d.name, area);
             rac->setTag("rac");
             rac->transform().setPosition({d.pos.x, d.pos.y, -0.05f});
-            auto* pic = rac->addComponent<lark::SpriteRenderer>(d.picture, "Default", 4);
+            rac->addComponent<lark::SpriteRenderer>(d.picture, "Default", 4);
             rac->addComponent<SetOder>();
             bool tree = MouseDownRac::checkMapIdvpName(2, d.name);
             Vec2 size = tree ? Vec2{1.2f, 1.5f} : Vec2{1.0f, 0.8f};
-            (void)pic;
             rac->addComponent<lark::PolygonCollider2D>(box(size), true);
             auto* anim = rac->addComponent<lark::Animator>();
             if (tree) {
@@ -184,12 +183,11 @@ void SurroundingsScene::buildMapAreas(GamePlayBuild& b) {
 
 void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
     Scene& s = b.scene;
-    GameManagerControll* hub = b.hub;
     LockmapControll* manager = s.findObjectOfType<LockmapControll>(true);
     if (!manager) return;
     GameObject* root = UiBuilder::stretch(s, b.dialogs, "DialogBuyMap");
     root->addComponent<lark::Image>()->color = {0, 0, 0, 0.55f};
-    auto* closer = root->addComponent<MouseDownCloseDialog>();
+    root->addComponent<MouseDownCloseDialog>();
     GameObject* panel =
         UiBuilder::image(s, root, "panel", "", UiBuilder::center, {0, 0}, {560, 380}, paper, true)
             ->gameObject();
@@ -198,7 +196,6 @@ void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
     UiBuilder::button(
         s, panel, "btnClose", "hud.close", UiBuilder::topRight, {-32, -32}, {56, 56},
         [manager] { manager->btnNoBuyClick(); }, red);
-    (void)closer;
     const char* icons[] = {"hud.coin", "hud.gem"};
     for (int i = 0; i < 2; ++i) {
         GameObject* price =
@@ -217,7 +214,6 @@ void SurroundingsScene::buildBuyDialog(GamePlayBuild& b) {
                      true);
     root->setActive(false);
     manager->dialogBuy = root;
-    (void)hub;
 }
 
 void SurroundingsScene::buildDebrisTools(GamePlayBuild& b) {

@@ -146,7 +146,9 @@ TEST_F(GiftTest, AWellAcrossTheClocksEdges) {
         h.restart();
         g = h.well(62);
         EXPECT_EQ(g->trangthai, c.want) << c.setUp << " → " << c.reopen;
-        if (std::string(c.want) == "phattrien") EXPECT_NEAR(g->timeClock, g->cycleTime() - 600, 2);
+        if (std::string(c.want) == "phattrien") {
+            EXPECT_NEAR(g->timeClock, g->cycleTime() - 600, 2);
+        }
     }
 }
 

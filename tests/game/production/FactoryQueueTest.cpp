@@ -60,7 +60,9 @@ TEST_F(FactoryQueueTest, CatchUpFinishesWhatTheClosedGameMadeAndHoldsAtAFullList
         EXPECT_EQ(q.listMake(), c.left);
         EXPECT_EQ(q.headHeld(), c.held);
         EXPECT_EQ(static_cast<int>(q.listThuhoach().size()), c.waiting + static_cast<int>(c.made.size()));
-        if (!c.left.empty()) EXPECT_EQ(q.head().timeLeft(now()), c.headLeft);
+        if (!c.left.empty()) {
+            EXPECT_EQ(q.head().timeLeft(now()), c.headLeft);
+        }
     }
 }
 

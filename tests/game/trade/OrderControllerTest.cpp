@@ -271,7 +271,9 @@ TEST_F(OrderBoardTest, anOrdersGiverStaysWithItUntilItIsDelivered) {
     h.tick(2.0f);
     std::vector<std::string> after = giversShown(h);
     for (int o = 0; o < OrderController::buttonCount; ++o)
-        if (o != 2) EXPECT_EQ(after[o], first[o]) << "order " << o << " lost its giver to another's delivery";
+        if (o != 2) {
+            EXPECT_EQ(after[o], first[o]) << "order " << o << " lost its giver to another's delivery";
+        }
 }
 
 TEST_F(OrderBoardTest, theChosenSlipIsMarkedAndOnlyIt) {
