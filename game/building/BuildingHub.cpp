@@ -106,7 +106,7 @@ void BuildingHub::loadObjLuoi() {
             std::cerr << "cell " << i << " says " << tag << " but shop entry " << id << " is " << obj->tag()
                       << "\n";
             scene.destroy(obj);
-            cellObj->getComponent<MouseDownLuoi>()->endBoxLuoi(true);
+            if (auto* cell = cellObj->getComponent<MouseDownLuoi>()) cell->endBoxLuoi(true);
             continue;
         }
         setParent(obj);
