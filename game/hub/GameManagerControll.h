@@ -72,22 +72,6 @@ public:
     void btnNoMoodatClick(lark::GameObject* dialogObj);
     // end of field
 
-    // Building: defined in game/building/GameManagerControllBuilding.cpp; its state is BuildingHub.
-    void btnRotationClick();
-    void tatBoxClick(bool check);
-    void setParent(lark::GameObject* obj);
-    void btnTickClick();
-    void btnRemoveClick();
-    // end of building
-
-    // Production: defined in game/production/GameManagerControllProduction.cpp; its state is ProductionHub.
-    // The dragged product of a recipe, at pos, showing item id and carrying product idsp.
-    lark::GameObject* _sinhObjMake(lark::Vec3 pos, int id, int idsp);
-    void _showDialogThemOsx(LoadDialogNhamay* obj);
-    void setDialogMokhoaSx(int k);
-    void btnYesMothemOsxClick();
-    void setBox2DPanelSx(bool check);
-    // end of production
     // Livestock: defined in game/livestock/GameManagerControllLivestock.cpp; its state is LivestockHub.
     void _sinhObjCanvasTuiTA(int idtui, float x, float y, float z);
     void _sinhtuithucan(int idtui, float x, float y, float z);
@@ -181,8 +165,6 @@ public:
     // The plot of "Odat dat" with this number, or null.
     OdatControll* tutorialPlot(int idOdat) const override;
 
-    // Rebuilds every placed object from the grid records (building).
-    void loadObjLuoi();
     // Rebuilds the achievement list (it also rebuilds itself when the stock changes).
     void checkthanhtich();
 
