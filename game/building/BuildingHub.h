@@ -7,9 +7,11 @@ namespace lm {
 class MoveObj;
 class ShopController;
 
-// The building part of the hub's state: the world groups placed objects live under, the object the move
-// buttons act on and the shop. The hub inherits it, so call sites read `gm->moveObj`.
-struct BuildingHub {
+// The building part of the hub: the world groups placed objects live under, the object the move buttons
+// act on and the shop, with the operations on them. The hub inherits it, so call sites read `gm->moveObj`
+// and `gm->btnTickClick()`.
+class BuildingHub {
+public:
     // The farm scene's building part while the scene lives (the hub is it), or null.
     static inline BuildingHub* current = nullptr;
 
@@ -23,6 +25,17 @@ struct BuildingHub {
     lark::Handle<MoveObj> moveObj;                // the object the move buttons act on
     lark::Handle<lark::GameObject> objInstance;   // the object the remove button destroys
     lark::Handle<ShopController> shopController;  // the shop dialog's controller
+
+    // The move buttons.
+    void btnRotationClick();
+    void btnTickClick();
+    void btnRemoveClick();
+    // Switches the tap colliders of every placed object and fixed building (off while one moves).
+    void tatBoxClick(bool check);
+    // Puts a placed object under the world group of its kind.
+    void setParent(lark::GameObject* obj);
+    // Rebuilds every placed object from the grid records.
+    void loadObjLuoi();
 };
 
 }  // namespace lm

@@ -4,9 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/time/Tween.h"
+#include "game/building/BuildingHub.h"
 #include "game/building/ShopController.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/WorldTap.h"
@@ -38,20 +39,21 @@ void MouseDownScale::tapped() {
     lark::Tween::scale(*gameObject(), {scale, std::abs(scale), s.z}, 0.05f, lark::Ease::Linear);
     startCoroutine(settle());
 
-    auto* hub = GameManagerControll::instance.get();
+    Farm* f = farm();
+    BuildingHub* building = BuildingHub::current;
     auto* prefs = PlayerPrefsController::instance.get();
     const std::string& name = gameObject()->name();
     if (name == "nhapets" && dialogShop) {
         dialogShop->setActive(true);
         Until::showPanel = true;
-        if (hub && hub->shopController) hub->shopController->btnTabClick(1);
-    } else if (name == "mouseDown levelup" && hub && prefs) {
-        hub->LevelUp(prefs->getLevel() + 1);
+        if (building && building->shopController) building->shopController->btnTabClick(1);
+    } else if (name == "mouseDown levelup" && f && prefs) {
+        f->LevelUp(prefs->getLevel() + 1);
         prefs->addCoin(1000);
         prefs->addGem(50);
         prefs->addDiamod(10);
         for (int id = 0; id <= 19; ++id) prefs->addKho(id, 5);
-        for (int id : {hub->idCua, hub->idKeo, hub->idXeng, hub->idThuocno}) prefs->addKho(id, 10);
+        for (int id : {f->idCua, f->idKeo, f->idXeng, f->idThuocno}) prefs->addKho(id, 10);
     }
 }
 

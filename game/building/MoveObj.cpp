@@ -18,15 +18,16 @@
 #include "engine/render/ViewMapping.h"
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"
+#include "game/building/BuildingHub.h"
 #include "game/building/MouseDownHangrao.h"
 #include "game/building/MouseDownLuoi.h"
 #include "game/building/MoveParts.h"
 #include "game/building/ObjIdMapPosInstance.h"
 #include "game/building/SetOder.h"
 #include "game/building/haveindication.h"
+#include "game/core/Farm.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/livestock/ChuongController.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/GiengController.h"
@@ -77,10 +78,10 @@ lark::Vec3 MoveObj::cellPos(MouseDownLuoi* cell) const {
 }
 
 void MoveObj::start() {
-    GameManagerControll* h = hub();
-    if (h) {
-        tfLuoi = h->tfLuoi;
-        groupBtnMove = h->groupBtnMove;
+    BuildingHub* b = BuildingHub::current;
+    if (b) {
+        tfLuoi = b->tfLuoi;
+        groupBtnMove = b->groupBtnMove;
     }
     color = lark::Color::hex(0xFF1717FF);
     noColor = lark::Color::hex(0xFFFFFFFF);
@@ -96,16 +97,16 @@ void MoveObj::start() {
     loadSpriteAnim();
     if (!checkInstanceObj) return;
     _addRigitboby();
-    if (h) h->tatBoxClick(false);
+    if (b) b->tatBoxClick(false);
     if (boxClick) boxClick->setEnabled(false);
     if (anim) anim->setBool("move", true);
     demMove = true;
     checkMove = true;
     showButtonMove(true);
     if (auto* order = gameObject()->getComponent<SetOder>()) order->sortingLayer("move");
-    if (h) {
-        h->setParent(gameObject());
-        h->moveObj = this;
+    if (b) {
+        b->setParent(gameObject());
+        b->moveObj = this;
     }
 }
 
@@ -142,7 +143,8 @@ lark::Task MoveObj::longPress() {
     setSpritesLayer("move");
     if (!effectmove && PlayerPrefsController::tutCompleted() && imgmuiten) {
         lark::Vec3 at = transform().position();
-        float rise = hub() && hub()->getArrObj(gameObject()->tag()) == &hub()->objNha ? 2.0f : 1.0f;
+        Farm* f = farm();
+        float rise = f && f->getArrObj(gameObject()->tag()) == &f->objNha ? 2.0f : 1.0f;
         effectmove = lark::instantiate(imgmuiten, {at.x, at.y + rise, SetOder::moveDepth - 1});
         if (animMove) stopCoroutine(animMove);
         animMove = startCoroutine(enterMove());
@@ -153,15 +155,15 @@ lark::Task MoveObj::longPress() {
 
 lark::Task MoveObj::enterMove() {
     if (gameObject()->compareTag("chuong"))
-        if (auto* h = hub()) h->destroyHand();
+        if (Farm* f = farm()) f->destroyHand();
     co_await lark::wait(0.8);
     if (checkMouseUpMove) co_return;
     enterMoveMode();
 }
 
 void MoveObj::enterMoveMode() {
-    GameManagerControll* h = hub();
-    if (h) h->tatBoxClick(false);
+    BuildingHub* b = BuildingHub::current;
+    if (b) b->tatBoxClick(false);
     if (boxClick) boxClick->setEnabled(false);
     Until::moveObj = true;
     if (anim) {
@@ -178,9 +180,9 @@ void MoveObj::enterMoveMode() {
     }
     showButtonMove(true);
     if (auto* order = gameObject()->getComponent<SetOder>()) order->sortingLayer("move");
-    if (h) {
-        h->moveObj = this;
-        h->objInstance = gameObject();
+    if (b) {
+        b->moveObj = this;
+        b->objInstance = gameObject();
     }
 }
 
@@ -215,7 +217,7 @@ void MoveObj::onMouseUp() {
         stopdem = {};
         animMove = {};
         if (checkMove) {
-            if (auto* h = hub()) h->tatBoxClick(true);
+            if (BuildingHub* b = BuildingHub::current) b->tatBoxClick(true);
             if (boxClick) boxClick->setEnabled(true);
             Until::moveObj = false;
         }
@@ -246,7 +248,7 @@ void MoveObj::onMouseUp() {
             startCoroutine(delayReload());
             if (checkInstanceObj) posOdl = posCurrent;
             if (auto* p = prefs(); p && p->checkHuongdan() && p->getBuocHuongdan() == 5)
-                if (auto* h = hub()) h->huongdanclickdatnha();
+                if (Farm* f = farm()) f->huongdanclickdatnha();
         }
     }
     if (effectmove) lark::destroy(effectmove.get());
@@ -292,7 +294,7 @@ void MoveObj::onMouseDrag() {
     }
     transform().setPosition(pos);
     if (auto* p = prefs(); p && p->checkHuongdan() && p->getBuocHuongdan() == 5)
-        if (auto* h = hub()) h->destroyHand();
+        if (Farm* f = farm()) f->destroyHand();
 }
 
 void MoveObj::onTriggerStay(lark::Collider2D& other) {
@@ -379,31 +381,32 @@ void MoveObj::removeData() {
 }
 
 void MoveObj::saveData() {
-    GameManagerControll* h = hub();
+    Farm* f = farm();
+    BuildingHub* b = BuildingHub::current;
     PlayerPrefsController* p = prefs();
-    if (!h || !p) return;
+    if (!f || !b || !p) return;
     if (!postarget || !checkSave) {
-        h->showObjText(Until::centerCamera(), Until::text("Không đủ chỗ trống", "There is no space"), true);
+        f->showObjText(Until::centerCamera(), Until::text("Không đủ chỗ trống", "There is no space"), true);
         return;
     }
     SoundController::play(soundPlace);
     const std::string& tag = gameObject()->tag();
     if (p->checkHuongdan()) {
         if (tag == "maythucan") {
-            h->LevelUp(3);
+            f->LevelUp(3);
             p->setBuocHuongdan(6);
-            h->destroyHand();
+            f->destroyHand();
         }
         if (p->getBuocHuongdan() == 8) {
             p->setBuocHuongdan(9);
             if (GameObject* pen = gameObject()->scene().findWithTag("chuong")) {
-                h->_camView(pen->transform().position());
-                if (!PlayerPrefsController::tutCompleted()) h->sinhHand(0, pen->transform().position());
+                f->_camView(pen->transform().position());
+                if (!PlayerPrefsController::tutCompleted()) f->sinhHand(0, pen->transform().position());
             }
         }
     }
     if (auto* ind = gameObject()->getComponent<haveindication>()) ind->hide();
-    h->tatBoxClick(true);
+    b->tatBoxClick(true);
     if (boxClick) boxClick->setEnabled(true);
     bool wasNew = checkInstanceObj;
     removeData();
@@ -420,7 +423,7 @@ void MoveObj::saveData() {
         p->exceptCoin(coint);
         p->exceptGem(gem);
     }
-    bool building = h->getArrObj(tag) == &h->objNha;
+    bool building = f->getArrObj(tag) == &f->objNha;
     bool factory = Until::checkTagNhamay(tag);
     if (wasNew && building && ident) {
         if (p->getBuildingObj(tag, id)) {

@@ -10,16 +10,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/building/BuildingHub.h"
 #include "game/building/MoveObj.h"
 #include "game/building/ObjIdMapPosInstance.h"
 #include "game/building/SetOder.h"
 #include "game/building/UnlockItem.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/livestock/LivestockHub.h"
 #include "game/livestock/PetsControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/GiengController.h"
 #include "game/trade/SellItemKho.h"
+#include "game/trade/TradeHub.h"
 
 namespace lm {
 
@@ -36,14 +39,14 @@ lark::GameObject* named(lark::GameObject* g, const std::string& name) {
 }  // namespace
 
 void ShopController::awake() {
-    if (auto* h = hub()) h->shopController = this;
+    if (BuildingHub* building = BuildingHub::current) building->shopController = this;
 }
 
 void ShopController::onEnable() {
     auto* p = prefs();
-    auto* h = hub();
-    if (!p || !h || !p->checkHuongdan()) return;
-    h->disbaleHandMap();
+    Farm* f = farm();
+    if (!p || !f || !p->checkHuongdan()) return;
+    f->disbaleHandMap();
     int step = p->getBuocHuongdan();
     if (step == 5 && !PlayerPrefsController::tutCompleted() && posNhamay) posNhamay->setActive(true);
     if (step == 7 || step == 8) {
@@ -72,7 +75,7 @@ void ShopController::destroyBuyCard() {
 }
 
 void ShopController::message(const std::string& vi, const std::string& en) const {
-    if (auto* h = hub()) h->showObjText(Until::centerCamera(), Until::text(vi, en), true);
+    if (Farm* f = farm()) f->showObjText(Until::centerCamera(), Until::text(vi, en), true);
 }
 
 bool ShopController::enoughCoin(int coint) const {
@@ -111,66 +114,67 @@ lark::GameObject* ShopController::createBought(const lark::Prefab& tpl, lark::Ga
     // A bought well starts its first cycle when it is made.
     if (auto* well = obj->getComponent<GiengController>()) well->checkInstanceObj = true;
     objInstance = obj;
-    if (auto* h = hub()) h->objInstance = obj;
+    if (BuildingHub* building = BuildingHub::current) building->objInstance = obj;
     Until::checkInstanceObj = true;
     return obj;
 }
 
 void ShopController::btnItemBuildClick(UnlockItem* objbtn) {
-    auto* h = hub();
+    Farm* f = farm();
     auto* p = prefs();
-    if (!h || !p || !objbtn || Until::checkInstanceObj || !objbtn->unlocked()) return;
+    if (!f || !p || !objbtn || Until::checkInstanceObj || !objbtn->unlocked()) return;
     int i = objbtn->idnha;
-    if (i < 0 || i >= static_cast<int>(h->objNha.size())) return;
-    const ObjShop& entry = h->objNha[i];
+    if (i < 0 || i >= static_cast<int>(f->objNha.size())) return;
+    const ObjShop& entry = f->objNha[i];
     if (!enoughCoin(entry.coint) || !enoughGem(entry.gem)) return;
     lark::GameObject* obj = createBought(entry.obj, nullptr, entry.coint, entry.gem);
     if (Until::checkTagNhamay(obj->tag()))
         if (auto* ident = obj->getComponent<ObjIdMapPosInstance>())
             ident->setFactoryNumber(p->getIdNha(obj->tag() + std::to_string(ident->id)));
-    if (p->checkHuongdan() && p->getBuocHuongdan() == 5) h->destroyHand();
-    h->startCoroutine(h->delayCloseDialog(gameObject(), false));
+    if (p->checkHuongdan() && p->getBuocHuongdan() == 5) f->destroyHand();
+    f->startCoroutine(f->delayCloseDialog(gameObject(), false));
 }
 
 void ShopController::btnItemTrangtriClick(int id) {
-    auto* h = hub();
-    if (!h || Until::checkInstanceObj || id < 0 || id >= static_cast<int>(h->objTrangtri.size())) return;
-    const ObjShop& entry = h->objTrangtri[id];
+    Farm* f = farm();
+    if (!f || Until::checkInstanceObj || id < 0 || id >= static_cast<int>(f->objTrangtri.size())) return;
+    const ObjShop& entry = f->objTrangtri[id];
     if (!enoughCoin(entry.coint)) return;
-    h->startCoroutine(h->delayCloseDialog(gameObject(), false));
+    f->startCoroutine(f->delayCloseDialog(gameObject(), false));
     createBought(entry.obj, tfTrangtri.get(), entry.coint, 0);
 }
 
 void ShopController::btnItemWallClick(int id) {
-    auto* h = hub();
-    if (!h || Until::checkInstanceObj || id < 0 || id >= static_cast<int>(h->objWall.size())) return;
-    const ObjShop& entry = h->objWall[id];
+    Farm* f = farm();
+    if (!f || Until::checkInstanceObj || id < 0 || id >= static_cast<int>(f->objWall.size())) return;
+    const ObjShop& entry = f->objWall[id];
     if (!enoughCoin(entry.coint)) return;
-    h->startCoroutine(h->delayCloseDialog(gameObject(), false));
+    f->startCoroutine(f->delayCloseDialog(gameObject(), false));
     lark::GameObject* obj = createBought(entry.obj, tfHangrao.get(), entry.coint, 0);
     if (auto* m = obj->getComponent<MoveObj>()) m->localscale = 0;
 }
 
 void ShopController::btnItemRoadClick(int id) {
-    auto* h = hub();
-    if (!h || Until::checkInstanceObj || id < 0 || id >= static_cast<int>(h->objRoad.size())) return;
-    const ObjShop& entry = h->objRoad[id];
+    Farm* f = farm();
+    if (!f || Until::checkInstanceObj || id < 0 || id >= static_cast<int>(f->objRoad.size())) return;
+    const ObjShop& entry = f->objRoad[id];
     if (!enoughCoin(entry.coint)) return;
-    h->startCoroutine(h->delayCloseDialog(gameObject(), false));
+    f->startCoroutine(f->delayCloseDialog(gameObject(), false));
     createBought(entry.obj, tfHangrao.get(), entry.coint, 0);
 }
 
 void ShopController::btnItemPestClick(int id) {
-    auto* h = hub();
+    Farm* f = farm();
     auto* p = prefs();
-    if (!objPosPes && h) objPosPes = h->objPosPes;
-    if (!h || !p || id < 0 || id >= static_cast<int>(h->objPes.size()) || !objPosPes) return;
-    h->destroyHand();
-    const ObjShop& entry = h->objPes[id];
+    if (LivestockHub* livestock = LivestockHub::current; livestock && !objPosPes)
+        objPosPes = livestock->objPosPes;
+    if (!f || !p || id < 0 || id >= static_cast<int>(f->objPes.size()) || !objPosPes) return;
+    f->destroyHand();
+    const ObjShop& entry = f->objPes[id];
     bool bought = p->getBuyPets(id);
     if (!bought && (!enoughCoin(entry.coint) || !enoughGem(entry.gem))) return;
     bool wasCurrent = bought && p->getPetsShow() && p->getPets() == id;
-    h->startCoroutine(h->delayCloseDialog(gameObject(), false));
+    f->startCoroutine(f->delayCloseDialog(gameObject(), false));
     lark::GameObject* spot = objPosPes.get();
     for (int i = spot->childCount() - 1; i >= 0; --i) lark::destroy(spot->child(i));
     lark::GameObject* pet = lark::instantiate(entry.obj, spot->transform().position(), spot);
@@ -178,7 +182,7 @@ void ShopController::btnItemPestClick(int id) {
     if (pets && !wasCurrent) pets->checkInstance = true;
     p->setPetsShow(1);
     p->setPets(id);
-    h->_camView(spot->transform().position());
+    f->_camView(spot->transform().position());
     if (!bought) {
         p->exceptCoin(entry.coint);
         p->exceptGem(entry.gem);
@@ -188,17 +192,17 @@ void ShopController::btnItemPestClick(int id) {
 }
 
 void ShopController::btnItemItemsClick(int id) {
-    auto* h = hub();
+    Farm* f = farm();
     auto* p = prefs();
-    if (!h || !p || Until::checkInstanceObj) return;
-    const NongSan* rec = h->item(id);
+    if (!f || !p || Until::checkInstanceObj) return;
+    const NongSan* rec = f->item(id);
     if (!rec) return;
     if (p->getDiamod() < rec->kcpt) {
         message("Không đủ kim cương", "Not enough diamond");
         return;
     }
     destroyBuyCard();
-    if (!objBuyItem) objBuyItem = h->infoItemKho;
+    if (TradeHub* trade = TradeHub::current; trade && !objBuyItem) objBuyItem = trade->infoItemKho;
     // The card stands over the item's button, in the items tab; the warehouse's card in buy mode.
     lark::GameObject* tab = tabScroll.size() > tabItems ? tabScroll[tabItems].get() : nullptr;
     lark::GameObject* content = named(named(tab, "viewport"), "content");
@@ -213,7 +217,7 @@ void ShopController::ondragScrollItem() {
 }
 
 void ShopController::disableShop() {
-    if (auto* h = hub()) h->startCoroutine(h->delayCloseDialog(gameObject(), false));
+    if (Farm* f = farm()) f->startCoroutine(f->delayCloseDialog(gameObject(), false));
 }
 
 void ShopController::describe(nlohmann::json& out) const {

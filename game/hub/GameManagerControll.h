@@ -44,22 +44,6 @@ public:
 
     // Field: its operations are FieldHub's (game/field/FieldHub.cpp).
 
-    // Building: defined in game/building/GameManagerControllBuilding.cpp; its state is BuildingHub.
-    void btnRotationClick();
-    void tatBoxClick(bool check);
-    void setParent(lark::GameObject* obj);
-    void btnTickClick();
-    void btnRemoveClick();
-    // end of building
-
-    // Production: defined in game/production/GameManagerControllProduction.cpp; its state is ProductionHub.
-    // The dragged product of a recipe, at pos, showing item id and carrying product idsp.
-    lark::GameObject* _sinhObjMake(lark::Vec3 pos, int id, int idsp);
-    void _showDialogThemOsx(LoadDialogNhamay* obj);
-    void setDialogMokhoaSx(int k);
-    void btnYesMothemOsxClick();
-    void setBox2DPanelSx(bool check);
-    // end of production
     // Livestock: its operations are LivestockHub's (game/livestock/LivestockHub.cpp).
     // Surroundings: its operations are SurroundingsHub's (game/surroundings/SurroundingsHub.cpp).
 
@@ -136,8 +120,6 @@ public:
     // The plot of "Odat dat" with this number, or null.
     OdatControll* tutorialPlot(int idOdat) const override;
 
-    // Rebuilds every placed object from the grid records (building).
-    void loadObjLuoi();
     // Rebuilds the achievement list (it also rebuilds itself when the stock changes).
     void checkthanhtich();
 

@@ -7,9 +7,10 @@
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/building/UnlockItem.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/production/ItemMakeBtn.h"
+#include "game/production/ProductionHub.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -23,16 +24,17 @@ void DragItemMake::onBeginDrag(lark::PointerEvent& e) {
 }
 
 void DragItemMake::onDrag(lark::PointerEvent& e) {
-    GameManagerControll* h = GameManagerControll::instance.get();
+    Farm* f = farm();
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    if (h && p && p->checkHuongdan()) h->disbaleHandMap();
+    if (f && p && p->checkHuongdan()) f->disbaleHandMap();
     if (!Until::checkInstanItemMake && scrollRect) scrollRect->onDrag(e);
     auto* unlock = gameObject()->getComponent<UnlockItem>();
     bool locked = unlock && unlock->locked();
     if (std::fabs(e.worldPosition().y - vitricu.y) > pullDistance && !Until::checkInstanItemMake && !locked) {
         Until::checkInstanItemMake = true;
         Until::itemMakeBtn = gameObject()->getComponent<ItemMakeBtn>();
-        if (h) h->_sinhObjMake(transform().position(), idsp, idsp);
+        if (ProductionHub* production = ProductionHub::current)
+            production->_sinhObjMake(transform().position(), idsp, idsp);
         if (scrollRect) scrollRect->onEndDrag(e);
     }
 }

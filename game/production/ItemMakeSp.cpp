@@ -4,7 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/core/Farm.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -27,7 +27,7 @@ void ItemMakeSp::show() {
     if (txtName) txtName->setText(nameSp);
     if (txtTimept) txtTimept->setText(getFormatTime(timePt));
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    GameManagerControll* h = GameManagerControll::instance.get();
+    Farm* f = farm();
     for (std::size_t i = 0; i < objItemNedd.size(); ++i) {
         lark::GameObject* row = objItemNedd[i].get();
         if (!row) continue;
@@ -43,7 +43,7 @@ void ItemMakeSp::show() {
         if (lark::Text* need = textIn(row, "txtSl")) need->setText("/" + std::to_string(e.soluong));
         if (lark::GameObject* icon = row->find("icon"))
             if (auto* img = icon->getComponent<lark::Image>()) {
-                const NongSan* rec = h ? h->item(e.idVatphams) : nullptr;
+                const NongSan* rec = f ? f->item(e.idVatphams) : nullptr;
                 img->picture = rec ? rec->hinhanh : "";
             }
     }

@@ -14,13 +14,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ads/UnlockPanel.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/production/DragItemMake.h"
 #include "game/production/ItemMakeBtn.h"
 #include "game/production/ItemMakeSp.h"
 #include "game/production/NhamayControll.h"
 #include "game/production/PanelParts.h"
+#include "game/production/ProductionHub.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -121,10 +122,10 @@ void LoadDialogNhamay::btnUnlockClick(int id) {
     if (!lock || !lock->activeInHierarchy()) return;
     idBtn = id;
     kc = slotPrices[id];
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!h) return;
-    h->setDialogMokhoaSx(kc);
-    h->_showDialogThemOsx(this);
+    ProductionHub* production = ProductionHub::current;
+    if (!production) return;
+    production->setDialogMokhoaSx(kc);
+    production->_showDialogThemOsx(this);
 }
 
 void LoadDialogNhamay::themOsx() {
@@ -151,12 +152,12 @@ void LoadDialogNhamay::btnItemClick(lark::GameObject* objItemMake) {
     info = card;
     auto* sp = card->getComponent<ItemMakeSp>();
     auto* recipe = objItemMake->getComponent<ItemMakeBtn>();
-    GameManagerControll* h = GameManagerControll::instance.get();
+    Farm* f = farm();
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     int idsp = 0;
     if (auto* d = objItemMake->getComponent<DragItemMake>()) idsp = d->idsp;
     if (sp) {
-        const NongSan* rec = h ? h->item(idsp) : nullptr;
+        const NongSan* rec = f ? f->item(idsp) : nullptr;
         if (recipe) sp->itemNedd = recipe->itemNedd;
         sp->nameSp = rec ? Until::text(rec->nameV, rec->nameE) : "";
         sp->timePt = rec ? rec->timept : 0;
@@ -182,7 +183,7 @@ void LoadDialogNhamay::desTroyInfo() {
 
 void LoadDialogNhamay::btnBuyClick() {
     if (NhamayControll* n = nhamayControll.get()) n->btnBuyKcpt();
-    if (GameManagerControll* h = GameManagerControll::instance.get()) h->disbaleHandMap();
+    if (Farm* f = farm()) f->disbaleHandMap();
     demthoigian();
 }
 

@@ -13,11 +13,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Countdown.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/production/FactoryQueue.h"
 #include "game/production/LoadDialogNhamay.h"
 #include "game/production/PanelParts.h"
+#include "game/production/ProductionHub.h"
 #include "game/production/SPChothuhoach.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
@@ -55,18 +56,19 @@ void NhamayControll::start() {
     }
     loadListMake();
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (h && p && p->checkHuongdan() && p->getBuocHuongdan() == 5 && !PlayerPrefsController::tutCompleted()) {
+    Farm* f = farm();
+    if (f && p && p->checkHuongdan() && p->getBuocHuongdan() == 5 && !PlayerPrefsController::tutCompleted()) {
         lark::Vec3 at = position();
-        h->sinhHand(4, {at.x, at.y + 0.5f, at.z});
+        f->sinhHand(4, {at.x, at.y + 0.5f, at.z});
     }
 }
 
 void NhamayControll::locatePanel() {
-    GameManagerControll* h = hub();
-    LoadDialogNhamay* d = h && idPanelNhamay >= 0 && idPanelNhamay < static_cast<int>(h->panelsNhamay.size())
-                              ? h->panelsNhamay[idPanelNhamay].get()
-                              : nullptr;
+    ProductionHub* production = ProductionHub::current;
+    LoadDialogNhamay* d =
+        production && idPanelNhamay >= 0 && idPanelNhamay < static_cast<int>(production->panelsNhamay.size())
+            ? production->panelsNhamay[idPanelNhamay].get()
+            : nullptr;
     if (!d) {
         std::cerr << "factory " << tagNhamay() << " " << idLuoi << ": the factory dialog has no panel "
                   << idPanelNhamay << "\n";
@@ -88,8 +90,8 @@ bool NhamayControll::drawsPanel() const {
 }
 
 const NongSan* NhamayControll::record(int idsp) const {
-    GameManagerControll* h = hub();
-    return h ? h->item(idsp) : nullptr;
+    Farm* f = farm();
+    return f ? f->item(idsp) : nullptr;
 }
 
 lark::Vec3 NhamayControll::position() const {
@@ -108,9 +110,9 @@ void NhamayControll::showHead(bool on) {
 }
 
 FactoryQueue NhamayControll::queue() const {
-    GameManagerControll* h = hub();
-    return FactoryQueue(*prefs(), lark::Engine::instance()->clock(), tagNhamay(), idLuoi, [h](int idsp) {
-        const NongSan* rec = h ? h->item(idsp) : nullptr;
+    Farm* f = farm();
+    return FactoryQueue(*prefs(), lark::Engine::instance()->clock(), tagNhamay(), idLuoi, [f](int idsp) {
+        const NongSan* rec = f ? f->item(idsp) : nullptr;
         return rec ? rec->timept : 0;
     });
 }
@@ -325,15 +327,15 @@ int NhamayControll::getKcpt() {
 
 void NhamayControll::btnBuyKcpt() {
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h || listMake.empty()) return;
+    Farm* f = farm();
+    if (!p || !f || listMake.empty()) return;
     int price = getKcpt();
     if (p->getDiamod() < price) {
-        h->showObjText(Until::centerCamera(), Until::text("Không đủ kim cương", "Not enough diamond"), true);
+        f->showObjText(Until::centerCamera(), Until::text("Không đủ kim cương", "Not enough diamond"), true);
         return;
     }
     p->exceptDiamod(price);
-    h->loadUIMain();
+    f->loadUIMain();
     queue().speedUp();
     timeClock = 0;
     stopCountdown();
@@ -342,20 +344,20 @@ void NhamayControll::btnBuyKcpt() {
 }
 
 int NhamayControll::unitsOf(int idsp) const {
-    GameManagerControll* h = hub();
-    bool feed = h && idsp >= h->idStarTA && idsp <= h->idEndTA;
+    Farm* f = farm();
+    bool feed = f && idsp >= f->idStarTA && idsp <= f->idEndTA;
     return feed ? 4 : 1;
 }
 
 void NhamayControll::thuhoach(int id) {
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!objchothuhoach || !p || !h || handingOut_) return;
+    Farm* f = farm();
+    if (!objchothuhoach || !p || !f || handingOut_) return;
     if (auto* sp = objchothuhoach->getComponent<SPChothuhoach>()) sp->hideGood(id);
     int good = queue().thuhoach(id);
     if (good == 0) return;
-    h->playEff(effHarvest, position());
-    h->_sinhObjThuhoach(gameObject(), good, "nhamay");
+    f->playEff(effHarvest, position());
+    f->_sinhObjThuhoach(gameObject(), good, "nhamay");
     p->addKho(good, unitsOf(good));
     listthuhoach = queue().listThuhoach();
     if (listthuhoach.empty()) {
@@ -380,7 +382,6 @@ void NhamayControll::thuhoach() {
 
 lark::Task NhamayControll::handOut(int count) {
     handingOut_ = true;
-    GameManagerControll* h = hub();
     for (;;) {
         --count;
         PlayerPrefsController* p = prefs();
@@ -392,9 +393,10 @@ lark::Task NhamayControll::handOut(int count) {
             // Taken out of the stored list in the same step, so a restart neither repeats nor loses it;
             // goods that finish meanwhile sit after the ones being handed out and stay.
             if (int good = queue().thuhoach(count)) {
-                if (h) {
-                    h->playEff(effHarvest, position());
-                    h->_sinhObjThuhoach(gameObject(), good, "nhamay");
+                // Read each step: the farm may be gone after a wait.
+                if (Farm* f = farm()) {
+                    f->playEff(effHarvest, position());
+                    f->_sinhObjThuhoach(gameObject(), good, "nhamay");
                 }
                 p->addKho(good, unitsOf(good));
             }
@@ -440,13 +442,13 @@ void NhamayControll::onMouseDown() {
 void NhamayControll::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
+    Farm* f = farm();
+    if (!p || !f) return;
     if (p->checkHuongdan()) {
         if (p->getBuocHuongdan() != 6) return;
-        h->destroyHand();
+        f->destroyHand();
         p->setBuocHuongdan(7);
-        h->activeHandMap(3);
+        f->activeHandMap(3);
         openDialog();
         return;
     }
@@ -458,13 +460,13 @@ void NhamayControll::onMouseUp() {
 }
 
 void NhamayControll::openDialog() {
-    GameManagerControll* h = hub();
-    if (!h) return;
+    Farm* f = farm();
+    if (!f) return;
     if (!panelSX) locatePanel();
     Until::idNhamayClick = idLuoi;
     Until::tagNhamayClick = tagNhamay();
     Until::nhamayControll = this;
-    h->_showDialog(dialogNhamay, idPanelNhamay);
+    f->_showDialog(dialogNhamay, idPanelNhamay);
     Until::showPanel = true;
     if (LoadDialogNhamay* d = panelSX.get()) {
         d->nhamayControll = this;

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 
 namespace lark {
@@ -13,9 +14,11 @@ namespace lm {
 
 class LoadDialogNhamay;
 
-// Production's part of the hub's state: the dragged product of the factory dialog, the drop colliders of
-// the factory panels and the slot being bought. The hub inherits it, so call sites read `gm->objMake`.
-struct ProductionHub {
+// Production's part of the hub: the dragged product of the factory dialog, the drop colliders of the
+// factory panels and the slot being bought, with the operations on them. The hub inherits it, so call
+// sites read `gm->objMake` and `gm->_showDialogThemOsx(panel)`.
+class ProductionHub {
+public:
     // The farm scene's production part while the scene lives (the hub is it), or null.
     static inline ProductionHub* current = nullptr;
 
@@ -26,6 +29,15 @@ struct ProductionHub {
     lark::Handle<lark::GameObject> objMakeDrag;                // the dragged product while it lives
     // Drop colliders that were on when the slot dialog switched them all off; switched back on after it.
     std::vector<lark::Handle<lark::Collider2D>> box2DOn;
+
+    // The dragged product of a recipe, at pos, showing item id and carrying product idsp.
+    lark::GameObject* _sinhObjMake(lark::Vec3 pos, int id, int idsp);
+    // The slot purchase dialog for a panel's locked slot.
+    void _showDialogThemOsx(LoadDialogNhamay* obj);
+    void setDialogMokhoaSx(int k);
+    void btnYesMothemOsxClick();
+    // Off: every drop collider that is on goes off; on: those come back.
+    void setBox2DPanelSx(bool check);
 };
 
 }  // namespace lm

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/core/Farm.h"
 #include "game/production/MouseDownObjThuhoachNhamay.h"
 #include "game/production/NhamayControll.h"
 #include "game/save/PlayerPrefsController.h"
@@ -19,8 +19,8 @@ void showGood(lark::GameObject* button, const std::string& picture) {
 }
 
 std::string iconOf(int id) {
-    GameManagerControll* h = GameManagerControll::instance.get();
-    const NongSan* rec = h ? h->item(id) : nullptr;
+    Farm* f = farm();
+    const NongSan* rec = f ? f->item(id) : nullptr;
     return rec ? rec->iconMake : "";
 }
 

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
 #include "game/field/HatgiongForllow.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/production/ItemMakeBtn.h"
 #include "game/production/NhamayControll.h"
 #include "game/save/PlayerPrefsController.h"
@@ -16,9 +16,9 @@ void VachamOsx::onTriggerStay(lark::Collider2D& other) {
     lark::GameObject* product = other.gameObject();
     if (!product->compareTag("objMake") || !other.enabled() || product->destroying()) return;
     ItemMakeBtn* recipe = Until::itemMakeBtn.get();
-    GameManagerControll* h = GameManagerControll::instance.get();
+    Farm* f = farm();
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    if (!recipe || !h || !p) return;
+    if (!recipe || !f || !p) return;
     bool enough = recipe->checkMake();
     bool free = !icon || !icon->activeSelf();
     if (free && enough) {
@@ -33,7 +33,7 @@ void VachamOsx::onTriggerStay(lark::Collider2D& other) {
     } else if (!enough) {
         // Switched off so the message comes once per drag.
         other.setEnabled(false);
-        h->showObjText(Until::centerCamera(), Until::text("Không đủ nguyên liệu", "Not enough material"),
+        f->showObjText(Until::centerCamera(), Until::text("Không đủ nguyên liệu", "Not enough material"),
                        true);
     }
 }

@@ -1,12 +1,14 @@
+#include "game/production/ProductionHub.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/HatgiongForllow.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/production/ItemMakeBtn.h"
 #include "game/production/LoadDialogNhamay.h"
 #include "game/save/PlayerPrefsController.h"
@@ -20,14 +22,15 @@ constexpr std::uint32_t shortTint = 0xFFB3A7FF;  // a product whose materials ar
 
 }  // namespace
 
-lark::GameObject* GameManagerControll::_sinhObjMake(lark::Vec3 pos, int id, int idsp) {
+lark::GameObject* ProductionHub::_sinhObjMake(lark::Vec3 pos, int id, int idsp) {
     TouchCamera::checkCamFollow = true;
     if (!objMake) return nullptr;
     lark::GameObject* product = lark::instantiate(objMake, pos);
     if (!product) return nullptr;
     objMakeDrag = product;
     if (auto* sprite = product->getComponent<lark::SpriteRenderer>()) {
-        const NongSan* rec = item(id);
+        Farm* f = farm();
+        const NongSan* rec = f ? f->item(id) : nullptr;
         sprite->picture = rec ? rec->iconMake : "";
         ItemMakeBtn* recipe = Until::itemMakeBtn.get();
         if (recipe && !recipe->checkMake()) sprite->color = lark::Color::hex(shortTint);
@@ -42,39 +45,43 @@ lark::GameObject* GameManagerControll::_sinhObjMake(lark::Vec3 pos, int id, int 
     return product;
 }
 
-void GameManagerControll::_showDialogThemOsx(LoadDialogNhamay* obj) {
+void ProductionHub::_showDialogThemOsx(LoadDialogNhamay* obj) {
     panelSx = obj;
-    _showDialog(dialogThemOsx);
+    if (Farm* f = farm()) f->_showDialog(dialogThemOsx);
     setBox2DPanelSx(false);
 }
 
-void GameManagerControll::setDialogMokhoaSx(int k) {
+void ProductionHub::setDialogMokhoaSx(int k) {
     Until::checkShowDialogChild = true;
-    kc = k;
-    lark::GameObject* d = dialogAt(dialogThemOsx);
+    Farm* f = farm();
+    if (!f) return;
+    f->kc = k;
+    lark::GameObject* d = f->dialogAt(dialogThemOsx);
     if (lark::GameObject* price = d ? d->find("panel/price/txt") : nullptr)
         if (auto* t = price->getComponent<lark::Text>()) t->setText(std::to_string(k));
 }
 
-void GameManagerControll::btnYesMothemOsxClick() {
+void ProductionHub::btnYesMothemOsxClick() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    lark::GameObject* d = dialogAt(dialogThemOsx);
+    Farm* f = farm();
+    lark::GameObject* d = f ? f->dialogAt(dialogThemOsx) : nullptr;
     LoadDialogNhamay* panel = panelSx.get();
     if (!p || !d || !panel || panel->idBtn < 0 || panel->idBtn > 2) return;
     // The slot this answer buys: once it is open, a second answer pays nothing.
     if (p->getOsx(panel->tagNhamay, panel->idNhamay, panel->idBtn) == 1) return;
-    if (p->getDiamod() < kc) {
-        showObjText(d->transform().position(), Until::text("Không đủ kim cương", "Not enough diamod"), true);
+    if (p->getDiamod() < f->kc) {
+        f->showObjText(d->transform().position(), Until::text("Không đủ kim cương", "Not enough diamod"),
+                       true);
         return;
     }
     Until::checkShowDialogChild = false;
     panel->themOsx();
-    p->exceptDiamod(kc);
-    loadUIMain();
-    startCoroutine(delayCloseDialog(d, true));
+    p->exceptDiamod(f->kc);
+    f->loadUIMain();
+    f->startCoroutine(f->delayCloseDialog(d, true));
 }
 
-void GameManagerControll::setBox2DPanelSx(bool check) {
+void ProductionHub::setBox2DPanelSx(bool check) {
     if (!check) {
         // Only the colliders that were on come back on: a locked or filled slot stays closed to drops.
         box2DOn.clear();

@@ -1,3 +1,5 @@
+#include "game/building/BuildingHub.h"
+
 #include <iostream>
 #include <string>
 
@@ -10,8 +12,8 @@
 #include "game/building/MouseDownLuoi.h"
 #include "game/building/MoveObj.h"
 #include "game/building/ObjIdMapPosInstance.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/livestock/ChuongController.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/GiengController.h"
@@ -24,11 +26,11 @@ constexpr int soundRemove = 9;
 constexpr int effRemove = 3;
 }  // namespace
 
-void GameManagerControll::btnRotationClick() {
+void BuildingHub::btnRotationClick() {
     if (moveObj) moveObj->changRotation();
 }
 
-void GameManagerControll::tatBoxClick(bool check) {
+void BuildingHub::tatBoxClick(bool check) {
     for (auto* group : {tfTrangtri.get(), tfChuong.get(), tfNhamay.get(), tfHangrao.get()}) {
         if (!group) continue;
         for (int i = 0; i < group->childCount(); ++i)
@@ -41,7 +43,7 @@ void GameManagerControll::tatBoxClick(bool check) {
                 poly->setEnabled(check);
 }
 
-void GameManagerControll::setParent(lark::GameObject* obj) {
+void BuildingHub::setParent(lark::GameObject* obj) {
     if (!obj) return;
     const std::string& tag = obj->tag();
     lark::GameObject* group = nullptr;
@@ -56,17 +58,17 @@ void GameManagerControll::setParent(lark::GameObject* obj) {
     if (group && obj->parent() != group) obj->setParent(group);
 }
 
-void GameManagerControll::btnTickClick() {
+void BuildingHub::btnTickClick() {
     if (moveObj) moveObj->saveData();
 }
 
-void GameManagerControll::btnRemoveClick() {
+void BuildingHub::btnRemoveClick() {
     auto* p = PlayerPrefsController::instance.get();
     if (!p || p->checkHuongdan()) return;
     lark::GameObject* obj = objInstance.get();
     if (!obj) return;
     if (auto* m = obj->getComponent<MoveObj>()) m->removeData();
-    playEff(effRemove, obj->transform().position());
+    if (Farm* f = farm()) f->playEff(effRemove, obj->transform().position());
     Until::checkInstanceObj = false;
     Until::moveObj = false;
     tatBoxClick(true);
@@ -76,10 +78,11 @@ void GameManagerControll::btnRemoveClick() {
     moveObj.reset();
 }
 
-void GameManagerControll::loadObjLuoi() {
+void BuildingHub::loadObjLuoi() {
     auto* p = PlayerPrefsController::instance.get();
+    Farm* f = farm();
     lark::GameObject* grid = tfLuoi.get();
-    if (!p || !grid) return;
+    if (!p || !f || !grid) return;
     lark::Scene& scene = grid->scene();
     for (int i = 0; i < grid->childCount(); ++i)
         if (auto* cell = grid->child(i)->getComponent<MouseDownLuoi>()) cell->idLuoi = i;
@@ -90,7 +93,7 @@ void GameManagerControll::loadObjLuoi() {
         float r = p->getRotationLuoi(i);
         lark::GameObject* cellObj = grid->child(i);
         if (auto* cell = cellObj->getComponent<MouseDownLuoi>()) cell->endBoxLuoi(false);
-        std::vector<ObjShop>* arr = getArrObj(tag);
+        std::vector<ObjShop>* arr = f->getArrObj(tag);
         if (!arr) continue;
         if (id < 0 || id >= static_cast<int>(arr->size()) || !(*arr)[id].obj) {
             std::cerr << "cell " << i << " names " << tag << " " << id << ", which the shop does not have\n";
@@ -103,7 +106,7 @@ void GameManagerControll::loadObjLuoi() {
             std::cerr << "cell " << i << " says " << tag << " but shop entry " << id << " is " << obj->tag()
                       << "\n";
             scene.destroy(obj);
-            cellObj->getComponent<MouseDownLuoi>()->endBoxLuoi(true);
+            if (auto* cell = cellObj->getComponent<MouseDownLuoi>()) cell->endBoxLuoi(true);
             continue;
         }
         setParent(obj);
