@@ -44,25 +44,8 @@ public:
 
     // Field: its operations are FieldHub's (game/field/FieldHub.cpp).
 
-    // Livestock: defined in game/livestock/GameManagerControllLivestock.cpp; its state is LivestockHub.
-    void _sinhObjCanvasTuiTA(int idtui, float x, float y, float z);
-    void _sinhtuithucan(int idtui, float x, float y, float z);
-    // At start: the shown pet is created at its spot.
-    void loadPest();
-    void showCVPets(lark::GameObject* obj, int timeLife);
-    // end of livestock
-
-    // Surroundings: defined in game/surroundings/GameManagerControllSurroundings.cpp; its state is
-    // SurroundingsHub.
-    void chayKhicau();
-    void sinhKhicau();
-    // One step of the balloon timer, from the frame's update.
-    void chayPtGieng();
-    void _sinhCVPhamap(lark::GameObject* obj, int idvatpham);
-    void showDialogBuyVatpham(int idvp);
-    void btnYesDialogVatpham(lark::GameObject* dialogObj);
-    void btnCloseDialogVatpham(lark::GameObject* dialogObj);
-    // end of surroundings
+    // Livestock: its operations are LivestockHub's (game/livestock/LivestockHub.cpp).
+    // Surroundings: its operations are SurroundingsHub's (game/surroundings/SurroundingsHub.cpp).
 
     // Core: defined in game/hub/GameManagerControll.cpp; the operations of every part are Farm's
     // (game/core/Farm.cpp).

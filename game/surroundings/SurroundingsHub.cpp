@@ -1,3 +1,5 @@
+#include "game/surroundings/SurroundingsHub.h"
+
 #include <algorithm>
 #include <climits>
 #include <iostream>
@@ -8,10 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Countdown.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
 #include "game/field/DragLuoiliem.h"
+#include "game/field/FieldHub.h"
 #include "game/field/ToolPopupParts.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/KhicauSchedule.h"
 #include "game/surroundings/MouseDownLockmap.h"
@@ -34,7 +37,7 @@ KhicauSchedule schedule(PlayerPrefsController& p) {
 
 }  // namespace
 
-void GameManagerControll::chayKhicau() {
+void SurroundingsHub::chayKhicau() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     if (!p || !objKhicau || tfKhicau.empty()) return;
     if (schedule(*p).chonhan()) {
@@ -49,7 +52,7 @@ void GameManagerControll::chayKhicau() {
     khicauRunning = true;
 }
 
-void GameManagerControll::chayPtGieng() {
+void SurroundingsHub::chayPtGieng() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     if (!khicauRunning || !p) return;
     timeClock = static_cast<int>(schedule(*p).countdown(timeDelayKhicau).timeLeft());
@@ -59,7 +62,7 @@ void GameManagerControll::chayPtGieng() {
     sinhKhicau();
 }
 
-void GameManagerControll::sinhKhicau() {
+void SurroundingsHub::sinhKhicau() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     int n = static_cast<int>(tfKhicau.size());
     if (!p || !objKhicau || n < 1) return;
@@ -70,22 +73,24 @@ void GameManagerControll::sinhKhicau() {
     lark::instantiate(objKhicau, tfKhicau[rdvt]);
 }
 
-void GameManagerControll::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
-    if (!obj) return;
-    takePopupSlot(nullptr);
+void SurroundingsHub::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
+    // The one small popup slot and the bonus items' pictures are the field's.
+    FieldHub* field = FieldHub::current;
+    if (!obj || !field) return;
+    field->takePopupSlot(nullptr);
     if (!cvPhamap) return;
     lark::Vec3 at = obj->transform().position();
     bool tree = obj->name().rfind("Cay", 0) == 0;
     lark::GameObject* popup = lark::instantiate(cvPhamap, {at.x, at.y + (tree ? 0.5f : 0.0f), at.z}, obj);
     if (!popup) return;
-    takePopupSlot(popup);
+    field->takePopupSlot(popup);
     if (auto* parts = popup->getComponent<ToolPopupParts>()) {
         if (DragLuoiliem* drag = parts->btn.get()) {
             drag->vatpham = true;
             drag->idtuita = idvatpham;
         }
-        if (parts->icon && idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
-            parts->icon->picture = spVatpham[idvatpham];
+        if (parts->icon && idvatpham >= 0 && idvatpham < static_cast<int>(field->spVatpham.size()))
+            parts->icon->picture = field->spVatpham[idvatpham];
         if (PlayerPrefsController* p = PlayerPrefsController::instance.get(); p && parts->count)
             parts->count->setText(std::to_string(p->getVpKho(MouseDownRac::itemOfName(obj->name()))));
     }
@@ -95,33 +100,35 @@ void GameManagerControll::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
     popup->transform().setLocalScale({scale.x * s * obj->transform().localScale().x, scale.y * s, scale.z});
 }
 
-void GameManagerControll::showDialogBuyVatpham(int idvp) {
+void SurroundingsHub::showDialogBuyVatpham(int idvp) {
     (void)idvp;
-    lark::GameObject* d = dialogAt(15);
+    Farm* f = farm();
+    lark::GameObject* d = f ? f->dialogAt(15) : nullptr;
     if (!d) return;
     Until::showPanel = true;
     d->setActive(true);
 }
 
-void GameManagerControll::btnYesDialogVatpham(lark::GameObject* dialogObj) {
+void SurroundingsHub::btnYesDialogVatpham(lark::GameObject* dialogObj) {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    Farm* f = farm();
     // A second answer for a piece already bought pays nothing more.
-    if (!p || (mouseDownRac && mouseDownRac->clearing())) return;
+    if (!p || !f || (mouseDownRac && mouseDownRac->clearing())) return;
     if (p->getDiamod() <= 0) {
         lark::Vec3 c = Until::centerCamera();
-        showObjText({c.x, c.y, 0}, Until::text("Không đủ kim cương", "Not enough diamod"), true);
+        f->showObjText({c.x, c.y, 0}, Until::text("Không đủ kim cương", "Not enough diamod"), true);
         return;
     }
     if (mouseDownRac) {
         p->exceptDiamod(1);
-        loadUIMain();
+        f->loadUIMain();
         mouseDownRac->xoa(mouseDownRac->idVpPhamap);
     }
-    startCoroutine(delayCloseDialog(dialogObj, false));
+    f->startCoroutine(f->delayCloseDialog(dialogObj, false));
 }
 
-void GameManagerControll::btnCloseDialogVatpham(lark::GameObject* dialogObj) {
-    startCoroutine(delayCloseDialog(dialogObj, false));
+void SurroundingsHub::btnCloseDialogVatpham(lark::GameObject* dialogObj) {
+    if (Farm* f = farm()) f->startCoroutine(f->delayCloseDialog(dialogObj, false));
 }
 
 }  // namespace lm
