@@ -9,11 +9,12 @@
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
+#include "game/field/FieldHub.h"
 #include "game/field/FieldParts.h"
 #include "game/field/InstaneHatgiong.h"
 #include "game/field/OdatControll.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -42,7 +43,7 @@ void DialogCaytrong::onEnable() {
     unlockItem(0);
     PlayerPrefsController* p = prefs();
     if (p && p->checkHuongdan())
-        if (GameManagerControll* h = GameManagerControll::instance.get()) h->destroyHand();
+        if (Farm* f = farm()) f->destroyHand();
 }
 
 void DialogCaytrong::onPointerDown(lark::PointerEvent& e) {
@@ -87,9 +88,9 @@ void DialogCaytrong::unlockItem(int level) {
 
 void DialogCaytrong::closeDialog() {
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!p || !h || p->checkHuongdan()) return;
-    h->startCoroutine(h->delayCloseDialog(gameObject(), false));
+    Farm* f = farm();
+    if (!p || !f || p->checkHuongdan()) return;
+    f->startCoroutine(f->delayCloseDialog(gameObject(), false));
 }
 
 int DialogCaytrong::getIdScrollRect() const {
@@ -119,8 +120,8 @@ void DialogCaytrong::btnHatgiongclick(int id) {
         return;
     }
     if (lockShown(btn->getComponent<SeedButtonParts>())) return;
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (h && h->objOdatclick) h->objOdatclick->trongcay(id);
+    FieldHub* field = FieldHub::current;
+    if (field && field->objOdatclick) field->objOdatclick->trongcay(id);
     closeDialog();
 }
 

@@ -7,8 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/field/FieldHub.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -16,8 +17,8 @@ namespace lm {
 void DonghoGame::start() {
     if (imgLoad) imgLoad->setFillAmount(getPercen(timeCay, time));
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    GameManagerControll* h = hub();
-    if (txtSpeedTime && p && h) txtSpeedTime->setText(std::to_string(p->getVpKho(h->idSpeedTime)));
+    Farm* f = farm();
+    if (txtSpeedTime && p && f) txtSpeedTime->setText(std::to_string(p->getVpKho(f->idSpeedTime)));
 }
 
 void DonghoGame::describe(nlohmann::json& out) const {
@@ -49,7 +50,8 @@ float DonghoGame::getPercen(std::int64_t total, std::int64_t remaining) {
 
 void DonghoGame::showStep() {
     if (txtTime) txtTime->setText(formatTime(time));
-    if (GameManagerControll* h = hub(); txtKcpt && h) txtKcpt->setText(std::to_string(h->kcptObj));
+    if (FieldHub* field = FieldHub::current; txtKcpt && field)
+        txtKcpt->setText(std::to_string(field->kcptObj));
     if (imgLoad) imgLoad->setFillAmount(getPercen(timeCay, time));
 }
 
@@ -75,19 +77,20 @@ void DonghoGame::tat() {
 
 void DonghoGame::_btnBuyClick() {
     tat();
-    if (GameManagerControll* h = hub()) h->buyKcpt();
+    if (FieldHub* field = FieldHub::current) field->buyKcpt();
     time = 0;
 }
 
 void DonghoGame::_btnSpeedTimeClick() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
-    if (p->getVpKho(h->idSpeedTime) > 0) {
+    Farm* f = farm();
+    FieldHub* field = FieldHub::current;
+    if (!p || !f || !field) return;
+    if (p->getVpKho(f->idSpeedTime) > 0) {
         tat();
-        h->speedTime();
+        field->speedTime();
     } else {
-        h->showObjText(Until::centerCamera(),
+        f->showObjText(Until::centerCamera(),
                        Until::text("Không đủ thuốc tăng trưởng", "Not enough growth pills"), false);
     }
 }

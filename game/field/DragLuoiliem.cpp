@@ -5,30 +5,32 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/core/Farm.h"
+#include "game/field/FieldHub.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
 
 void DragLuoiliem::onDrag(lark::PointerEvent& e) {
     (void)e;
-    GameManagerControll* h = GameManagerControll::instance.get();
+    FieldHub* field = FieldHub::current;
+    Farm* f = farm();
     // The button is removed at the end of the frame; later drag events of that frame make nothing more.
-    if (!h || made_) return;
+    if (!field || !f || made_) return;
     lark::Vec3 at = transform().position();
     if (thucan) {
         if (sinhTuithucan) sinhTuithucan(idtuita, at);
     } else if (tuoinuoc) {
-        h->_sinhBinhTuoinuoc(at.x, at.y, at.z);
+        field->_sinhBinhTuoinuoc(at.x, at.y, at.z);
     } else if (vatpham) {
-        h->_sinhVatpham(idtuita, at.x, at.y, at.z);
+        field->_sinhVatpham(idtuita, at.x, at.y, at.z);
     } else if (xoacay) {
-        h->_sinhXengxoacay(at.x, at.y, at.z);
+        field->_sinhXengxoacay(at.x, at.y, at.z);
     } else {
-        h->_sinhluoiliemthuhoach(at.x, at.y, at.z);
+        field->_sinhluoiliemthuhoach(at.x, at.y, at.z);
     }
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    if (p && p->checkHuongdan() && !thucan) h->destroyHand();
+    if (p && p->checkHuongdan() && !thucan) f->destroyHand();
     if (!thucan) {
         made_ = true;
         lark::destroy(gameObject());

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Prefab.h"
+#include "engine/time/Coroutine.h"
 
 namespace lm {
 
@@ -13,9 +14,11 @@ class OdatControll;
 class MouseDownOdatkhoa;
 class SpeedUpTarget;
 
-// The field's part of the hub's state: the seed bar, the tool templates, the plot groups and their locked
-// queues, and the time-left popup. The hub inherits it, so every call site reads `gm->objOdatclick`.
-struct FieldHub {
+// The field's part of the hub: the seed bar, the tool templates, the plot groups and their locked queues,
+// and the time-left popup, with their operations. The hub inherits it, so every call site reads
+// `gm->objOdatclick`; the field's own objects reach it through `current`.
+class FieldHub {
+public:
     // The farm scene's field part while the scene lives (the hub is it), or null.
     static inline FieldHub* current = nullptr;
 
@@ -48,6 +51,38 @@ struct FieldHub {
     int timeptConvat = 0;      // full cycle time of the animal or well it shows
     std::string nameConvat;    // name of that animal or well
     bool checkConvat = false;  // the popup belongs to an animal or the well, not a plot
+
+    // A plot group's template, parent and locked queue by the group's name, or null.
+    const lark::Prefab* getOdat(const std::string& name) const;
+    lark::GameObject* getTflodat(const std::string& name) const;
+    std::vector<lark::Handle<lark::GameObject>>* getArOdatkhoa(const std::string& name);
+    // Seed bar and tools.
+    void _showBarshopcaytrong(const std::string& odattag, bool check);
+    void hatgiongclick(int id);
+    const lark::Prefab& getHatgiong() const;
+    lark::GameObject* _sinhhatgiong(float x, float y, float z, int id);
+    void _sinhObjLuoiliem(lark::GameObject* obj);
+    lark::GameObject* _sinhluoiliemthuhoach(float x, float y, float z);
+    void _sinhCanvasTuoinuoc(lark::GameObject* obj);
+    lark::GameObject* _sinhBinhTuoinuoc(float x, float y, float z);
+    lark::GameObject* _sinhXengxoacay(float x, float y, float z);
+    lark::GameObject* _sinhVatpham(int idvatpham, float x, float y, float z);
+    lark::Task delayResetItemMake();
+    // The time-left popup.
+    void showCanvasTime(lark::GameObject* obj, int timeLife, bool convat);
+    void buyKcpt();
+    void speedTime();
+    // Locked plots.
+    void setDialogMokhoaOdat(int c, int g);
+    void btnYesMoOdatClick();
+    lark::Task delayAnimMoodat(lark::Handle<lark::GameObject> obj);
+    // Tutorial: the camera and a hand go to the first locked plot of "Odat dat" after 1 s.
+    lark::Task delayMoodat();
+    // Puts a popup into the single popup slot, removing the one that was there.
+    void takePopupSlot(lark::GameObject* popup);
+    // Rebuilds the opened plots of a group from the store; closes the plot-opening dialog.
+    void loadOdatKhoa(const std::string& nameLodat);
+    void btnNoMoodatClick(lark::GameObject* dialogObj);
 };
 
 }  // namespace lm

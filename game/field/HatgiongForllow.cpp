@@ -7,11 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "game/core/Farm.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
+#include "game/field/FieldHub.h"
 #include "game/field/FieldTutorial.h"
 #include "game/field/OdatControll.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -27,9 +28,9 @@ int tutorialStep() {
 
 void HatgiongForllow::start() {
     if (!checkItemMake)
-        if (GameManagerControll* h = hub()) h->_showBarshopcaytrong("", false);
+        if (FieldHub* field = FieldHub::current) field->_showBarshopcaytrong("", false);
     if (tutorialStep() == 3)
-        if (GameManagerControll* h = hub()) h->destroyHand();
+        if (Farm* f = farm()) f->destroyHand();
 }
 
 void HatgiongForllow::update() {
@@ -50,7 +51,7 @@ void HatgiongForllow::release() {
         FieldTutorial::call(FieldTutorial::huongdanmoodat);
     } else if (step == 9) {
         if (PlayerPrefsController* p = PlayerPrefsController::instance.get()) p->setBuocHuongdan(10);
-        if (GameManagerControll* h = hub()) h->pointAtTagged("khicau");
+        if (Farm* f = farm()) f->pointAtTagged("khicau");
     }
     lark::destroy(gameObject());
 }
@@ -70,8 +71,9 @@ void HatgiongForllow::onTriggerExit(lark::Collider2D& other) {
 void HatgiongForllow::onDestroy() {
     if (!checkItemMake) TouchCamera::checkCamFollow = false;
     Until::checkInstanHatgiong = false;
-    GameManagerControll* h = hub();
-    if (h && !h->gameObject()->destroying()) h->startCoroutine(h->delayResetItemMake());
+    Farm* f = farm();
+    FieldHub* field = FieldHub::current;
+    if (f && field && !f->gameObject()->destroying()) f->startCoroutine(field->delayResetItemMake());
 }
 
 void HatgiongForllow::describe(nlohmann::json& out) const {

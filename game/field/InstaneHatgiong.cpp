@@ -7,8 +7,8 @@
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/Until.h"
+#include "game/field/FieldHub.h"
 #include "game/field/FieldParts.h"
-#include "game/hub/GameManagerControll.h"
 
 namespace lm {
 
@@ -28,8 +28,7 @@ void InstaneHatgiong::onDrag(lark::PointerEvent& e) {
     if (dy > 0.3f && dy < 2.0f && !Until::checkInstanHatgiong && !locked()) {
         Until::checkInstanHatgiong = true;
         lark::Vec3 at = transform().position();
-        if (GameManagerControll* h = GameManagerControll::instance.get())
-            h->_sinhhatgiong(at.x, at.y, at.z, idhatgiong);
+        if (FieldHub* field = FieldHub::current) field->_sinhhatgiong(at.x, at.y, at.z, idhatgiong);
         if (scrollRect) scrollRect->onEndDrag(e);
     }
 }

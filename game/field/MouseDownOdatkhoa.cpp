@@ -6,10 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/time/Tween.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
+#include "game/field/FieldHub.h"
 #include "game/field/FieldParts.h"
 #include "game/field/FieldTutorial.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
 
@@ -22,13 +23,14 @@ void MouseDownOdatkhoa::onMouseDown() {
 void MouseDownOdatkhoa::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu) || !markerShown()) return;
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!p || !h) return;
+    Farm* f = farm();
+    FieldHub* field = FieldHub::current;
+    if (!p || !f || !field) return;
     lark::Vec3 at = transform().position();
     if (p->getLevel() < levelUnlock) {
         if (!click) {
             startCoroutine(delayClick());
-            h->showObjText(at, Until::text("Mở khóa cấp ", "Unlock level ") + std::to_string(levelUnlock),
+            f->showObjText(at, Until::text("Mở khóa cấp ", "Unlock level ") + std::to_string(levelUnlock),
                            false);
         }
         return;
@@ -37,9 +39,9 @@ void MouseDownOdatkhoa::onMouseUp() {
     if (tutorial && (p->getBuocHuongdan() != 4 || levelUnlock != 2)) return;
     Until::nameLodat = nameLodat;
     if (!tutorial) setTouchEnabled(false);
-    h->setDialogMokhoaOdat(getCoinBuyOdatByLevel(), getGemBuyOdatByLevel());
-    h->objOdatKhoaclick = this;
-    h->_showDialog(4);
+    field->setDialogMokhoaOdat(getCoinBuyOdatByLevel(), getGemBuyOdatByLevel());
+    field->objOdatKhoaclick = this;
+    f->_showDialog(4);
     if (tutorial && FieldTutorial::activeHandMap) FieldTutorial::activeHandMap(2);
 }
 
@@ -61,9 +63,9 @@ lark::Task MouseDownOdatkhoa::delayClick() {
 }
 
 void MouseDownOdatkhoa::_camView() {
-    if (GameManagerControll* h = GameManagerControll::instance.get(); h && h->mainCam) {
+    if (Farm* f = farm(); f && f->mainCam) {
         lark::Vec3 at = transform().position();
-        lark::Tween::move(*h->mainCam, {at.x, at.y + 1.2f, -40}, 0.5f);
+        lark::Tween::move(*f->mainCam, {at.x, at.y + 1.2f, -40}, 0.5f);
     }
 }
 

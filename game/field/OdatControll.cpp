@@ -17,12 +17,13 @@
 #include "engine/time/Time.h"
 #include "game/content/NongSan.h"
 #include "game/core/Countdown.h"
+#include "game/core/Farm.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
+#include "game/field/FieldHub.h"
 #include "game/field/FieldTutorial.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/MouseDownTuoinuoc.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/PictureParts.h"
 #include "game/ui/WorldTap.h"
@@ -107,8 +108,8 @@ lark::Vec3 OdatControll::position() const {
 }
 
 const NongSan* OdatControll::cropRecord(int id, const char* what) const {
-    GameManagerControll* h = hub();
-    const NongSan* rec = h && id >= 0 && id < h->catalogueSize() ? &h->dataNongSan.data[id] : nullptr;
+    Farm* f = farm();
+    const NongSan* rec = f && id >= 0 && id < f->catalogueSize() ? &f->dataNongSan.data[id] : nullptr;
     if (!rec || rec->caytrong.empty()) {
         std::cerr << "plot " << loodat << " " << idOdat << ": " << what << " item " << id
                   << " is no crop of the catalogue; the plot is left as it is\n";
@@ -153,10 +154,10 @@ void OdatControll::trongcay(int id) {
     if (ttodat != Ttodat::null) return;
     const NongSan* rec = cropRecord(id, "the seed");
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!rec || !p || !h) return;
+    Farm* f = farm();
+    if (!rec || !p || !f) return;
     if (p->getCoin() < rec->giamua) {
-        h->showObjText(position(), Until::text("Không đủ vàng", "Not enough gold"), false);
+        f->showObjText(position(), Until::text("Không đủ vàng", "Not enough gold"), false);
         return;
     }
     idCay = id;
@@ -166,7 +167,7 @@ void OdatControll::trongcay(int id) {
     showCrop(caytrong.getSpGd1());
     p->saveCayOdat(loodat, idOdat, id);
     p->exceptCoin(rec->giamua);
-    h->loadUIMain();
+    f->loadUIMain();
     caypt(id);
 }
 
@@ -203,11 +204,11 @@ void OdatControll::chayCaypt(int id) {
 }
 
 void OdatControll::showGrowthStage() {
-    GameManagerControll* h = hub();
+    Farm* f = farm();
     if (timeClock <= 0) {
         const std::string& ripe = isTree() ? caytrong.getSpGd6() : caytrong.getSpGd4();
         if (picture() != ripe) setPicture(ripe);
-        if (h) h->playEff(0, position());
+        if (f) f->playEff(0, position());
         ttodat = Ttodat::thuhoach;
         if (boxClick) boxClick->setEnabled(true);
         return;
@@ -231,13 +232,13 @@ void OdatControll::showGrowthStage() {
     }
     if (picture() != *pic) {
         setPicture(*pic);
-        if (h) h->playEff(0, position());
+        if (f) f->playEff(0, position());
     }
 }
 
 int OdatControll::getKcpt() {
-    GameManagerControll* h = hub();
-    const NongSan* rec = h ? h->item(idCay) : nullptr;
+    Farm* f = farm();
+    const NongSan* rec = f ? f->item(idCay) : nullptr;
     return kcptFor(timeCay, timeClock, rec ? rec->kcpt : 0);
 }
 
@@ -264,8 +265,8 @@ void OdatControll::speedTime() {
 
 void OdatControll::thuhoach() {
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
+    Farm* f = farm();
+    if (!p || !f) return;
     if (isTree()) {
         if (boxClick) boxClick->setEnabled(true);
         ttodat = Ttodat::tuoinuoc;
@@ -283,8 +284,8 @@ void OdatControll::thuhoach() {
         p->setTimeStartCay(loodat, idOdat, 0);
         p->removeCayOdat(loodat, idOdat);
     }
-    h->playEff(1, position());
-    h->_sinhObjThuhoach(gameObject(), idCay, "caytrong");
+    f->playEff(1, position());
+    f->_sinhObjThuhoach(gameObject(), idCay, "caytrong");
     p->addKho(idCay, 1);
 }
 
@@ -306,8 +307,8 @@ void OdatControll::chayCayheo() {
 }
 
 void OdatControll::readWitherClock() {
-    GameManagerControll* h = hub();
-    const NongSan* rec = h ? h->item(idCay) : nullptr;
+    Farm* f = farm();
+    const NongSan* rec = f ? f->item(idCay) : nullptr;
     int timept = rec ? rec->timept : 0;
     Countdown c(timeStartHeo, timept / 2);
     std::int64_t now = Countdown::now();
@@ -366,28 +367,28 @@ lark::Task OdatControll::delayDestroyCanvastuoinuoc() {
 
 void OdatControll::chotuoinuoc() {
     destroyCanvastuoinuoc();
-    if (GameManagerControll* h = hub()) h->_sinhCanvasTuoinuoc(gameObject());
+    if (FieldHub* field = FieldHub::current) field->_sinhCanvasTuoinuoc(gameObject());
 }
 
 void OdatControll::tuoinuocphattrien() {
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
-    if (p->getVpKho(h->idBinhtuoinuoc) >= 1 && ttodat != Ttodat::cayheo) {
+    Farm* f = farm();
+    if (!p || !f) return;
+    if (p->getVpKho(f->idBinhtuoinuoc) >= 1 && ttodat != Ttodat::cayheo) {
         removeBubble();
         ttodat = Ttodat::caypt;
         chayheo = false;
         withering_ = false;
-        if (const NongSan* can = h->item(h->idBinhtuoinuoc)) spawnHatroi(can->iconMake);
-        const NongSan* rec = h->item(idCay);
+        if (const NongSan* can = f->item(f->idBinhtuoinuoc)) spawnHatroi(can->iconMake);
+        const NongSan* rec = f->item(idCay);
         int timept = rec ? rec->timept : 0;
         p->setTimeStartCay(loodat, idOdat, Countdown::stored(Countdown::now() - timept / 3));
         p->setTuoinuocCayll(loodat, idOdat, 0);
         caypt(idCay);
-        p->removeVpKho(h->idBinhtuoinuoc, 1);
+        p->removeVpKho(f->idBinhtuoinuoc, 1);
     } else {
         sinhObjTuoinuoc();
-        h->showObjText(position(), Until::text("Không đủ nước tưới cây", "Not enough water to water plants"),
+        f->showObjText(position(), Until::text("Không đủ nước tưới cây", "Not enough water to water plants"),
                        false);
     }
 }
@@ -416,13 +417,13 @@ lark::Task OdatControll::delayXoacayll() {
         p->setTimeStartHeo(loodat, idOdat, 0);
         p->setCayheo(loodat, idOdat, 0);
     }
-    GameManagerControll* h = hub();
-    if (h) h->playEff(1, position());
+    Farm* f = farm();
+    if (f) f->playEff(1, position());
     timeClockHeo = -1;
     withering_ = false;
     chayheo = false;
     removeBubble();
-    if (h) h->destroyHand();
+    if (f) f->destroyHand();
     destroyCaytrong();
     digging_ = false;
 }
@@ -463,7 +464,7 @@ void OdatControll::onTriggerStay(lark::Collider2D& other) {
     if (follow && ((toolTag == "hatgiong" && tag == "odat") || (toolTag == "hatgiong2" && tag == "odat2") ||
                    (toolTag == "hatgiong3" && tag == "odat3")))
         trongcay(follow->idHatgiong);
-    GameManagerControll* h = hub();
+    FieldHub* field = FieldHub::current;
     if (tag == "odat3" && toolTag == "binhtuoinuoc" && !vachamtuoicay && follow) {
         if (!follow->checkXoacay) {
             startCoroutine(delayVachamtuoicay());
@@ -477,8 +478,8 @@ void OdatControll::onTriggerStay(lark::Collider2D& other) {
             xoaCayll();
         }
     }
-    if (ttodat == Ttodat::thuhoach && h) {
-        h->objOdatclick = this;
+    if (ttodat == Ttodat::thuhoach && field) {
+        field->objOdatclick = this;
         if ((toolTag == "luoiliem" && tag != "odat3") || (toolTag == "giothuhoach" && tag == "odat3"))
             thuhoach();
     }
@@ -495,18 +496,18 @@ void OdatControll::onMouseUp() {
 
 void OdatControll::tap() {
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
+    FieldHub* field = FieldHub::current;
+    if (!p || !field) return;
     const std::string& tag = gameObject()->tag();
     if (!p->checkHuongdan()) {
-        h->objOdatclick = this;
+        field->objOdatclick = this;
         Until::tagOdat = tag;
         if (ttodat == Ttodat::null)
-            h->_showBarshopcaytrong(tag, true);
+            field->_showBarshopcaytrong(tag, true);
         else if (ttodat == Ttodat::caypt)
-            h->showCanvasTime(gameObject(), timeClock, false);
+            field->showCanvasTime(gameObject(), timeClock, false);
         else if (ttodat == Ttodat::thuhoach)
-            h->_sinhObjLuoiliem(gameObject());
+            field->_sinhObjLuoiliem(gameObject());
         else if (ttodat == Ttodat::tuoinuoc)
             chotuoinuoc();
         else if (ttodat == Ttodat::cayheo)
@@ -516,26 +517,26 @@ void OdatControll::tap() {
     int step = p->getBuocHuongdan();
     if (ttodat == Ttodat::null && idOdat == 2 && step == 3 && !checkShowShopcaytrong) {
         checkShowShopcaytrong = true;
-        h->_showBarshopcaytrong(tag, true);
+        field->_showBarshopcaytrong(tag, true);
         if (PlayerPrefsController::store().getInt("TutCompletd", 0) == 0 && FieldTutorial::sinhHand)
             FieldTutorial::sinhHand(2, position());
     }
     if (step == 1 && idOdat <= 2) {
-        h->objOdatclick = this;
-        if (ttodat == Ttodat::thuhoach) h->_sinhObjLuoiliem(gameObject());
+        field->objOdatclick = this;
+        if (ttodat == Ttodat::thuhoach) field->_sinhObjLuoiliem(gameObject());
     }
 }
 
 void OdatControll::huongdan() {
     if (idOdat < 0 || idOdat > 2) return;
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
+    Farm* f = farm();
+    if (!p || !f) return;
     TouchCamera::checkCamFollow = true;
     if (idOdat == 0 && p->getChat() == 3) {
         if (PlayerPrefsController::store().getInt("TutCompletd", 0) == 0 && FieldTutorial::sinhHand)
             FieldTutorial::sinhHand(0, position());
-        h->_camView(position());
+        f->_camView(position());
     }
     const NongSan* rec = cropRecord(0, "the tutorial's");
     if (!rec) return;

@@ -1,8 +1,8 @@
 #include "game/field/SpeedUpTarget.h"
 
 #include "game/core/Countdown.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -17,11 +17,11 @@ int SpeedUpTarget::pillCut(int remaining) {
 
 bool SpeedUpTarget::payKcpt(lark::Vec3 at) {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!p || !h) return false;
+    Farm* f = farm();
+    if (!p || !f) return false;
     int price = getKcpt();
     if (p->getDiamod() < price) {
-        h->showObjText(at, Until::text("Không đủ kim cương", "Not enough diamond"), false);
+        f->showObjText(at, Until::text("Không đủ kim cương", "Not enough diamond"), false);
         return false;
     }
     p->exceptDiamod(price);

@@ -42,35 +42,7 @@ public:
     lark::Handle<lark::GameObject> panelBongdem;  // the start curtain
     lark::Handle<lark::GameObject> dialogDaily;   // the daily reward dialog
 
-    // Field: defined in game/field/GameManagerControllField.cpp; its state is FieldHub.
-    const lark::Prefab* getOdat(const std::string& name) const;
-    lark::GameObject* getTflodat(const std::string& name) const;
-    std::vector<lark::Handle<lark::GameObject>>* getArOdatkhoa(const std::string& name);
-    void _showBarshopcaytrong(const std::string& odattag, bool check);
-    void hatgiongclick(int id);
-    const lark::Prefab& getHatgiong() const;
-    lark::GameObject* _sinhhatgiong(float x, float y, float z, int id);
-    void _sinhObjLuoiliem(lark::GameObject* obj);
-    lark::GameObject* _sinhluoiliemthuhoach(float x, float y, float z);
-    void _sinhCanvasTuoinuoc(lark::GameObject* obj);
-    lark::GameObject* _sinhBinhTuoinuoc(float x, float y, float z);
-    lark::GameObject* _sinhXengxoacay(float x, float y, float z);
-    lark::GameObject* _sinhVatpham(int idvatpham, float x, float y, float z);
-    lark::Task delayResetItemMake();
-    void showCanvasTime(lark::GameObject* obj, int timeLife, bool convat);
-    void buyKcpt();
-    void speedTime();
-    void setDialogMokhoaOdat(int c, int g);
-    void btnYesMoOdatClick();
-    lark::Task delayAnimMoodat(lark::Handle<lark::GameObject> obj);
-    // Tutorial: the camera and a hand go to the first locked plot of "Odat dat" after 1 s.
-    lark::Task delayMoodat();
-    // Puts a popup into the single popup slot, removing the one that was there.
-    void takePopupSlot(lark::GameObject* popup);
-    // Rebuilds the opened plots of a group from the store; closes the plot-opening dialog.
-    void loadOdatKhoa(const std::string& nameLodat);
-    void btnNoMoodatClick(lark::GameObject* dialogObj);
-    // end of field
+    // Field: its operations are FieldHub's (game/field/FieldHub.cpp).
 
     // Building: defined in game/building/GameManagerControllBuilding.cpp; its state is BuildingHub.
     void btnRotationClick();

@@ -1,3 +1,5 @@
+#include "game/field/FieldHub.h"
+
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -6,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/DonghoGame.h"
@@ -16,10 +19,11 @@
 #include "game/field/OdatControll.h"
 #include "game/field/SpeedUpTarget.h"
 #include "game/field/ToolPopupParts.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/livestock/LivestockHub.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/GiengController.h"
+#include "game/surroundings/SurroundingsHub.h"
 #include "game/ui/PictureParts.h"
 
 namespace lm {
@@ -62,65 +66,77 @@ bool isWell(const std::string& name) {
     return name == "Giếng nước" || name == "Wells";
 }
 
+// What the popup was opened for when it belongs to an animal or the well: the last tapped one of its kind.
+SpeedUpTarget* convatTarget(const std::string& nameConvat) {
+    if (isWell(nameConvat)) {
+        SurroundingsHub* s = SurroundingsHub::current;
+        return s ? s->giengController.get() : nullptr;
+    }
+    LivestockHub* l = LivestockHub::current;
+    return l ? l->mouseDownConvat.get() : nullptr;
+}
+
 }  // namespace
 
-const lark::Prefab* GameManagerControll::getOdat(const std::string& name) const {
+const lark::Prefab* FieldHub::getOdat(const std::string& name) const {
     if (name == "Odat dat") return &odatTrong;
     if (name == "Odat dat 1") return &odat2;
     if (name == "Odat dat 2") return &odat3;
     return nullptr;
 }
 
-lark::GameObject* GameManagerControll::getTflodat(const std::string& name) const {
+lark::GameObject* FieldHub::getTflodat(const std::string& name) const {
     if (name == "Odat dat") return tfOdat.get();
     if (name == "Odat dat 1") return tfOdat1.get();
     if (name == "Odat dat 2") return tfOdat2.get();
     return nullptr;
 }
 
-std::vector<lark::Handle<lark::GameObject>>* GameManagerControll::getArOdatkhoa(const std::string& name) {
+std::vector<lark::Handle<lark::GameObject>>* FieldHub::getArOdatkhoa(const std::string& name) {
     if (name == "Odat dat") return &odatKhoa;
     if (name == "Odat dat 1") return &odatKhoa1;
     if (name == "Odat dat 2") return &odatKhoa2;
     return nullptr;
 }
 
-void GameManagerControll::takePopupSlot(lark::GameObject* popup) {
-    if (dialogTime && dialogTime.get() != popup) lark::destroy(dialogTime.get());
-    dialogTime = popup;
+void FieldHub::takePopupSlot(lark::GameObject* popup) {
+    Farm* f = farm();
+    if (!f) return;
+    if (f->dialogTime && f->dialogTime.get() != popup) lark::destroy(f->dialogTime.get());
+    f->dialogTime = popup;
 }
 
-void GameManagerControll::_showBarshopcaytrong(const std::string& odattag, bool check) {
+void FieldHub::_showBarshopcaytrong(const std::string& odattag, bool check) {
     for (auto& bar : barHatgiong)
         if (bar) bar->setActive(false);
     if (panelHatgiong) panelHatgiong->setActive(check);
     if (odattag == "odat" || odattag == "odat2" || odattag == "odat3")
         if (auto& bar = barHatgiong[barIndex(odattag)]) bar->setActive(check);
-    hidenButton(check);
+    if (Farm* f = farm()) f->hidenButton(check);
     Until::showPanel = check;
     TouchCamera::checkCamFollow = true;
 }
 
-void GameManagerControll::hatgiongclick(int id) {
+void FieldHub::hatgiongclick(int id) {
     if (objOdatclick) objOdatclick->trongcay(id);
 }
 
-const lark::Prefab& GameManagerControll::getHatgiong() const {
+const lark::Prefab& FieldHub::getHatgiong() const {
     return loaiHatGiong[barIndex(Until::tagOdat)];
 }
 
-lark::GameObject* GameManagerControll::_sinhhatgiong(float x, float y, float z, int id) {
+lark::GameObject* FieldHub::_sinhhatgiong(float x, float y, float z, int id) {
     TouchCamera::checkCamFollow = true;
     const lark::Prefab& seed = getHatgiong();
     if (!seed) return nullptr;
     lark::GameObject* tool = lark::instantiate(seed, {x, y, z});
     if (!tool) return nullptr;
-    if (const NongSan* rec = item(id)) setOwnPicture(tool, rec->iconMake);
+    if (const NongSan* rec = farm() ? farm()->item(id) : nullptr) setOwnPicture(tool, rec->iconMake);
     if (auto* f = tool->getComponent<HatgiongForllow>()) f->idHatgiong = id;
     return tool;
 }
 
-void GameManagerControll::_sinhObjLuoiliem(lark::GameObject* obj) {
+void FieldHub::_sinhObjLuoiliem(lark::GameObject* obj) {
     if (!obj) return;
     takePopupSlot(nullptr);
     bool tree = objOdatclick && objOdatclick->gameObject()->compareTag("odat3");
@@ -138,14 +154,14 @@ void GameManagerControll::_sinhObjLuoiliem(lark::GameObject* obj) {
     scaleBySize(popup);
 }
 
-lark::GameObject* GameManagerControll::_sinhluoiliemthuhoach(float x, float y, float z) {
+lark::GameObject* FieldHub::_sinhluoiliemthuhoach(float x, float y, float z) {
     TouchCamera::checkCamFollow = true;
     bool tree = objOdatclick && objOdatclick->gameObject()->compareTag("odat3");
     const lark::Prefab& tpl = tree ? objGiothuhoach : objLuoiliemThuhoach;
     return tpl ? lark::instantiate(tpl, {x, y, z}) : nullptr;
 }
 
-void GameManagerControll::_sinhCanvasTuoinuoc(lark::GameObject* obj) {
+void FieldHub::_sinhCanvasTuoinuoc(lark::GameObject* obj) {
     if (!obj || !objTuoinuoc) return;
     takePopupSlot(nullptr);
     lark::Vec3 at = obj->transform().position();
@@ -153,21 +169,21 @@ void GameManagerControll::_sinhCanvasTuoinuoc(lark::GameObject* obj) {
     if (!popup) return;
     takePopupSlot(popup);
     if (auto* parts = popup->getComponent<ToolPopupParts>(); parts && parts->count)
-        if (PlayerPrefsController* p = prefs())
-            parts->count->setText(std::to_string(p->getVpKho(idBinhtuoinuoc)));
+        if (PlayerPrefsController* p = prefs(); p && farm())
+            parts->count->setText(std::to_string(p->getVpKho(farm()->idBinhtuoinuoc)));
     lark::destroy(popup, 4);
     scaleBySize(popup);
 }
 
-lark::GameObject* GameManagerControll::_sinhBinhTuoinuoc(float x, float y, float z) {
+lark::GameObject* FieldHub::_sinhBinhTuoinuoc(float x, float y, float z) {
     TouchCamera::checkCamFollow = true;
-    destroyHand();
+    if (Farm* f = farm()) f->destroyHand();
     lark::GameObject* tool = binhtuoinuoc ? lark::instantiate(binhtuoinuoc, {x, y, z}) : nullptr;
     if (objOdatclick) objOdatclick->destroyCanvastuoinuoc();
     return tool;
 }
 
-lark::GameObject* GameManagerControll::_sinhXengxoacay(float x, float y, float z) {
+lark::GameObject* FieldHub::_sinhXengxoacay(float x, float y, float z) {
     lark::GameObject* tool = _sinhBinhTuoinuoc(x, y, z);
     if (!tool) return nullptr;
     if (!spVatpham.empty()) setOwnPicture(pictureOf(tool), spVatpham[0]);
@@ -178,7 +194,7 @@ lark::GameObject* GameManagerControll::_sinhXengxoacay(float x, float y, float z
     return tool;
 }
 
-lark::GameObject* GameManagerControll::_sinhVatpham(int idvatpham, float x, float y, float z) {
+lark::GameObject* FieldHub::_sinhVatpham(int idvatpham, float x, float y, float z) {
     if (vatpham) lark::destroy(vatpham.get());
     vatpham.reset();
     TouchCamera::checkCamFollow = true;
@@ -194,13 +210,14 @@ lark::GameObject* GameManagerControll::_sinhVatpham(int idvatpham, float x, floa
     return tool;
 }
 
-lark::Task GameManagerControll::delayResetItemMake() {
+lark::Task FieldHub::delayResetItemMake() {
     co_await lark::wait(0.5);
     Until::checkInstanItemMake = false;
 }
 
-void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) {
-    if (!obj || !canvasTime) return;
+void FieldHub::showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) {
+    Farm* f = farm();
+    if (!obj || !canvasTime || !f) return;
     lark::Vec3 p = obj->transform().position();
     lark::GameObject* popup = nullptr;
     std::int64_t total = 0;
@@ -211,14 +228,13 @@ void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bo
         kcptObj = objOdatclick->getKcpt();
         takePopupSlot(nullptr);
         popup = lark::instantiate(canvasTime, {p.x, p.y + 0.8f, p.z}, obj);
-        if (const NongSan* rec = item(objOdatclick->idCay)) {
+        if (const NongSan* rec = f->item(objOdatclick->idCay)) {
             total = rec->timept;
             title = Until::checkLanguage() ? rec->nameV : rec->nameE;
         }
     } else {
         bool well = isWell(nameConvat);
-        SpeedUpTarget* target =
-            well ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
+        SpeedUpTarget* target = convatTarget(nameConvat);
         if (!target) return;
         checkConvat = true;
         kcptObj = target->getKcpt();
@@ -227,7 +243,7 @@ void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bo
         float x = centred ? p.x : p.x + 0.2f;
         popup = lark::instantiate(canvasTime, {x, p.y + (well ? 1.5f : 0.8f), p.z});
         if (well) {
-            if (const NongSan* rec = item(idBinhtuoinuoc)) total = rec->timept;
+            if (const NongSan* rec = f->item(f->idBinhtuoinuoc)) total = rec->timept;
         } else {
             total = timeptConvat;
         }
@@ -245,59 +261,51 @@ void GameManagerControll::showCanvasTime(lark::GameObject* obj, int timeLife, bo
     scaleBySize(popup);
 }
 
-void GameManagerControll::buyKcpt() {
-    if (!checkConvat) {
-        if (objOdatclick) objOdatclick->buyKcpt();
-    } else if (isWell(nameConvat)) {
-        if (giengController) giengController->buyKcpt();
-    } else if (mouseDownConvat) {
-        mouseDownConvat->buyKcpt();
-    }
+void FieldHub::buyKcpt() {
+    SpeedUpTarget* target = checkConvat ? convatTarget(nameConvat) : objOdatclick.get();
+    if (target) target->buyKcpt();
 }
 
-void GameManagerControll::speedTime() {
-    SpeedUpTarget* target = nullptr;
-    if (!checkConvat)
-        target = objOdatclick.get();
-    else
-        target =
-            isWell(nameConvat) ? static_cast<SpeedUpTarget*>(giengController.get()) : mouseDownConvat.get();
+void FieldHub::speedTime() {
+    SpeedUpTarget* target = checkConvat ? convatTarget(nameConvat) : objOdatclick.get();
     if (!target) return;
     target->speedTime();
-    if (PlayerPrefsController* p = prefs()) p->removeVpKho(idSpeedTime, 1);
+    if (PlayerPrefsController* p = prefs(); p && farm()) p->removeVpKho(farm()->idSpeedTime, 1);
 }
 
-void GameManagerControll::setDialogMokhoaOdat(int c, int g) {
+void FieldHub::setDialogMokhoaOdat(int c, int g) {
     coin = c;
     gem = g;
-    lark::GameObject* d = dialog.size() > 4 ? dialog[4].get() : nullptr;
+    Farm* f = farm();
+    lark::GameObject* d = f && f->dialog.size() > 4 ? f->dialog[4].get() : nullptr;
     auto* parts = d ? d->getComponent<OpenPlotParts>() : nullptr;
     if (!parts) return;
     if (parts->coin) parts->coin->setText(std::to_string(c));
     if (parts->gem) parts->gem->setText(std::to_string(g));
 }
 
-void GameManagerControll::btnYesMoOdatClick() {
+void FieldHub::btnYesMoOdatClick() {
     PlayerPrefsController* p = prefs();
-    lark::GameObject* d = dialogAt(4);
+    Farm* f = farm();
+    lark::GameObject* d = f ? f->dialogAt(4) : nullptr;
     if (!p || !d) return;
     lark::Vec3 at = d->transform().position();
     if (p->getCoin() < coin) {
-        showObjText(at, Until::text("Không đủ vàng", "Not enough gold"), true);
+        f->showObjText(at, Until::text("Không đủ vàng", "Not enough gold"), true);
         return;
     }
     if (p->getGem() < gem) {
-        showObjText(at, Until::text("Không đủ đá quý", "Not enough gem"), true);
+        f->showObjText(at, Until::text("Không đủ đá quý", "Not enough gem"), true);
         return;
     }
     if (!animodat && objOdatKhoaclick) {
-        startCoroutine(delayAnimMoodat(objOdatKhoaclick->gameObject()));
-        startCoroutine(delayCloseDialog(d, false));
+        f->startCoroutine(delayAnimMoodat(objOdatKhoaclick->gameObject()));
+        f->startCoroutine(f->delayCloseDialog(d, false));
     } else {
-        showObjText(at,
-                    Until::text("Đang mở ô đất, thử lại khi mở xong",
-                                "Open the soil box, try again when it's finished"),
-                    true);
+        f->showObjText(at,
+                       Until::text("Đang mở ô đất, thử lại khi mở xong",
+                                   "Open the soil box, try again when it's finished"),
+                       true);
     }
     if (tutorialAtStep(4)) {
         p->setBuocHuongdan(5);
@@ -306,7 +314,7 @@ void GameManagerControll::btnYesMoOdatClick() {
     }
 }
 
-lark::Task GameManagerControll::delayAnimMoodat(lark::Handle<lark::GameObject> obj) {
+lark::Task FieldHub::delayAnimMoodat(lark::Handle<lark::GameObject> obj) {
     if (!obj) co_return;
     auto* locked = obj->getComponent<MouseDownOdatkhoa>();
     std::string name = locked ? locked->nameLodat : Until::nameLodat;
@@ -337,7 +345,7 @@ lark::Task GameManagerControll::delayAnimMoodat(lark::Handle<lark::GameObject> o
     p->adSlOdatkhoa(name, 1);
     p->exceptCoin(price);
     p->exceptGem(gems);
-    playEff(0, at);
+    if (Farm* f = farm()) f->playEff(0, at);
     if (auto* queue = getArOdatkhoa(name)) {
         auto it = std::find(queue->begin(), queue->end(), obj);
         if (it != queue->end()) queue->erase(it);
@@ -346,15 +354,15 @@ lark::Task GameManagerControll::delayAnimMoodat(lark::Handle<lark::GameObject> o
     if (obj) lark::destroy(obj.get());
 }
 
-lark::Task GameManagerControll::delayMoodat() {
+lark::Task FieldHub::delayMoodat() {
     co_await lark::wait(1);
     if (odatKhoa.empty() || !odatKhoa.front()) co_return;
     lark::Vec3 at = odatKhoa.front()->transform().position();
-    _camView(at);
+    if (Farm* f = farm()) f->_camView(at);
     if (FieldTutorial::sinhHand) FieldTutorial::sinhHand(0, at);
 }
 
-void GameManagerControll::loadOdatKhoa(const std::string& nameLodat) {
+void FieldHub::loadOdatKhoa(const std::string& nameLodat) {
     auto* queue = getArOdatkhoa(nameLodat);
     const lark::Prefab* tpl = getOdat(nameLodat);
     PlayerPrefsController* p = prefs();
@@ -379,11 +387,12 @@ void GameManagerControll::loadOdatKhoa(const std::string& nameLodat) {
     if (!queue->empty()) LockedPlotParts::showMarker(queue->front().get(), true);
 }
 
-void GameManagerControll::btnNoMoodatClick(lark::GameObject* dialogObj) {
+void FieldHub::btnNoMoodatClick(lark::GameObject* dialogObj) {
     PlayerPrefsController* p = prefs();
-    if (!p || p->checkHuongdan()) return;
+    Farm* f = farm();
+    if (!p || !f || p->checkHuongdan()) return;
     if (objOdatKhoaclick) objOdatKhoaclick->setTouchEnabled(true);
-    startCoroutine(delayCloseDialog(dialogObj, false));
+    f->startCoroutine(f->delayCloseDialog(dialogObj, false));
 }
 
 }  // namespace lm
