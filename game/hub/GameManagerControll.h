@@ -60,26 +60,6 @@ public:
     void btnYesMothemOsxClick();
     void setBox2DPanelSx(bool check);
     // end of production
-    // Livestock: defined in game/livestock/GameManagerControllLivestock.cpp; its state is LivestockHub.
-    void _sinhObjCanvasTuiTA(int idtui, float x, float y, float z);
-    void _sinhtuithucan(int idtui, float x, float y, float z);
-    // At start: the shown pet is created at its spot.
-    void loadPest();
-    void showCVPets(lark::GameObject* obj, int timeLife);
-    // end of livestock
-
-    // Surroundings: defined in game/surroundings/GameManagerControllSurroundings.cpp; its state is
-    // SurroundingsHub.
-    void chayKhicau();
-    void sinhKhicau();
-    // One step of the balloon timer, from the frame's update.
-    void chayPtGieng();
-    void _sinhCVPhamap(lark::GameObject* obj, int idvatpham);
-    void showDialogBuyVatpham(int idvp);
-    void btnYesDialogVatpham(lark::GameObject* dialogObj);
-    void btnCloseDialogVatpham(lark::GameObject* dialogObj);
-    // end of surroundings
-
     // Core: defined in game/hub/GameManagerControll.cpp; the operations of every part are Farm's
     // (game/core/Farm.cpp).
 

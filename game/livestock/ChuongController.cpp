@@ -5,9 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
 #include "game/field/FieldTutorial.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/livestock/LivestockHub.h"
 #include "game/livestock/MouseDownConvat.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/PictureParts.h"
@@ -50,11 +51,12 @@ lark::Task ChuongController::delayThuhoach() {
 }
 
 void ChuongController::showCanvasTA() {
-    if (GameManagerControll* h = hub()) {
-        lark::Vec3 p = gameObject()->transform().position();
-        h->_sinhObjCanvasTuiTA(idtuita, p.x, p.y, p.z);
-        objCanvasTuiTA = h->dialogTime;
-    }
+    LivestockHub* livestock = LivestockHub::current;
+    Farm* f = farm();
+    if (!livestock || !f) return;
+    lark::Vec3 p = gameObject()->transform().position();
+    livestock->_sinhObjCanvasTuiTA(idtuita, p.x, p.y, p.z);
+    objCanvasTuiTA = f->dialogTime;
 }
 
 void ChuongController::sinhTuiThucAn(lark::Vec3 pos, const std::string& picture) {

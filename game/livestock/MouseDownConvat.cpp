@@ -9,15 +9,26 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/time/Time.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
+#include "game/field/FieldHub.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/hub/GameManagerControll.h"
 #include "game/livestock/ChuongController.h"
+#include "game/livestock/LivestockHub.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {
+
+namespace {
+
+void showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) {
+    if (GameManagerControll* h = hub()) h->showCanvasTime(obj, timeLife, convat);
+}
+
+}  // namespace
 
 void MouseDownConvat::start() {
     if (chuongController) idLuoi = chuongController->idChuong;
@@ -68,15 +79,15 @@ void MouseDownConvat::onTriggerStay(lark::Collider2D& other) {
     auto* bag = tool->getComponent<HatgiongForllow>();
     if (!bag || bag->idHatgiong != idthucan) return;
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
+    Farm* f = farm();
+    if (!p || !f) return;
     if (p->getVpKho(idthucan) >= 1) {
         p->removeVpKho(idthucan, 1);
         _choAn();
     } else if (!checkShowText) {
         delayShowText();
         if (auto* area = tool->getComponent<lark::CircleCollider2D>()) area->setEnabled(false);
-        h->showObjText(gameObject()->transform().position(),
+        f->showObjText(gameObject()->transform().position(),
                        Until::text("Không đủ thức ăn", "Not enough food"), false);
     }
 }
@@ -158,14 +169,15 @@ void MouseDownConvat::speedTime() {
 
 void MouseDownConvat::thuhoach() {
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h || !checkThuhoach) return;
+    Farm* f = farm();
+    LivestockHub* livestock = LivestockHub::current;
+    if (!p || !f || !livestock || !checkThuhoach) return;
     checkThuhoach = false;
     delayTrangthai();
     if (objhothuhoach) objhothuhoach->setActive(false);
-    h->mouseDownConvat = this;
-    h->playEff(1, gameObject()->transform().position());
-    h->_sinhObjThuhoach(gameObject(), idSP, "convat");
+    livestock->mouseDownConvat = this;
+    f->playEff(1, gameObject()->transform().position());
+    f->_sinhObjThuhoach(gameObject(), idSP, "convat");
     rules().thuhoach(idLuoi, idConvat);
     p->addKho(idSP, 1);
 }
@@ -186,15 +198,16 @@ void MouseDownConvat::onMouseDown() {
 
 void MouseDownConvat::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
-    GameManagerControll* h = hub();
-    if (!h) return;
+    LivestockHub* livestock = LivestockHub::current;
+    FieldHub* field = FieldHub::current;
+    if (!livestock || !field) return;
     playSoundAnimal();
-    h->mouseDownConvat = this;
+    livestock->mouseDownConvat = this;
     if (trangthai == Trangthai::phattrien) {
         checkThuhoach = false;
-        h->timeptConvat = timept;
-        h->nameConvat = Until::checkLanguage() ? nameV : nameE;
-        h->showCanvasTime(gameObject(), timeClock, true);
+        field->timeptConvat = timept;
+        field->nameConvat = Until::checkLanguage() ? nameV : nameE;
+        showCanvasTime(gameObject(), timeClock, true);
     } else if (trangthai == Trangthai::thuhoach && checkThuhoach) {
         thuhoach();
     } else if (chuongController) {

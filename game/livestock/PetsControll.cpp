@@ -9,8 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/livestock/LivestockHub.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/PictureParts.h"
 #include "game/ui/WorldTap.h"
@@ -93,12 +94,12 @@ void PetsControll::thuhoach() {
 }
 
 void PetsControll::delayRandomItem() {
-    if (GameManagerControll* h = hub()) {
-        h->playEff(1, position());
+    if (Farm* f = farm()) {
+        f->playEff(1, position());
         std::string icon;
         if (auto* parts = objChothuhoach ? objChothuhoach->getComponent<PictureParts>() : nullptr)
             if (parts->picture) icon = parts->picture->picture;
-        h->sinhvatphamnhan(position(), icon, h->posKho);
+        f->sinhvatphamnhan(position(), icon, f->posKho);
     }
     getRewars();
     if (PlayerPrefsController* p = prefs())
@@ -109,11 +110,11 @@ void PetsControll::delayRandomItem() {
 
 void PetsControll::getRewars() {
     PlayerPrefsController* p = prefs();
-    GameManagerControll* h = hub();
-    if (!p || !h) return;
+    Farm* f = farm();
+    if (!p || !f) return;
     int n = rewardOf(idconvat);
-    p->addKho(h->idSpeedTime, n);
-    h->showObjText(position(), "+ " + std::to_string(n) + Until::text(" thuốc tăng trưởng", " grow-up pill"),
+    p->addKho(f->idSpeedTime, n);
+    f->showObjText(position(), "+ " + std::to_string(n) + Until::text(" thuốc tăng trưởng", " grow-up pill"),
                    false);
 }
 
@@ -127,7 +128,7 @@ void PetsControll::onMouseUp() {
     if (trangthai == Trangthai::thuhoach) {
         thuhoach();
     } else if (trangthai == Trangthai::phattrien) {
-        if (GameManagerControll* h = hub()) h->showCVPets(gameObject(), timeClock);
+        if (LivestockHub* livestock = LivestockHub::current) livestock->showCVPets(gameObject(), timeClock);
     }
 }
 

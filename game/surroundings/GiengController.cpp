@@ -8,13 +8,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/content/NongSan.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
+#include "game/field/FieldHub.h"
 #include "game/hub/GameManagerControll.h"
 #include "game/livestock/MouseDownObjThuhoach.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/SurroundingsHub.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {
+
+namespace {
+
+void showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) {
+    if (GameManagerControll* h = hub()) h->showCanvasTime(obj, timeLife, convat);
+}
+
+}  // namespace
 
 GiengRules GiengController::rules() const {
     return GiengRules(*prefs(), lark::Engine::instance()->clock());
@@ -35,8 +46,8 @@ void GiengController::describe(nlohmann::json& out) const {
 }
 
 int GiengController::cycleTime() const {
-    GameManagerControll* h = hub();
-    const NongSan* rec = h ? h->item(idSp) : nullptr;
+    Farm* f = farm();
+    const NongSan* rec = f ? f->item(idSp) : nullptr;
     return rec ? rec->timept : 0;
 }
 
@@ -96,11 +107,11 @@ void GiengController::thuhoach() {
 }
 
 void GiengController::yield() {
-    GameManagerControll* h = hub();
+    Farm* f = farm();
     PlayerPrefsController* p = prefs();
-    if (!h || !p) return;
-    h->playEff(1, gameObject()->transform().position());
-    h->_sinhObjThuhoach(gameObject(), idSp, "nhamay");
+    if (!f || !p) return;
+    f->playEff(1, gameObject()->transform().position());
+    f->_sinhObjThuhoach(gameObject(), idSp, "nhamay");
     p->addKho(idSp, 2);
 }
 
@@ -115,8 +126,8 @@ void GiengController::delayRandomItem() {
 }
 
 int GiengController::getKcpt() {
-    GameManagerControll* h = hub();
-    const NongSan* rec = h ? h->item(idSp) : nullptr;
+    Farm* f = farm();
+    const NongSan* rec = f ? f->item(idSp) : nullptr;
     return countdown_.kcpt(rec ? rec->kcpt : 0, Countdown::now());
 }
 
@@ -145,12 +156,13 @@ void GiengController::onMouseDown() {
 
 void GiengController::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
-    GameManagerControll* h = hub();
-    if (!h) return;
-    h->giengController = this;
+    SurroundingsHub* surroundings = SurroundingsHub::current;
+    FieldHub* field = FieldHub::current;
+    if (!surroundings || !field) return;
+    surroundings->giengController = this;
     if (trangthai == Trangthai::phattrien) {
-        h->nameConvat = Until::text("Giếng nước", "Wells");
-        h->showCanvasTime(gameObject(), timeClock, true);
+        field->nameConvat = Until::text("Giếng nước", "Wells");
+        showCanvasTime(gameObject(), timeClock, true);
     } else if (trangthai == Trangthai::thuhoach && checkThuhoach) {
         thuhoach();
     }

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/MouseDownLockmap.h"
 
@@ -46,35 +46,34 @@ void LockmapControll::showDialogBuy(int id, int c, int g, float x, float y, floa
 }
 
 void LockmapControll::btnNoBuyClick() {
-    if (GameManagerControll* h = GameManagerControll::instance.get())
-        h->startCoroutine(h->delayCloseDialog(dialogBuy, false));
+    if (Farm* f = farm()) f->startCoroutine(f->delayCloseDialog(dialogBuy, false));
 }
 
 void LockmapControll::btnYesBuyClick() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!p || !h || idmap < 0 || idmap >= static_cast<int>(arrLockmap.size())) return;
+    Farm* f = farm();
+    if (!p || !f || idmap < 0 || idmap >= static_cast<int>(arrLockmap.size())) return;
     lark::Vec3 cam = Until::centerCamera();
     if (p->getCoin() < coin) {
-        h->showObjText({cam.x, cam.y, 0}, Until::text("Không đủ vàng", "Not enough gold"), true);
+        f->showObjText({cam.x, cam.y, 0}, Until::text("Không đủ vàng", "Not enough gold"), true);
         return;
     }
     if (p->getGem() < gem) {
-        h->showObjText({cam.x, cam.y, 0}, Until::text("Không đủ đá quý", "Not enough gem"), true);
+        f->showObjText({cam.x, cam.y, 0}, Until::text("Không đủ đá quý", "Not enough gem"), true);
         return;
     }
     // One opening at a time, and an area once bought stays bought: a second confirmation pays nothing.
     if (opening_ || PlayerPrefsController::store().getInt(MouseDownLockmap::keyOf(idmap)) == 1) return;
     Until::showPanel = false;
     if (dialogBuy) dialogBuy->setActive(false);
-    h->hidenButton(false);
+    f->hidenButton(false);
     p->exceptCoin(coin);
     p->exceptGem(gem);
     // The area and its tools are recorded with the payment; the opening only shows them.
     PlayerPrefsController::store().setInt(MouseDownLockmap::keyOf(idmap), 1);
-    p->addKho(h->idCua, 1);
-    p->addKho(h->idThuocno, 2);
-    h->loadUIMain();
+    p->addKho(f->idCua, 1);
+    p->addKho(f->idThuocno, 2);
+    f->loadUIMain();
     startCoroutine(delayUnlockMap());
 }
 
@@ -83,16 +82,16 @@ lark::Task LockmapControll::delayUnlockMap() {
     int id = idmap;
     lark::GameObject* obj = arrLockmap[id].get();
     auto* area = obj ? obj->getComponent<MouseDownLockmap>() : nullptr;
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!area || !h) {
+    Farm* f = farm();
+    if (!area || !f) {
         opening_ = false;
         co_return;
     }
     if (area->boxClick) area->boxClick->setEnabled(false);
     area->_camView();
-    h->playEff(5, obj->transform().position());
+    f->playEff(5, obj->transform().position());
     co_await lark::wait(1);
-    h->_sinhObjThuhoach(obj, 0, "momap");
+    f->_sinhObjThuhoach(obj, 0, "momap");
     if (area->boxClick) area->boxClick->setEnabled(false);
     area->loadBoxClick();
     opening_ = false;

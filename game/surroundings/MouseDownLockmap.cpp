@@ -10,8 +10,8 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Tween.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/LockmapControll.h"
 #include "game/surroundings/MouseDownRac.h"
@@ -80,10 +80,10 @@ lark::Task MouseDownLockmap::delayClick() {
 }
 
 void MouseDownLockmap::_camView() {
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!h || !h->mainCam) return;
+    Farm* f = farm();
+    if (!f || !f->mainCam) return;
     lark::Vec3 p = gameObject()->transform().position();
-    lark::Tween::move(*h->mainCam, {p.x, p.y, -40}, 0.5f);
+    lark::Tween::move(*f->mainCam, {p.x, p.y, -40}, 0.5f);
 }
 
 void MouseDownLockmap::onMouseDown() {
@@ -99,10 +99,10 @@ void MouseDownLockmap::onMouseUp() {
             m->showDialogBuy(idmap, coin, level, p.x, p.y, p.z);
     } else if (!click) {
         startCoroutine(delayClick());
-        GameManagerControll* h = GameManagerControll::instance.get();
+        Farm* f = farm();
         lark::Vec2 at = lark::Input::pointerWorldPosition();
-        if (h)
-            h->showObjText({at.x, at.y, 0},
+        if (f)
+            f->showObjText({at.x, at.y, 0},
                            Until::text("Mở khóa cấp ", "Unlock level ") + std::to_string(level), false);
     }
 }

@@ -7,11 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "game/core/Farm.h"
 #include "game/field/HatgiongForllow.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/LockmapControll.h"
 #include "game/surroundings/MouseDownLockmap.h"
+#include "game/surroundings/SurroundingsHub.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/WorldTap.h"
 
@@ -47,12 +48,12 @@ int MouseDownRac::idvpOfName(const std::string& name) {
 }
 
 int MouseDownRac::itemOfName(const std::string& name) {
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!h) return -1;
-    if (startsWith(name, "Cay")) return h->idCua;
-    if (startsWith(name, "sto")) return h->idThuocno;
-    if (startsWith(name, "co")) return h->idKeo;
-    return h->idXeng;
+    Farm* f = farm();
+    if (!f) return -1;
+    if (startsWith(name, "Cay")) return f->idCua;
+    if (startsWith(name, "sto")) return f->idThuocno;
+    if (startsWith(name, "co")) return f->idKeo;
+    return f->idXeng;
 }
 
 void MouseDownRac::start() {
@@ -83,11 +84,11 @@ void MouseDownRac::onMouseDown() {
 void MouseDownRac::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
     SoundController::play(0);
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!h) return;
-    h->mouseDownRac = this;
+    SurroundingsHub* surroundings = SurroundingsHub::current;
+    if (!surroundings) return;
+    surroundings->mouseDownRac = this;
     loadIdvp();
-    h->_sinhCVPhamap(gameObject(), idVpPhamap);
+    surroundings->_sinhCVPhamap(gameObject(), idVpPhamap);
 }
 
 lark::Task MouseDownRac::delayVacham() {
@@ -103,15 +104,15 @@ void MouseDownRac::onTriggerStay(lark::Collider2D& other) {
     if (!follow) return;
     startCoroutine(delayVacham());
     if (!checkMapIdvpName(follow->idHatgiong, gameObject()->name())) return;
-    GameManagerControll* h = GameManagerControll::instance.get();
+    SurroundingsHub* surroundings = SurroundingsHub::current;
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    if (!h || !p) return;
-    h->mouseDownRac = this;
+    if (!surroundings || !p) return;
+    surroundings->mouseDownRac = this;
     loadIdvp();
     int item = itemOfName(gameObject()->name());
     if (p->getVpKho(item) <= 0) {
         if (auto* area = tool->getComponent<lark::CircleCollider2D>()) area->setEnabled(false);
-        h->showDialogBuyVatpham(idVpPhamap);
+        surroundings->showDialogBuyVatpham(idVpPhamap);
         return;
     }
     p->removeVpKho(item, 1);
@@ -144,16 +145,16 @@ lark::Task MouseDownRac::delayXoarac(int idvp) {
         if (auto* a = gameObject()->getComponent<lark::Animator>()) a->setTrigger("caydo");
     }
     co_await lark::wait(1);
-    GameManagerControll* h = GameManagerControll::instance.get();
+    Farm* f = farm();
     if (checkMapIdvpName(1, name)) {
         SoundController::play(20);
-        if (h) h->playEff(4, at);
+        if (f) f->playEff(4, at);
     } else {
         SoundController::play(18);
-        if (h) h->playEff(0, at);
+        if (f) f->playEff(0, at);
     }
     co_await lark::wait(0.7);
-    if (h) h->_sinhObjThuhoach(gameObject(), 0, "rac");
+    if (f) f->_sinhObjThuhoach(gameObject(), 0, "rac");
     lark::destroy(gameObject());
 }
 

@@ -7,9 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/time/Time.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/SurroundingsHub.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/WorldTap.h"
 
@@ -17,7 +18,7 @@ namespace lm {
 
 void QuaKhiCau::start() {
     maxSpeed = speed;
-    if (GameManagerControll* h = GameManagerControll::instance.get()) tfKhicau = h->tfKhicau;
+    if (SurroundingsHub* surroundings = SurroundingsHub::current) tfKhicau = surroundings->tfKhicau;
     tatBoxClick(true);
 }
 
@@ -49,7 +50,7 @@ void QuaKhiCau::lateUpdate() {
     int n = static_cast<int>(tfKhicau.size());
     if (n < 1) return;
     float dt = static_cast<float>(lark::Time::deltaTime());
-    GameManagerControll* h = GameManagerControll::instance.get();
+    SurroundingsHub* surroundings = SurroundingsHub::current;
     if (vitri == 0) {
         lark::Vec3 p = transform().position();
         lark::Vec2 d{tfKhicau[0].x - p.x, tfKhicau[0].y - p.y};
@@ -66,7 +67,7 @@ void QuaKhiCau::lateUpdate() {
             speed = std::max(speed, 0.2f) * (1 + dt);
         else
             speed = maxSpeed;
-        int from = h ? h->rdvt : 0;
+        int from = surroundings ? surroundings->rdvt : 0;
         if (n < 4) {
             // A route without two edge points has no other way out than the way in.
             rdvtdi = n > 1 ? 1 : 0;
@@ -75,7 +76,7 @@ void QuaKhiCau::lateUpdate() {
             return;
         }
         if (moveToward(tfKhicau[rdvtdi], speed * dt)) {
-            if (h) h->chayKhicau();
+            if (surroundings) surroundings->chayKhicau();
             lark::destroy(gameObject());
             vitri = 2;
         }
@@ -90,12 +91,12 @@ void QuaKhiCau::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
     SoundController::play(0);
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!p || !h) return;
+    Farm* f = farm();
+    if (!p || !f) return;
     if (p->checkHuongdan()) {
         if (p->getBuocHuongdan() != 10) return;
         nhanqua();
-        h->endTutorial();
+        f->endTutorial();
     } else if (idvp >= 0) {
         nhanqua();
     }
@@ -103,11 +104,11 @@ void QuaKhiCau::onMouseUp() {
 
 void QuaKhiCau::nhanqua() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
-    GameManagerControll* h = GameManagerControll::instance.get();
-    if (!p || !h) return;
+    Farm* f = farm();
+    if (!p || !f) return;
     p->setChonhanKC(0);
     lark::Vec3 at = transform().position();
-    h->playEff(1, at);
+    f->playEff(1, at);
     lark::Random& random = lark::Engine::instance()->random();
     idvp = random.range(0, 2);
     int n = 0;
@@ -116,16 +117,16 @@ void QuaKhiCau::nhanqua() {
         int level = p->getLevel();
         n = random.range(50 * level, 80 * level);
         p->addCoin(n);
-        h->sinhvatphamnhan(at, iconCoin, h->posCoin);
+        f->sinhvatphamnhan(at, iconCoin, f->posCoin);
         unit = Until::text(" vàng", " gold");
     } else {
         n = random.range(1, 3);
         p->addDiamod(n);
-        h->sinhvatphamnhan(at, iconDiamod, h->posDiamod);
+        f->sinhvatphamnhan(at, iconDiamod, f->posDiamod);
         unit = Until::text(" kim cương", " diamod");
     }
-    h->loadUIMain();
-    h->showObjText(at, "+ " + std::to_string(n) + unit, false);
+    f->loadUIMain();
+    f->showObjText(at, "+ " + std::to_string(n) + unit, false);
     idvp = -1;
     tatBoxClick(true);
     vitri = 1;

@@ -1,5 +1,8 @@
+#include "game/livestock/LivestockHub.h"
+
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,10 +11,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/NongSan.h"
+#include "game/core/Farm.h"
 #include "game/core/TouchCamera.h"
 #include "game/core/Until.h"
 #include "game/field/DonghoGame.h"
 #include "game/field/DragLuoiliem.h"
+#include "game/field/FieldHub.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/ToolPopupParts.h"
 #include "game/hub/GameManagerControll.h"
@@ -23,6 +28,10 @@ namespace lm {
 
 namespace {
 
+void takePopupSlot(lark::GameObject* popup) {
+    if (GameManagerControll* h = hub()) h->takePopupSlot(popup);
+}
+
 void scaleBySize(lark::GameObject* obj) {
     float s = Until::getSize();
     lark::Vec3 scale = obj->transform().localScale();
@@ -31,13 +40,14 @@ void scaleBySize(lark::GameObject* obj) {
 
 }  // namespace
 
-void GameManagerControll::_sinhObjCanvasTuiTA(int idtui, float x, float y, float z) {
+void LivestockHub::_sinhObjCanvasTuiTA(int idtui, float x, float y, float z) {
     takePopupSlot(nullptr);
     if (!objDragTuithucan) return;
     lark::GameObject* popup = lark::instantiate(objDragTuithucan, {x, y, z});
     if (!popup) return;
     takePopupSlot(popup);
-    const NongSan* feed = item(idtui);
+    Farm* f = farm();
+    const NongSan* feed = f ? f->item(idtui) : nullptr;
     if (auto* parts = popup->getComponent<ToolPopupParts>()) {
         if (parts->icon && feed) parts->icon->picture = feed->iconMake;
         if (DragLuoiliem* drag = parts->btn.get()) {
@@ -51,12 +61,13 @@ void GameManagerControll::_sinhObjCanvasTuiTA(int idtui, float x, float y, float
     scaleBySize(popup);
 }
 
-void GameManagerControll::_sinhtuithucan(int idtui, float x, float y, float z) {
+void LivestockHub::_sinhtuithucan(int idtui, float x, float y, float z) {
     (void)x;
     (void)y;
     TouchCamera::checkCamFollow = true;
-    if (hand) lark::destroy(hand.get());
-    hand.reset();
+    Farm* f = farm();
+    if (f && f->hand) lark::destroy(f->hand.get());
+    if (f) f->hand.reset();
     // The bag made at the first drag event follows the finger; making it again at the button on every
     // later event would park it over the animals under the popup for a physics step each frame.
     if (tuita) return;
@@ -65,15 +76,17 @@ void GameManagerControll::_sinhtuithucan(int idtui, float x, float y, float z) {
     lark::GameObject* bag = lark::instantiate(objTuithucan, {at.x, at.y, z});
     if (!bag) return;
     tuita = bag;
-    if (auto* f = bag->getComponent<HatgiongForllow>()) f->idHatgiong = idtui;
-    if (const NongSan* feed = item(idtui))
+    if (auto* follow = bag->getComponent<HatgiongForllow>()) follow->idHatgiong = idtui;
+    if (const NongSan* feed = f ? f->item(idtui) : nullptr)
         if (auto* parts = bag->getComponent<PictureParts>(); parts && parts->picture)
             parts->picture->picture = feed->iconMake;
 }
 
-void GameManagerControll::loadPest() {
+void LivestockHub::loadPest() {
     auto* p = PlayerPrefsController::instance.get();
-    if (!p || !p->getPetsShow()) return;
+    Farm* f = farm();
+    if (!p || !f || !p->getPetsShow()) return;
+    const std::vector<ObjShop>& objPes = f->objPes;
     int id = p->getPets();
     if (id < 0 || id >= static_cast<int>(objPes.size()) || !objPes[id].obj) {
         std::cerr << "the stored pet " << id << " is not in the pet list; no pet is shown\n";
@@ -83,11 +96,12 @@ void GameManagerControll::loadPest() {
     lark::instantiate(objPes[id].obj, at, objPosPes.get());
 }
 
-void GameManagerControll::showCVPets(lark::GameObject* obj, int timeLife) {
-    if (!obj || !canvasTime) return;
+void LivestockHub::showCVPets(lark::GameObject* obj, int timeLife) {
+    FieldHub* field = FieldHub::current;
+    if (!obj || !field || !field->canvasTime) return;
     takePopupSlot(nullptr);
     lark::Vec3 p = obj->transform().position();
-    lark::GameObject* popup = lark::instantiate(canvasTime, {p.x - 0.2f, p.y + 1.0f, p.z});
+    lark::GameObject* popup = lark::instantiate(field->canvasTime, {p.x - 0.2f, p.y + 1.0f, p.z});
     if (!popup) return;
     takePopupSlot(popup);
     if (auto* dongho = popup->getComponentInChildren<DonghoGame>(true)) {

@@ -1,3 +1,5 @@
+#include "game/surroundings/SurroundingsHub.h"
+
 #include <algorithm>
 #include <climits>
 #include <iostream>
@@ -8,8 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Countdown.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
 #include "game/field/DragLuoiliem.h"
+#include "game/field/FieldHub.h"
 #include "game/field/ToolPopupParts.h"
 #include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
@@ -32,9 +36,13 @@ KhicauSchedule schedule(PlayerPrefsController& p) {
     return KhicauSchedule(p, lark::Engine::instance()->clock());
 }
 
+void takePopupSlot(lark::GameObject* popup) {
+    if (GameManagerControll* h = hub()) h->takePopupSlot(popup);
+}
+
 }  // namespace
 
-void GameManagerControll::chayKhicau() {
+void SurroundingsHub::chayKhicau() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     if (!p || !objKhicau || tfKhicau.empty()) return;
     if (schedule(*p).chonhan()) {
@@ -49,7 +57,7 @@ void GameManagerControll::chayKhicau() {
     khicauRunning = true;
 }
 
-void GameManagerControll::chayPtGieng() {
+void SurroundingsHub::chayPtGieng() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     if (!khicauRunning || !p) return;
     timeClock = static_cast<int>(schedule(*p).countdown(timeDelayKhicau).timeLeft());
@@ -59,7 +67,7 @@ void GameManagerControll::chayPtGieng() {
     sinhKhicau();
 }
 
-void GameManagerControll::sinhKhicau() {
+void SurroundingsHub::sinhKhicau() {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
     int n = static_cast<int>(tfKhicau.size());
     if (!p || !objKhicau || n < 1) return;
@@ -70,7 +78,7 @@ void GameManagerControll::sinhKhicau() {
     lark::instantiate(objKhicau, tfKhicau[rdvt]);
 }
 
-void GameManagerControll::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
+void SurroundingsHub::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
     if (!obj) return;
     takePopupSlot(nullptr);
     if (!cvPhamap) return;
@@ -84,8 +92,9 @@ void GameManagerControll::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
             drag->vatpham = true;
             drag->idtuita = idvatpham;
         }
-        if (parts->icon && idvatpham >= 0 && idvatpham < static_cast<int>(spVatpham.size()))
-            parts->icon->picture = spVatpham[idvatpham];
+        FieldHub* field = FieldHub::current;
+        if (parts->icon && field && idvatpham >= 0 && idvatpham < static_cast<int>(field->spVatpham.size()))
+            parts->icon->picture = field->spVatpham[idvatpham];
         if (PlayerPrefsController* p = PlayerPrefsController::instance.get(); p && parts->count)
             parts->count->setText(std::to_string(p->getVpKho(MouseDownRac::itemOfName(obj->name()))));
     }
@@ -95,33 +104,35 @@ void GameManagerControll::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
     popup->transform().setLocalScale({scale.x * s * obj->transform().localScale().x, scale.y * s, scale.z});
 }
 
-void GameManagerControll::showDialogBuyVatpham(int idvp) {
+void SurroundingsHub::showDialogBuyVatpham(int idvp) {
     (void)idvp;
-    lark::GameObject* d = dialogAt(15);
+    Farm* f = farm();
+    lark::GameObject* d = f ? f->dialogAt(15) : nullptr;
     if (!d) return;
     Until::showPanel = true;
     d->setActive(true);
 }
 
-void GameManagerControll::btnYesDialogVatpham(lark::GameObject* dialogObj) {
+void SurroundingsHub::btnYesDialogVatpham(lark::GameObject* dialogObj) {
     PlayerPrefsController* p = PlayerPrefsController::instance.get();
+    Farm* f = farm();
     // A second answer for a piece already bought pays nothing more.
-    if (!p || (mouseDownRac && mouseDownRac->clearing())) return;
+    if (!p || !f || (mouseDownRac && mouseDownRac->clearing())) return;
     if (p->getDiamod() <= 0) {
         lark::Vec3 c = Until::centerCamera();
-        showObjText({c.x, c.y, 0}, Until::text("Không đủ kim cương", "Not enough diamod"), true);
+        f->showObjText({c.x, c.y, 0}, Until::text("Không đủ kim cương", "Not enough diamod"), true);
         return;
     }
     if (mouseDownRac) {
         p->exceptDiamod(1);
-        loadUIMain();
+        f->loadUIMain();
         mouseDownRac->xoa(mouseDownRac->idVpPhamap);
     }
-    startCoroutine(delayCloseDialog(dialogObj, false));
+    f->startCoroutine(f->delayCloseDialog(dialogObj, false));
 }
 
-void GameManagerControll::btnCloseDialogVatpham(lark::GameObject* dialogObj) {
-    startCoroutine(delayCloseDialog(dialogObj, false));
+void SurroundingsHub::btnCloseDialogVatpham(lark::GameObject* dialogObj) {
+    if (Farm* f = farm()) f->startCoroutine(f->delayCloseDialog(dialogObj, false));
 }
 
 }  // namespace lm
