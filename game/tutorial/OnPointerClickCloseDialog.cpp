@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/SurroundingsHub.h"
 #include "game/tutorial/TutorialParts.h"
 
 namespace lm {
@@ -145,7 +145,7 @@ lark::Task OnPointerClickCloseDialog::tapStep(int counter) {
             p->setBuocHuongdan(5);
             f->huongdanxaynhamay();
             p->setChat(8);
-            if (GameManagerControll* h = hub()) h->sinhKhicau();
+            if (SurroundingsHub* surroundings = SurroundingsHub::current) surroundings->sinhKhicau();
             break;
         case 8:
             closeMentor();

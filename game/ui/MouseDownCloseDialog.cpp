@@ -4,7 +4,7 @@
 #include "engine/ui/PointerEvent.h"
 #include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/field/FieldHub.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/OneAnswer.h"
 
@@ -42,7 +42,7 @@ void MouseDownCloseDialog::btnCloseClick() {
         f->showObjText(Until::centerCamera(),
                        Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
     } else if (dialogMoodat) {
-        if (GameManagerControll* h = hub()) h->btnNoMoodatClick(closes());
+        if (FieldHub* field = FieldHub::current) field->btnNoMoodatClick(closes());
     } else {
         f->startCoroutine(f->delayCloseDialog(closes(), checkShowPanel));
     }
