@@ -60,6 +60,9 @@ public:
     void btnYesMothemOsxClick();
     void setBox2DPanelSx(bool check);
     // end of production
+    // Livestock: its operations are LivestockHub's (game/livestock/LivestockHub.cpp).
+    // Surroundings: its operations are SurroundingsHub's (game/surroundings/SurroundingsHub.cpp).
+
     // Core: defined in game/hub/GameManagerControll.cpp; the operations of every part are Farm's
     // (game/core/Farm.cpp).
 

@@ -19,7 +19,6 @@
 #include "game/field/FieldHub.h"
 #include "game/field/HatgiongForllow.h"
 #include "game/field/ToolPopupParts.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/livestock/PetsControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/PictureParts.h"
@@ -27,10 +26,6 @@
 namespace lm {
 
 namespace {
-
-void takePopupSlot(lark::GameObject* popup) {
-    if (GameManagerControll* h = hub()) h->takePopupSlot(popup);
-}
 
 void scaleBySize(lark::GameObject* obj) {
     float s = Until::getSize();
@@ -41,11 +36,14 @@ void scaleBySize(lark::GameObject* obj) {
 }  // namespace
 
 void LivestockHub::_sinhObjCanvasTuiTA(int idtui, float x, float y, float z) {
-    takePopupSlot(nullptr);
+    // The one small popup slot is the field's.
+    FieldHub* field = FieldHub::current;
+    if (!field) return;
+    field->takePopupSlot(nullptr);
     if (!objDragTuithucan) return;
     lark::GameObject* popup = lark::instantiate(objDragTuithucan, {x, y, z});
     if (!popup) return;
-    takePopupSlot(popup);
+    field->takePopupSlot(popup);
     Farm* f = farm();
     const NongSan* feed = f ? f->item(idtui) : nullptr;
     if (auto* parts = popup->getComponent<ToolPopupParts>()) {
@@ -99,11 +97,11 @@ void LivestockHub::loadPest() {
 void LivestockHub::showCVPets(lark::GameObject* obj, int timeLife) {
     FieldHub* field = FieldHub::current;
     if (!obj || !field || !field->canvasTime) return;
-    takePopupSlot(nullptr);
+    field->takePopupSlot(nullptr);
     lark::Vec3 p = obj->transform().position();
     lark::GameObject* popup = lark::instantiate(field->canvasTime, {p.x - 0.2f, p.y + 1.0f, p.z});
     if (!popup) return;
-    takePopupSlot(popup);
+    field->takePopupSlot(popup);
     if (auto* dongho = popup->getComponentInChildren<DonghoGame>(true)) {
         auto* pet = obj->getComponent<PetsControll>();
         dongho->timeCay = pet ? pet->timept : 0;

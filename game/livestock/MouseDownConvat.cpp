@@ -13,7 +13,6 @@
 #include "game/core/Until.h"
 #include "game/field/FieldHub.h"
 #include "game/field/HatgiongForllow.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/livestock/ChuongController.h"
 #include "game/livestock/LivestockHub.h"
 #include "game/save/PlayerPrefsController.h"
@@ -21,14 +20,6 @@
 #include "game/ui/WorldTap.h"
 
 namespace lm {
-
-namespace {
-
-void showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) {
-    if (GameManagerControll* h = hub()) h->showCanvasTime(obj, timeLife, convat);
-}
-
-}  // namespace
 
 void MouseDownConvat::start() {
     if (chuongController) idLuoi = chuongController->idChuong;
@@ -207,7 +198,7 @@ void MouseDownConvat::onMouseUp() {
         checkThuhoach = false;
         field->timeptConvat = timept;
         field->nameConvat = Until::checkLanguage() ? nameV : nameE;
-        showCanvasTime(gameObject(), timeClock, true);
+        field->showCanvasTime(gameObject(), timeClock, true);
     } else if (trangthai == Trangthai::thuhoach && checkThuhoach) {
         thuhoach();
     } else if (chuongController) {

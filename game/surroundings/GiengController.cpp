@@ -11,21 +11,12 @@
 #include "game/core/Farm.h"
 #include "game/core/Until.h"
 #include "game/field/FieldHub.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/livestock/MouseDownObjThuhoach.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/SurroundingsHub.h"
 #include "game/ui/WorldTap.h"
 
 namespace lm {
-
-namespace {
-
-void showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) {
-    if (GameManagerControll* h = hub()) h->showCanvasTime(obj, timeLife, convat);
-}
-
-}  // namespace
 
 GiengRules GiengController::rules() const {
     return GiengRules(*prefs(), lark::Engine::instance()->clock());
@@ -162,7 +153,7 @@ void GiengController::onMouseUp() {
     surroundings->giengController = this;
     if (trangthai == Trangthai::phattrien) {
         field->nameConvat = Until::text("Giếng nước", "Wells");
-        showCanvasTime(gameObject(), timeClock, true);
+        field->showCanvasTime(gameObject(), timeClock, true);
     } else if (trangthai == Trangthai::thuhoach && checkThuhoach) {
         thuhoach();
     }

@@ -15,7 +15,6 @@
 #include "game/field/DragLuoiliem.h"
 #include "game/field/FieldHub.h"
 #include "game/field/ToolPopupParts.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/surroundings/KhicauSchedule.h"
 #include "game/surroundings/MouseDownLockmap.h"
@@ -34,10 +33,6 @@ bool balloonInSky() {
 
 KhicauSchedule schedule(PlayerPrefsController& p) {
     return KhicauSchedule(p, lark::Engine::instance()->clock());
-}
-
-void takePopupSlot(lark::GameObject* popup) {
-    if (GameManagerControll* h = hub()) h->takePopupSlot(popup);
 }
 
 }  // namespace
@@ -79,21 +74,22 @@ void SurroundingsHub::sinhKhicau() {
 }
 
 void SurroundingsHub::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
-    if (!obj) return;
-    takePopupSlot(nullptr);
+    // The one small popup slot and the bonus items' pictures are the field's.
+    FieldHub* field = FieldHub::current;
+    if (!obj || !field) return;
+    field->takePopupSlot(nullptr);
     if (!cvPhamap) return;
     lark::Vec3 at = obj->transform().position();
     bool tree = obj->name().rfind("Cay", 0) == 0;
     lark::GameObject* popup = lark::instantiate(cvPhamap, {at.x, at.y + (tree ? 0.5f : 0.0f), at.z}, obj);
     if (!popup) return;
-    takePopupSlot(popup);
+    field->takePopupSlot(popup);
     if (auto* parts = popup->getComponent<ToolPopupParts>()) {
         if (DragLuoiliem* drag = parts->btn.get()) {
             drag->vatpham = true;
             drag->idtuita = idvatpham;
         }
-        FieldHub* field = FieldHub::current;
-        if (parts->icon && field && idvatpham >= 0 && idvatpham < static_cast<int>(field->spVatpham.size()))
+        if (parts->icon && idvatpham >= 0 && idvatpham < static_cast<int>(field->spVatpham.size()))
             parts->icon->picture = field->spVatpham[idvatpham];
         if (PlayerPrefsController* p = PlayerPrefsController::instance.get(); p && parts->count)
             parts->count->setText(std::to_string(p->getVpKho(MouseDownRac::itemOfName(obj->name()))));
