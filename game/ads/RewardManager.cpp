@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "game/ads/UnlockPanel.h"
 #include "game/ads/watchvideo.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -35,8 +35,7 @@ void addStored(Currency c, int amount) {
             p->addDiamod(amount);
         else
             p->addGem(amount);
-        if (auto* hub = GameManagerControll::instance.get())
-            hub->showObjAddCGD(Until::centerCamera(), amount, kindTextOf(c), true);
+        if (Farm* f = farm()) f->showObjAddCGD(Until::centerCamera(), amount, kindTextOf(c), true);
         return;
     }
     if (auto* e = lark::Engine::instance(); e && e->store())

@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/progression/DailyCalendar.h"
 #include "game/save/PlayerPrefsController.h"
 
@@ -55,15 +55,15 @@ void DialogDaily::prepareButtons() {
 }
 
 void DialogDaily::btnDailyClick(int id) {
-    GameManagerControll* gm = GameManagerControll::instance.get();
+    Farm* f = farm();
     auto* p = PlayerPrefsController::instance.get();
-    if (!gm || !p) return;
-    gm->destroyHand();
+    if (!f || !p) return;
+    f->destroyHand();
     if (id < 0 || id >= static_cast<int>(rewardDay.size())) return;
     // Only the next slot pays, once: a second call for a slot just taken finds the row moved on. The claim
     // is recorded with the payment, in the same frame.
     if (!DailyCalendar(PlayerPrefsController::store()).claim(id, day, month, year)) {
-        gm->showObjText(Until::centerCamera(), Until::text("Đã nhận thưởng", "Received reward"), true);
+        f->showObjText(Until::centerCamera(), Until::text("Đã nhận thưởng", "Received reward"), true);
         return;
     }
     int amount = rewardDay[id];
@@ -74,7 +74,7 @@ void DialogDaily::btnDailyClick(int id) {
         p->addDiamod(amount);
     else
         p->addGem(amount);
-    gm->loadUIMain();
+    f->loadUIMain();
     lark::Vec3 at = Until::centerCamera();
     lark::Camera* cam = lark::Camera::main();
     if (cam && id < static_cast<int>(arBtnDaily.size()) && arBtnDaily[id]) {
@@ -82,8 +82,8 @@ void DialogDaily::btnDailyClick(int id) {
             cam->screenToWorld(lark::RectTransform::of(*arBtnDaily[id]->gameObject()).screenCenter());
         at = {w.x, w.y, 0};
     }
-    gm->showObjAddCGD(at, amount, DailyCalendar::kindText(kind), true);
-    gm->startCoroutine(gm->delayCloseDialog(gameObject(), false));
+    f->showObjAddCGD(at, amount, DailyCalendar::kindText(kind), true);
+    f->startCoroutine(f->delayCloseDialog(gameObject(), false));
 }
 
 void DialogDaily::describe(nlohmann::json& out) const {

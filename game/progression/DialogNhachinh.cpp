@@ -10,8 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/progression/ItemThanhtich.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/WorldTap.h"
@@ -51,9 +51,9 @@ void DialogNhachinh::start() {
 }
 
 std::optional<AchievementCounters> DialogNhachinh::counters() const {
-    GameManagerControll* gm = GameManagerControll::instance.get();
-    if (!dataThanhtich || !gm) return std::nullopt;
-    return AchievementCounters(PlayerPrefsController::store(), *dataThanhtich, gm->catalogueSize());
+    Farm* f = farm();
+    if (!dataThanhtich || !f) return std::nullopt;
+    return AchievementCounters(PlayerPrefsController::store(), *dataThanhtich, f->catalogueSize());
 }
 
 int DialogNhachinh::total(int id) const {
@@ -119,9 +119,9 @@ void DialogNhachinh::btnThanhTichClick(int idpos, int idthanhtich) {
         startCoroutine(claim(idpos, idthanhtich));
         return;
     }
-    if (auto* gm = GameManagerControll::instance.get())
-        gm->showObjText(Until::centerCamera(),
-                        Until::text("Vui lòng hoàn thành yêu cầu", "Please complete the request"), true);
+    if (Farm* f = farm())
+        f->showObjText(Until::centerCamera(),
+                       Until::text("Vui lòng hoàn thành yêu cầu", "Please complete the request"), true);
 }
 
 lark::Task DialogNhachinh::claim(int idpos, int id) {
@@ -129,16 +129,16 @@ lark::Task DialogNhachinh::claim(int idpos, int id) {
         if (auto* anim = items_[idpos]->getComponent<lark::Animator>()) anim->setTrigger("hiden");
     co_await lark::wait(0.22f);
     auto* p = prefs();
-    GameManagerControll* gm = GameManagerControll::instance.get();
+    Farm* f = farm();
     std::optional<AchievementCounters> rules = counters();
     // Claimed already (a second tap during the animation): pay once.
-    if (!p || !gm || !rules || !rules->claim(id)) co_return;
+    if (!p || !f || !rules || !rules->claim(id)) co_return;
     const Thanhtich& a = (*dataThanhtich)[id];
     if (btnShowThanhtich) btnShowThanhtich->setActive(false);
     p->addExp(a.exp);
     p->addDiamod(a.diamod);
-    gm->loadUIMain();
-    gm->showObjText(
+    f->loadUIMain();
+    f->showObjText(
         Until::centerCamera(),
         Until::text(
             "Đã nhận: " + std::to_string(a.exp) + " exp và " + std::to_string(a.diamod) + " kim cương",
@@ -150,7 +150,7 @@ lark::Task DialogNhachinh::claim(int idpos, int id) {
 
 void DialogNhachinh::btnShowThanhtichClick() {
     Until::showPanel = true;
-    if (auto* gm = GameManagerControll::instance.get()) gm->hidenButton(true);
+    if (Farm* f = farm()) f->hidenButton(true);
     if (dialogThanhtich) dialogThanhtich->setActive(true);
     CenterToItemComplete();
 }

@@ -48,7 +48,8 @@ public:
     // Progress of an achievement: its lines' quantities met so far, and their total.
     int progress(int id) const;
     int total(int id) const;
-    // The achievements' rules over the farm's store and this table; none without a table or a hub.
+    // The achievements' rules over the farm's store and this table; none without a table or outside the farm
+    // scene.
     std::optional<AchievementCounters> counters() const;
     // The list's entries in list order.
     const std::vector<lark::Handle<lark::GameObject>>& entries() const { return items_; }

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/core/Farm.h"
 
 namespace lm {
 
@@ -18,12 +18,12 @@ lark::Vec3 GemFly::curvePoint(lark::Vec3 p0, lark::Vec3 p1, lark::Vec3 p2, float
 
 void GemFly::onEnable() {
     if (checkVP) return;
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub) return;
+    Farm* f = farm();
+    if (!f) return;
     if (gameObject()->compareTag("exp"))
-        pointerGem = hub->posExp;
+        pointerGem = f->posExp;
     else if (gameObject()->compareTag("itemvp"))
-        pointerGem = hub->posKho;
+        pointerGem = f->posKho;
 }
 
 void GemFly::start() {
@@ -70,7 +70,7 @@ void GemFly::ExpFly() {
     if (indexArrayGem == n - 1 && distanceTo(n - 1) < 0.01f) {
         arrived_ = true;
         if (gameObject()->compareTag("itemvp") && !checkVP)
-            if (auto* hub = GameManagerControll::instance.get()) hub->playAnimNhakho();
+            if (Farm* f = farm()) f->playAnimNhakho();
         lark::destroy(gameObject());
         return;
     }

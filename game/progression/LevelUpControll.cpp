@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/DataLevel.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/core/Farm.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
 
@@ -52,7 +52,7 @@ void LevelUpControll::onEnable() {
             if (longest > maxIconSize) slot.rectTransform().setSize(size * (maxIconSize / longest));
         }
     }
-    if (auto* hub = GameManagerControll::instance.get()) hub->destroyHand();
+    if (Farm* f = farm()) f->destroyHand();
 }
 
 void LevelUpControll::describe(nlohmann::json& out) const {

@@ -1,6 +1,6 @@
 #include "game/trade/Huongdan.h"
 
-#include "game/hub/GameManagerControll.h"
+#include "game/core/Farm.h"
 #include "game/save/PlayerPrefsController.h"
 
 namespace lm {
@@ -8,10 +8,10 @@ namespace lm {
 void Huongdan::start() {
     if (!instance) instance = this;
     auto* prefs = PlayerPrefsController::instance.get();
-    auto* hub = GameManagerControll::instance.get();
-    if (!prefs || !hub || !posOrderhd) return;
+    Farm* f = farm();
+    if (!prefs || !f || !posOrderhd) return;
     if (prefs->checkHuongdan() && prefs->getBuocHuongdan() == 2)
-        hub->sinhHand(0, posOrderhd->transform().position());
+        f->sinhHand(0, posOrderhd->transform().position());
 }
 
 void Huongdan::onDestroy() {

@@ -10,8 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/ItemKho.h"
 #include "game/trade/SellItemKho.h"
@@ -164,9 +164,9 @@ void KhoController::changeSizeScroll() {
 }
 
 void KhoController::btnItemKhoClick(lark::GameObject* itemkho) {
-    auto* hub = GameManagerControll::instance.get();
+    Farm* f = farm();
     auto* ik = itemkho ? itemkho->getComponent<ItemKho>() : nullptr;
-    if (!hub || !ik || !infoItem || !dataNongSan) return;
+    if (!f || !ik || !infoItem || !dataNongSan) return;
     if (ik->idItemkho < 0 || ik->idItemkho >= static_cast<int>(dataNongSan->data.size())) return;
     destroyInfo();
     lark::Vec3 at = itemkho->transform().position();
@@ -188,8 +188,7 @@ void KhoController::btnItemKhoClick(lark::GameObject* itemkho) {
 
 void KhoController::btnCloseClick() {
     destroyInfo();
-    if (auto* hub = GameManagerControll::instance.get())
-        hub->startCoroutine(hub->delayCloseDialog(gameObject(), false));
+    if (Farm* f = farm()) f->startCoroutine(f->delayCloseDialog(gameObject(), false));
 }
 
 void KhoController::dragScrollRect() {

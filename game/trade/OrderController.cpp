@@ -8,8 +8,8 @@
 #include "engine/time/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/Huongdan.h"
 #include "game/ui/OneAnswer.h"
@@ -38,14 +38,14 @@ bool handWanted() {
 }  // namespace
 
 std::optional<OrderBoard> OrderController::rules() {
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub) return std::nullopt;
+    Farm* f = farm();
+    if (!f) return std::nullopt;
     ItemIdConstants ids;
-    ids.idStarTA = hub->idStarTA;
-    ids.idEndTA = hub->idEndTA;
-    ids.idBinhtuoinuoc = hub->idBinhtuoinuoc;
-    ids.idCua = hub->idCua;
-    return OrderBoard(PlayerPrefsController::store(), hub->dataNongSan.data, ids,
+    ids.idStarTA = f->idStarTA;
+    ids.idEndTA = f->idEndTA;
+    ids.idBinhtuoinuoc = f->idBinhtuoinuoc;
+    ids.idCua = f->idCua;
+    return OrderBoard(PlayerPrefsController::store(), f->dataNongSan.data, ids,
                       lark::Engine::instance()->random());
 }
 
@@ -164,8 +164,8 @@ lark::Task OrderController::delaySelectOrder() {
 }
 
 void OrderController::btnOrderClick(int id) {
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub || id < 0 || id >= static_cast<int>(listOrders.size())) return;
+    Farm* f = farm();
+    if (!f || id < 0 || id >= static_cast<int>(listOrders.size())) return;
     // A hidden order cannot be chosen.
     if (id < buttonCount && arBtnOrder[id] && !arBtnOrder[id]->activeSelf()) return;
     idBtnClick = id;
@@ -174,14 +174,14 @@ void OrderController::btnOrderClick(int id) {
     showDetail();
     if (handWanted() && dialogOrder && dialogOrder->activeInHierarchy())
         if (Huongdan* anchor = Huongdan::instance.get(); anchor && anchor->posBtnSend)
-            hub->sinhHand(0, anchor->posBtnSend->transform().position());
+            f->sinhHand(0, anchor->posBtnSend->transform().position());
 }
 
 void OrderController::showDetail() {
     auto* p = prefs();
-    auto* hub = GameManagerControll::instance.get();
+    Farm* f = farm();
     const ListOrder* chosen = selected();
-    if (!p || !hub || !chosen) return;
+    if (!p || !f || !chosen) return;
     const ListOrder& order = *chosen;
     for (auto& row : itemOrders) show(row.get(), false);
     setText(txtNameOrder, Until::text(order.nameOrderV, order.nameOrderE));
@@ -199,7 +199,7 @@ void OrderController::showDetail() {
         const ItemOrder& l = order.itemOrders[k];
         const RowParts& parts = rowParts[k];
         if (parts.icon)
-            if (const NongSan* it = hub->item(l.idVatphams)) parts.icon->picture = it->iconMake;
+            if (const NongSan* it = f->item(l.idVatphams)) parts.icon->picture = it->iconMake;
         int h = p->getVpKho(l.idVatphams);
         if (lark::Text* held = parts.held.get()) {
             held->setText(std::to_string(h < l.soluong ? h : l.soluong));
@@ -211,20 +211,20 @@ void OrderController::showDetail() {
 
 void OrderController::btnSendClick() {
     auto* p = prefs();
-    auto* hub = GameManagerControll::instance.get();
+    Farm* f = farm();
     const ListOrder* chosen = selected();
-    if (!p || !hub || !chosen) return;
+    if (!p || !f || !chosen) return;
     lark::Vec3 centre = Until::centerCamera();
     std::string shortText = Until::text("Không đủ hàng hóa", "Not enough goods");
     if (!readyOnBoard(idBtnClick)) {
-        hub->showObjText(centre, shortText, true);
+        f->showObjText(centre, shortText, true);
         return;
     }
     std::optional<OrderBoard> board = rules();
     if (!board) return;
     // The marker can be up to 5 s old: goods sold or used since then must not be paid for.
     if (!board->ready(*chosen)) {
-        hub->showObjText(centre, shortText, true);
+        f->showObjText(centre, shortText, true);
         int keep = idBtnClick;
         checkOrder();
         btnOrderClick(keep);
@@ -233,7 +233,7 @@ void OrderController::btnSendClick() {
     ListOrder order = *chosen;
     if (p->checkHuongdan()) {
         p->setBuocHuongdan(3);
-        hub->LevelUp(2);
+        f->LevelUp(2);
     }
     showObjSend(order);
     board->deliver(idBtnClick, order, [this](const OrderBoard::Payment& paid) { book(paid); });
@@ -252,13 +252,13 @@ void OrderController::book(const OrderBoard::Payment& paid) {
 void OrderController::showObjSend(const ListOrder& order) {
     destroyObjSend();
     if (!objSendOrder || order.itemOrders.empty()) return;
-    auto* hub = GameManagerControll::instance.get();
+    Farm* f = farm();
     lark::Vec3 at = poseff ? poseff->transform().position() : Until::centerCamera();
     lark::GameObject* eff = lark::instantiate(objSendOrder, {at.x, at.y, 0});
     if (!eff) return;
     if (lark::GameObject* icon = eff->find("goods"))
         if (auto* sprite = icon->getComponent<lark::SpriteRenderer>())
-            if (const NongSan* it = hub ? hub->item(order.itemOrders[0].idVatphams) : nullptr)
+            if (const NongSan* it = f ? f->item(order.itemOrders[0].idVatphams) : nullptr)
                 sprite->picture = it->iconMake;
     lark::Tween::move(*eff, {at.x + 2.6f, at.y + 0.4f, 0}, 1.2f, lark::Ease::InOutQuad);
     objSend = eff;
@@ -280,13 +280,13 @@ void OrderController::btnFinishClick() {
 
 void OrderController::btnYesFinish() {
     auto* p = prefs();
-    auto* hub = GameManagerControll::instance.get();
+    Farm* f = farm();
     const ListOrder* chosen = selected();
     // One finish per showing of the dialog, and only of the order it was shown for.
-    if (!p || !hub || !chosen || finishing_ != idBtnClick) return;
+    if (!p || !f || !chosen || finishing_ != idBtnClick) return;
     if (p->getDiamod() < chosen->kcFinist) {
         lark::Vec3 at = dialogFinish ? dialogFinish->transform().position() : Until::centerCamera();
-        hub->showObjText(at, Until::text("Không đủ kim cương", "Not enough diamod"), true);
+        f->showObjText(at, Until::text("Không đủ kim cương", "Not enough diamod"), true);
         return;
     }
     ListOrder order = *chosen;
@@ -314,28 +314,27 @@ lark::Task OrderController::delayCloseFinish() {
 }
 
 void OrderController::btnCompleteOrderClick() {
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub) return;
-    hub->_showDialog(2);
+    Farm* f = farm();
+    if (!f) return;
+    f->_showDialog(2);
     load();
 }
 
 void OrderController::_camView() {
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub || !hub->mainCam || !posOrder) return;
+    Farm* f = farm();
+    if (!f || !f->mainCam || !posOrder) return;
     lark::Vec3 at = posOrder->transform().position();
-    lark::Tween::move(*hub->mainCam, {at.x, at.y + 1.2f, -40}, 0.8f);
+    lark::Tween::move(*f->mainCam, {at.x, at.y + 1.2f, -40}, 0.8f);
 }
 
 void OrderController::huongdan() {
     auto* p = prefs();
-    auto* hub = GameManagerControll::instance.get();
-    if (!p || !hub || !p->checkHuongdan() || p->getBuocHuongdan() != 2) return;
+    Farm* f = farm();
+    if (!p || !f || !p->checkHuongdan() || p->getBuocHuongdan() != 2) return;
     _camView();
     checkOrder();
     btnOrderClick(0);
-    if (!PlayerPrefsController::tutCompleted() && posOrder)
-        hub->sinhHand(0, posOrder->transform().position());
+    if (!PlayerPrefsController::tutCompleted() && posOrder) f->sinhHand(0, posOrder->transform().position());
 }
 
 }  // namespace lm

@@ -83,7 +83,7 @@ public:
     void huongdan();
     void _camView();
 
-    // The board's rules over the farm's store and the hub's catalogue; none without a hub.
+    // The board's rules over the farm's store and the farm scene's catalogue; none outside the farm scene.
     static std::optional<OrderBoard> rules();
 
     // Whether order o's ready marker is showing.

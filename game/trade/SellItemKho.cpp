@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/NongSan.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/KhoController.h"
 
@@ -66,27 +66,27 @@ void SellItemKho::btnTruClick() {
 
 void SellItemKho::btnCellClick() {
     auto* p = PlayerPrefsController::instance.get();
-    auto* hub = GameManagerControll::instance.get();
-    if (!p || !hub) return;
+    Farm* f = farm();
+    if (!p || !f) return;
     if (!buyItem) {
         // Pay only for what is really taken out, should the stock have shrunk since + was pressed.
         int sold = std::min(slban, p->getVpKho(idvp));
         p->removeVpKho(idvp, sold);
         if (auto* kho = KhoController::instance.get()) kho->reloadƯhenCellItem();
         p->addCoin(giavp * sold);
-        hub->loadUIMain();
+        f->loadUIMain();
     } else {
         int total = slban * giavp;
         // One unit may already cost more than the purse holds: refuse instead of handing the goods over.
         if (p->getDiamod() < total) {
-            hub->showObjText(Until::centerCamera(), Until::text("Không đủ kim cương", "Not enough diamond"),
-                             true);
+            f->showObjText(Until::centerCamera(), Until::text("Không đủ kim cương", "Not enough diamond"),
+                           true);
             return;
         }
         p->exceptDiamod(total);
         p->addKho(idvp, slban);
-        hub->loadUIMain();
-        hub->_sinhObjThuhoach(hub->mainCam.get(), idvp, "vatphamcv");
+        f->loadUIMain();
+        f->_sinhObjThuhoach(f->mainCam.get(), idvp, "vatphamcv");
     }
     lark::destroy(gameObject());
 }
@@ -111,8 +111,8 @@ float SellItemKho::cardScale(float s) {
 
 lark::GameObject* SellItemKho::showBuyCard(const lark::Prefab& card, lark::Vec3 pos, lark::GameObject* parent,
                                            int idvp, int giavp, const std::string& spDiamod) {
-    auto* hub = GameManagerControll::instance.get();
-    const NongSan* item = hub ? hub->item(idvp) : nullptr;
+    Farm* f = farm();
+    const NongSan* item = f ? f->item(idvp) : nullptr;
     if (!card || !item) return nullptr;
     lark::GameObject* obj = lark::instantiate(card, {pos.x, pos.y, 0}, parent);
     if (!obj) return nullptr;

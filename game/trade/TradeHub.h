@@ -3,7 +3,7 @@
 
 namespace lm {
 
-// The trade's part of the hub's state: what other parts of the farm reach through the hub.
+// The trade's part of the farm scene's state: what other parts reach through TradeHub::current.
 struct TradeHub {
     // The farm scene's trade part while the scene lives (the hub is it), or null.
     static inline TradeHub* current = nullptr;

@@ -6,9 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
+#include "game/surroundings/SurroundingsHub.h"
 #include "game/tutorial/TutorialParts.h"
 
 namespace lm {
@@ -91,8 +92,7 @@ void OnPointerClickCloseDialog::onPointerClick(lark::PointerEvent&) {
         return;
     }
     if (checkDialog) {
-        if (auto* gm = GameManagerControll::instance.get())
-            gm->startCoroutine(gm->delayCloseDialog(gameObject(), checkCanvas));
+        if (Farm* f = farm()) f->startCoroutine(f->delayCloseDialog(gameObject(), checkCanvas));
     } else if (dialog) {
         dialog->setActive(false);
     } else {
@@ -105,8 +105,8 @@ lark::Task OnPointerClickCloseDialog::tapStep(int counter) {
     co_await lark::wait(0.2f);
     if (txtChat) txtChat->setActive(true);
     auto* p = prefs();
-    GameManagerControll* gm = GameManagerControll::instance.get();
-    if (!p || !gm) co_return;
+    Farm* f = farm();
+    if (!p || !f) co_return;
     switch (counter) {
         case 0:
             setBubbleText(Until::text("Tôi sẽ hướng dẫn bạn trồng cây, chăn nuôi và xây dựng.",
@@ -122,55 +122,55 @@ lark::Task OnPointerClickCloseDialog::tapStep(int counter) {
         case 3:
             closeMentor();
             p->setBuocHuongdan(1);
-            gm->loadThoatHD();
+            f->loadThoatHD();
             p->setChat(4);
             break;
         case 4:
             closeMentor();
-            gm->huongdanOrder();
+            f->huongdanOrder();
             p->setChat(5);
             break;
         case 5:
             closeMentor();
-            if (p->getBuocHuongdan() == 3) gm->huongdantrongcay();
+            if (p->getBuocHuongdan() == 3) f->huongdantrongcay();
             p->setChat(6);
             break;
         case 6:
             closeMentor();
-            gm->huongdanmoodat();
+            f->huongdanmoodat();
             p->setChat(7);
             break;
         case 7:
             closeMentor();
             p->setBuocHuongdan(5);
-            gm->huongdanxaynhamay();
+            f->huongdanxaynhamay();
             p->setChat(8);
-            gm->sinhKhicau();
+            if (SurroundingsHub* surroundings = SurroundingsHub::current) surroundings->sinhKhicau();
             break;
         case 8:
             closeMentor();
-            gm->huongdansanxuat();
+            f->huongdansanxuat();
             p->setChat(9);
             break;
         case 9:
             closeMentor();
-            gm->huongdanxaynhamay();
+            f->huongdanxaynhamay();
             p->setChat(10);
             break;
         case 10:
             closeMentor();
             p->setBuocHuongdan(9);
-            gm->pointAtTagged("chuong");
+            f->pointAtTagged("chuong");
             p->setChat(11);
             break;
         case 11:
             closeMentor();
-            gm->pointAtTagged("khicau");
+            f->pointAtTagged("khicau");
             p->setChat(12);
             break;
         default:
             closeMentor();
-            gm->endTutorial();
+            f->endTutorial();
             break;
     }
 }

@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/store/StoreBackup.h"
 #include "engine/ui/Text.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/LanguageControll.h"
 
@@ -41,8 +41,8 @@ lark::StoreBackup* backups() {
 }
 
 DialogBackups* theList() {
-    auto* hub = GameManagerControll::instance.get();
-    lark::GameObject* d = hub ? hub->dialogAt(DialogBackups::dialogList) : nullptr;
+    Farm* f = farm();
+    lark::GameObject* d = f ? f->dialogAt(DialogBackups::dialogList) : nullptr;
     return d ? d->getComponent<DialogBackups>() : nullptr;
 }
 
@@ -121,16 +121,16 @@ void DialogBackups::btnRestoreClick(int row) {
     setText(txtConfirmWhich, which);
     if (confirmPanel)
         confirmPanel->setActive(true);
-    else if (auto* hub = GameManagerControll::instance.get())
-        hub->_showDialog(dialogConfirm);
+    else if (Farm* f = farm())
+        f->_showDialog(dialogConfirm);
 }
 
 void DialogBackups::notify(const std::string& text) {
     setText(txtNotice, text);
     if (noticePanel)
         noticePanel->setActive(true);
-    else if (auto* hub = GameManagerControll::instance.get())
-        hub->_showDialog(dialogNotice);
+    else if (Farm* f = farm())
+        f->_showDialog(dialogNotice);
 }
 
 namespace {
@@ -160,8 +160,8 @@ void DialogBackups::btnYesRestoreClick() {
     if (confirmPanel) {
         confirmPanel->setActive(false);
         gameObject()->setActive(false);
-    } else if (auto* hub = GameManagerControll::instance.get()) {
-        hub->closeAllDialog();
+    } else if (Farm* f = farm()) {
+        f->closeAllDialog();
     }
     // The copy may have changed since the list was drawn: the player hears why nothing happens.
     const std::string why = refusal(chosen, chosenRepair);
@@ -180,8 +180,8 @@ void DialogBackups::btnYesRestoreClick() {
 void DialogBackups::showStartNotice() {
     lark::StoreBackup* b = backups();
     DialogBackups* list = theList();
-    auto* hub = GameManagerControll::instance.get();
-    if (!b || !list || !hub) return;
+    Farm* f = farm();
+    if (!b || !list || !f) return;
     // Said once a run: the farm may be left for the menus and entered again.
     if (b->noticeGiven) return;
     std::string notice;
@@ -210,10 +210,10 @@ bool DialogBackups::showNotice(const std::string& text) {
 }
 
 void DialogBackups::btnBackupsClick() {
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub) return;
-    hub->closeAllDialog();
-    hub->_showDialog(dialogList);
+    Farm* f = farm();
+    if (!f) return;
+    f->closeAllDialog();
+    f->_showDialog(dialogList);
 }
 
 void DialogBackups::describe(nlohmann::json& out) const {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Slider.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/core/Farm.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/SoundController.h"
 
@@ -50,10 +50,10 @@ void DialogSetting::ValuessldSoundChange() {
 }
 
 void DialogSetting::btnExitClick() {
-    auto* hub = GameManagerControll::instance.get();
-    if (!hub) return;
-    hub->closeAllDialog();
-    if (lark::GameObject* exit = hub->dialogAt(12)) exit->setActive(true);
+    Farm* f = farm();
+    if (!f) return;
+    f->closeAllDialog();
+    if (lark::GameObject* exit = f->dialogAt(12)) exit->setActive(true);
 }
 
 }  // namespace lm

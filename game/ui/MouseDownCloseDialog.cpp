@@ -2,8 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/PointerEvent.h"
+#include "game/core/Farm.h"
 #include "game/core/Until.h"
-#include "game/hub/GameManagerControll.h"
+#include "game/field/FieldHub.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/ui/OneAnswer.h"
 
@@ -17,7 +18,7 @@ void MouseDownCloseDialog::onEnable() {
     auto* prefs = PlayerPrefsController::instance.get();
     if (!prefs) return;
     if (prefs->checkHuongdan())
-        if (auto* hub = GameManagerControll::instance.get()) hub->destroyHand();
+        if (Farm* f = farm()) f->destroyHand();
     if (addBtn) addBtn->setActive(PlayerPrefsController::tutCompleted());
 }
 
@@ -33,17 +34,17 @@ void MouseDownCloseDialog::onPointerDown(lark::PointerEvent& e) {
 
 void MouseDownCloseDialog::btnCloseClick() {
     auto* prefs = PlayerPrefsController::instance.get();
-    auto* hub = GameManagerControll::instance.get();
-    if (!prefs || !hub) return;
+    Farm* f = farm();
+    if (!prefs || !f) return;
     bool tutorial = prefs->checkHuongdan();
     int step = prefs->getBuocHuongdan();
     if (tutorial && step != 3 && step != 6 && step != 7) {
-        hub->showObjText(Until::centerCamera(),
-                         Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
+        f->showObjText(Until::centerCamera(),
+                       Until::text("Hãy hoàn thành hướng dẫn", "Please complete the tutorial"), true);
     } else if (dialogMoodat) {
-        hub->btnNoMoodatClick(closes());
+        if (FieldHub* field = FieldHub::current) field->btnNoMoodatClick(closes());
     } else {
-        hub->startCoroutine(hub->delayCloseDialog(closes(), checkShowPanel));
+        f->startCoroutine(f->delayCloseDialog(closes(), checkShowPanel));
     }
     if (tutorial && dialogSanxuatthucan) prefs->setBuocHuongdan(7);
     if (dialogMoosx) Until::checkShowDialogChild = false;

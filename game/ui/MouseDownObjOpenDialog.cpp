@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/hub/GameManagerControll.h"
+#include "game/core/Farm.h"
 #include "game/save/PlayerPrefsController.h"
 #include "game/trade/OrderController.h"
 #include "game/ui/WorldTap.h"
@@ -15,11 +15,11 @@ void MouseDownObjOpenDialog::onMouseDown() {
 
 void MouseDownObjOpenDialog::onMouseUp() {
     if (!WorldTap::touchUp(mouseTime, vitricu)) return;
-    auto* hub = GameManagerControll::instance.get();
+    Farm* f = farm();
     auto* prefs = PlayerPrefsController::instance.get();
-    if (!hub || !prefs) return;
+    if (!f || !prefs) return;
     if (prefs->checkHuongdan() && !(idDialog == 2 && prefs->getBuocHuongdan() == 2)) return;
-    hub->_showDialog(idDialog);
+    f->_showDialog(idDialog);
     // The board refreshes in the same frame, before anything is drawn; with the dialog already open the
     // tutorial's hand can move on to its send button.
     if (idDialog == 2)
