@@ -32,6 +32,17 @@ void settlePopup(lark::GameObject* obj, const MessageParts* parts, bool checkCan
 
 }  // namespace
 
+void scaleBySize(lark::GameObject* obj) {
+    float s = Until::getSize();
+    lark::Vec3 scale = obj->transform().localScale();
+    obj->transform().setLocalScale({scale.x * s, scale.y * s, scale.z});
+}
+
+void Farm::takePopupSlot(lark::GameObject* popup) {
+    if (dialogTime && dialogTime.get() != popup) lark::destroy(dialogTime.get());
+    dialogTime = popup;
+}
+
 void showPicture(lark::GameObject* obj, const std::string& picture) {
     if (!obj) return;
     if (auto* sprite = obj->getComponent<lark::SpriteRenderer>())

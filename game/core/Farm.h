@@ -91,6 +91,9 @@ public:
     void hidenUIMain(bool check);
     lark::GameObject* dialogAt(int id) const;
 
+    // Puts a popup into the single popup slot, removing the one that was there.
+    void takePopupSlot(lark::GameObject* popup);
+
     // Tutorial hand.
     void destroyHand();
     void disbaleHandMap();
@@ -121,6 +124,9 @@ public:
 
 // Sets the picture of whatever draws on obj: a sprite in the world or an image on a canvas.
 void showPicture(lark::GameObject* obj, const std::string& picture);
+
+// Scales a world pop-up by the camera's zoom, so that it keeps its size on screen.
+void scaleBySize(lark::GameObject* obj);
 
 // The farm scene, or null outside it.
 inline Farm* farm() {

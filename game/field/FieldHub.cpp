@@ -45,12 +45,6 @@ bool tutorialHandsWanted() {
     return PlayerPrefsController::store().getInt("TutCompletd", 0) == 0;
 }
 
-void scaleBySize(lark::GameObject* obj) {
-    float s = Until::getSize();
-    lark::Vec3 scale = obj->transform().localScale();
-    obj->transform().setLocalScale({scale.x * s, scale.y * s, scale.z});
-}
-
 void setOwnPicture(lark::GameObject* obj, const std::string& picture) {
     if (obj)
         if (auto* sprite = obj->getComponent<lark::SpriteRenderer>()) sprite->picture = picture;
@@ -99,13 +93,6 @@ std::vector<lark::Handle<lark::GameObject>>* FieldHub::getArOdatkhoa(const std::
     return nullptr;
 }
 
-void FieldHub::takePopupSlot(lark::GameObject* popup) {
-    Farm* f = farm();
-    if (!f) return;
-    if (f->dialogTime && f->dialogTime.get() != popup) lark::destroy(f->dialogTime.get());
-    f->dialogTime = popup;
-}
-
 void FieldHub::_showBarshopcaytrong(const std::string& odattag, bool check) {
     for (auto& bar : barHatgiong)
         if (bar) bar->setActive(false);
@@ -137,15 +124,16 @@ lark::GameObject* FieldHub::_sinhhatgiong(float x, float y, float z, int id) {
 }
 
 void FieldHub::_sinhObjLuoiliem(lark::GameObject* obj) {
-    if (!obj) return;
-    takePopupSlot(nullptr);
+    Farm* f = farm();
+    if (!obj || !f) return;
+    f->takePopupSlot(nullptr);
     bool tree = objOdatclick && objOdatclick->gameObject()->compareTag("odat3");
     const lark::Prefab& tpl = tree ? cvGiothuhoach : objLuoiliem;
     if (!tpl) return;
     lark::Vec3 at = obj->transform().position();
     lark::GameObject* popup = lark::instantiate(tpl, {at.x, at.y + 0.5f, at.z}, obj);
     if (!popup) return;
-    takePopupSlot(popup);
+    f->takePopupSlot(popup);
     if (!tutorialAtStep(1)) {
         lark::destroy(popup, 5);
     } else if (tutorialHandsWanted() && FieldTutorial::delaySinhhand) {
@@ -162,15 +150,16 @@ lark::GameObject* FieldHub::_sinhluoiliemthuhoach(float x, float y, float z) {
 }
 
 void FieldHub::_sinhCanvasTuoinuoc(lark::GameObject* obj) {
-    if (!obj || !objTuoinuoc) return;
-    takePopupSlot(nullptr);
+    Farm* f = farm();
+    if (!obj || !f || !objTuoinuoc) return;
+    f->takePopupSlot(nullptr);
     lark::Vec3 at = obj->transform().position();
     lark::GameObject* popup = lark::instantiate(objTuoinuoc, {at.x, at.y + 0.5f, at.z}, obj);
     if (!popup) return;
-    takePopupSlot(popup);
+    f->takePopupSlot(popup);
     if (auto* parts = popup->getComponent<ToolPopupParts>(); parts && parts->count)
-        if (PlayerPrefsController* p = prefs(); p && farm())
-            parts->count->setText(std::to_string(p->getVpKho(farm()->idBinhtuoinuoc)));
+        if (PlayerPrefsController* p = prefs())
+            parts->count->setText(std::to_string(p->getVpKho(f->idBinhtuoinuoc)));
     lark::destroy(popup, 4);
     scaleBySize(popup);
 }
@@ -226,7 +215,7 @@ void FieldHub::showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) 
         if (!objOdatclick) return;
         checkConvat = false;
         kcptObj = objOdatclick->getKcpt();
-        takePopupSlot(nullptr);
+        f->takePopupSlot(nullptr);
         popup = lark::instantiate(canvasTime, {p.x, p.y + 0.8f, p.z}, obj);
         if (const NongSan* rec = f->item(objOdatclick->idCay)) {
             total = rec->timept;
@@ -238,7 +227,7 @@ void FieldHub::showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) 
         if (!target) return;
         checkConvat = true;
         kcptObj = target->getKcpt();
-        takePopupSlot(nullptr);
+        f->takePopupSlot(nullptr);
         bool centred = well || nameConvat == "Pig" || nameConvat == "Lợn";
         float x = centred ? p.x : p.x + 0.2f;
         popup = lark::instantiate(canvasTime, {x, p.y + (well ? 1.5f : 0.8f), p.z});
@@ -250,7 +239,7 @@ void FieldHub::showCanvasTime(lark::GameObject* obj, int timeLife, bool convat) 
         title = nameConvat;
     }
     if (!popup) return;
-    takePopupSlot(popup);
+    f->takePopupSlot(popup);
     if (auto* dongho = popup->getComponentInChildren<DonghoGame>(true)) {
         // The total is set first so that the first step already draws the bar to scale.
         dongho->timeCay = total;

@@ -78,8 +78,6 @@ public:
     lark::Task delayAnimMoodat(lark::Handle<lark::GameObject> obj);
     // Tutorial: the camera and a hand go to the first locked plot of "Odat dat" after 1 s.
     lark::Task delayMoodat();
-    // Puts a popup into the single popup slot, removing the one that was there.
-    void takePopupSlot(lark::GameObject* popup);
     // Rebuilds the opened plots of a group from the store; closes the plot-opening dialog.
     void loadOdatKhoa(const std::string& nameLodat);
     void btnNoMoodatClick(lark::GameObject* dialogObj);

@@ -25,27 +25,15 @@
 
 namespace lm {
 
-namespace {
-
-void scaleBySize(lark::GameObject* obj) {
-    float s = Until::getSize();
-    lark::Vec3 scale = obj->transform().localScale();
-    obj->transform().setLocalScale({scale.x * s, scale.y * s, scale.z});
-}
-
-}  // namespace
-
 void LivestockHub::_sinhObjCanvasTuiTA(int idtui, float x, float y, float z) {
-    // The one small popup slot is the field's.
-    FieldHub* field = FieldHub::current;
-    if (!field) return;
-    field->takePopupSlot(nullptr);
+    Farm* f = farm();
+    if (!f) return;
+    f->takePopupSlot(nullptr);
     if (!objDragTuithucan) return;
     lark::GameObject* popup = lark::instantiate(objDragTuithucan, {x, y, z});
     if (!popup) return;
-    field->takePopupSlot(popup);
-    Farm* f = farm();
-    const NongSan* feed = f ? f->item(idtui) : nullptr;
+    f->takePopupSlot(popup);
+    const NongSan* feed = f->item(idtui);
     if (auto* parts = popup->getComponent<ToolPopupParts>()) {
         if (parts->icon && feed) parts->icon->picture = feed->iconMake;
         if (DragLuoiliem* drag = parts->btn.get()) {
@@ -96,12 +84,13 @@ void LivestockHub::loadPest() {
 
 void LivestockHub::showCVPets(lark::GameObject* obj, int timeLife) {
     FieldHub* field = FieldHub::current;
-    if (!obj || !field || !field->canvasTime) return;
-    field->takePopupSlot(nullptr);
+    Farm* f = farm();
+    if (!obj || !f || !field || !field->canvasTime) return;
+    f->takePopupSlot(nullptr);
     lark::Vec3 p = obj->transform().position();
     lark::GameObject* popup = lark::instantiate(field->canvasTime, {p.x - 0.2f, p.y + 1.0f, p.z});
     if (!popup) return;
-    field->takePopupSlot(popup);
+    f->takePopupSlot(popup);
     if (auto* dongho = popup->getComponentInChildren<DonghoGame>(true)) {
         auto* pet = obj->getComponent<PetsControll>();
         dongho->timeCay = pet ? pet->timept : 0;

@@ -74,16 +74,17 @@ void SurroundingsHub::sinhKhicau() {
 }
 
 void SurroundingsHub::_sinhCVPhamap(lark::GameObject* obj, int idvatpham) {
-    // The one small popup slot and the bonus items' pictures are the field's.
+    // The bonus items' pictures are the field's.
     FieldHub* field = FieldHub::current;
-    if (!obj || !field) return;
-    field->takePopupSlot(nullptr);
+    Farm* f = farm();
+    if (!obj || !f || !field) return;
+    f->takePopupSlot(nullptr);
     if (!cvPhamap) return;
     lark::Vec3 at = obj->transform().position();
     bool tree = obj->name().rfind("Cay", 0) == 0;
     lark::GameObject* popup = lark::instantiate(cvPhamap, {at.x, at.y + (tree ? 0.5f : 0.0f), at.z}, obj);
     if (!popup) return;
-    field->takePopupSlot(popup);
+    f->takePopupSlot(popup);
     if (auto* parts = popup->getComponent<ToolPopupParts>()) {
         if (DragLuoiliem* drag = parts->btn.get()) {
             drag->vatpham = true;
