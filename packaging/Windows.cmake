@@ -3,7 +3,7 @@
 set_property(TARGET game PROPERTY COMPILE_DEFINITIONS LARK_CONTENT_DIR="content")
 set_property(TARGET game PROPERTY INTERFACE_COMPILE_DEFINITIONS LARK_CONTENT_DIR="content")
 
-# The program's icon on Windows, packed from our SVG at the sizes Explorer shows.
+# The program's icon on Windows, packed from our SVG at the sizes Explorer shows, and its manifest.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(pkg ${CMAKE_SOURCE_DIR}/packaging)
 set(gen ${CMAKE_BINARY_DIR}/packaging)
@@ -18,7 +18,11 @@ endforeach()
 add_custom_command(OUTPUT ${gen}/larkmeadow.ico
   COMMAND ${PYTHON3} ${pkg}/ico.py ${gen}/larkmeadow.ico ${pngs}
   DEPENDS ${pkg}/ico.py ${pngs} VERBATIM)
-file(CONFIGURE OUTPUT ${gen}/larkmeadow.rc CONTENT "1 ICON \"${gen}/larkmeadow.ico\"\n")
-set_source_files_properties(${gen}/larkmeadow.rc PROPERTIES OBJECT_DEPENDS ${gen}/larkmeadow.ico)
+# The manifest (resource type 24, id 1) sets the process's code page to UTF-8 (Windows 10 1903 on): the C
+# runtime then opens the program's UTF-8 file names as they are, a folder named in Vietnamese included.
+file(CONFIGURE OUTPUT ${gen}/larkmeadow.rc
+  CONTENT "1 ICON \"${gen}/larkmeadow.ico\"\n1 24 \"${pkg}/larkmeadow.exe.manifest\"\n")
+set_source_files_properties(${gen}/larkmeadow.rc PROPERTIES
+  OBJECT_DEPENDS "${gen}/larkmeadow.ico;${pkg}/larkmeadow.exe.manifest")
 enable_language(RC)
 target_sources(larkmeadow PRIVATE ${gen}/larkmeadow.rc)

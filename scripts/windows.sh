@@ -5,7 +5,8 @@
 # the recipe) into ${LARK_CACHE:-~/.cache/larkmeadow}/win64-<key>/, so a second run rebuilds nothing.
 # With --check the program is then run under Debian's Wine: the offscreen screenshot against the Linux
 # build's, the save in %APPDATA%, a damaged save, export and import, the scripted tutorial playthrough,
-# and a restore from Settings, Backups on the played farm.
+# and a restore from Settings, Backups on the played farm; the folders and files given on the command
+# line are named with Vietnamese letters.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 check=false
@@ -106,6 +107,15 @@ say "starting Wine ($(wine --version))"
 wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot"; }
 cd "$work"
 
+# The paths a player types, named in Vietnamese: the farm's folder, a screenshot and an exported farm.
+farm_win="C:\\users\\$USER\\Nông trại"
+farm_unix="$WINEPREFIX/drive_c/users/$USER/Nông trại"
+shot_win="C:\\users\\$USER\\ảnh nông trại.png"
+shot_unix="$WINEPREFIX/drive_c/users/$USER/ảnh nông trại.png"
+export_win="C:\\users\\$USER\\nông trại.sqlite"
+export_unix="$WINEPREFIX/drive_c/users/$USER/nông trại.sqlite"
+saves() { find "$work" -name prefs.sqlite -printf '%P ' 2>/dev/null; }
+
 say "the offscreen screenshot against the Linux build's"
 linux=$root/build/larkmeadow
 [ -x "$linux" ] || BUILD_TARGET=larkmeadow "$root/scripts/build.sh" "$root/build" >/dev/null
@@ -119,16 +129,27 @@ for frames in 1 400; do
     shot wine "$exe" --screenshot "$work/windows-$frames.png" --frames "$frames" >"$work/w$frames.log" 2>&1 ||
       fail "larkmeadow.exe --screenshot: $(cat "$work/w$frames.log")"
   else
-    shot wine "$exe" --data-dir "$work/w$frames" --screenshot "$work/windows-$frames.png" --frames "$frames" \
-      "${scene[@]}" >"$work/w$frames.log" 2>&1 || fail "larkmeadow.exe --screenshot: $(cat "$work/w$frames.log")"
+    # The farm's folder and the picture's name in Vietnamese.
+    shot wine "$exe" --data-dir "$farm_win" --screenshot "$shot_win" --frames "$frames" "${scene[@]}" \
+      >"$work/w$frames.log" 2>&1 || fail "larkmeadow.exe --screenshot $shot_win: $(cat "$work/w$frames.log")"
+    cp "$shot_unix" "$work/windows-$frames.png" 2>/dev/null || fail "no screenshot at $shot_win"
   fi
-  python3 "$root/scripts/lib/pngdiff.py" "$work/linux-$frames.png" "$work/windows-$frames.png" ||
-    fail "the Windows frame after $frames frame(s) differs from the Linux one"
+  [ ! -f "$work/windows-$frames.png" ] || python3 "$root/scripts/lib/pngdiff.py" "$work/linux-$frames.png" \
+    "$work/windows-$frames.png" || fail "the Windows frame after $frames frame(s) differs from the Linux one"
   cp "$work/windows-$frames.png" "$dir/screenshot-windows-$frames.png" 2>/dev/null || true
 done
 appdata="$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Larkmeadow/Larkmeadow/prefs.sqlite"
 [ -f "$appdata" ] && say "the save went to ${appdata#"$WINEPREFIX/"}" ||
   fail "no save in %APPDATA%\\Larkmeadow\\Larkmeadow: $(find "$WINEPREFIX/drive_c/users" -name 'prefs.sqlite*')"
+
+say "the farm, the screenshot and the exported farm named with Vietnamese letters"
+[ -f "$farm_unix/prefs.sqlite" ] || fail "the save is not in $farm_win; saves made: $(saves)"
+leftover=$(cd "$(dirname "$shot_unix")" && ls | grep -F '.part-' || true)
+[ -z "$leftover" ] || fail "the screenshot left its part file behind: $leftover"
+# The next start finds the farm again there, and exports it to a file named in Vietnamese.
+wine "$exe" --data-dir "$farm_win" --export "$export_win" >"$work/export.log" 2>&1 ||
+  fail "--export $export_win: $(cat "$work/export.log")"
+[ -f "$export_unix" ] || fail "no exported farm at $export_win: $(cat "$work/export.log")"
 
 say "the zip's own fonts and content are the ones read"
 declare -A says=([fonts]="fonts: cannot read fonts/DejaVuSans" [content]="content: pictures.json: cannot open")
@@ -147,25 +168,26 @@ head -c 4096 /dev/urandom >"$work/damaged/prefs.sqlite"
 wine "$exe" --data-dir "$work/damaged" --screenshot "$work/damaged.png" --frames 2 >"$work/damaged.log" 2>&1 ||
   fail "a damaged save stopped the game: $(cat "$work/damaged.log")"
 ls "$work/damaged" | grep -q '^prefs.sqlite.damaged-' || fail "the damaged save was not moved aside: $(ls "$work/damaged")"
-wine "$exe" --data-dir "$work/w400" --export "$work/farm.sqlite" >"$work/export.log" 2>&1 || fail "--export: $(cat "$work/export.log")"
-wine "$exe" --data-dir "$work/damaged" --import "$work/farm.sqlite" >"$work/import.log" 2>&1 || fail "--import: $(cat "$work/import.log")"
+wine "$exe" --data-dir "$work/damaged" --import "$export_win" >"$work/import.log" 2>&1 ||
+  fail "--import $export_win: $(cat "$work/import.log")"
 ls "$work/damaged/backups" | grep -q -- '-before-import.sqlite$' || fail "no before-import copy: $(cat "$work/import.log")"
 ls "$work/damaged" | grep -q '\.incoming' && fail "an import left its incoming copy behind"
 
 say "the tutorial playthrough against larkmeadow.exe"
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$work/larkmeadow-wine"
 chmod +x "$work/larkmeadow-wine"
-python3 "$root/scripts/playthrough.py" "$work/larkmeadow-wine" --keep "$work/played" >"$work/playthrough.log" 2>&1 ||
+# The played farm is kept in a folder named in Vietnamese, and found there again by the restore below.
+played="$work/Nông trại đã chơi"
+python3 "$root/scripts/playthrough.py" "$work/larkmeadow-wine" --keep "$played" >"$work/playthrough.log" 2>&1 ||
   { cat "$work/playthrough.log" >&2; fail "the playthrough under Wine"; }
 tail -n1 "$work/playthrough.log"
 
 say "restoring the played farm from an older copy in Settings, Backups"
 # The store is closed and the file replaced while the same program runs on.
-mkdir -p "$work/played/backups"
-wine "$exe" --data-dir "$work/w400" --export "$work/played/backups/prefs-2026-03-01.sqlite" >/dev/null 2>&1 ||
-  fail "--export of the older copy"
-python3 "$root/scripts/lib/restore-check.py" "$work/larkmeadow-wine" "$work/played" prefs-2026-03-01.sqlite \
-  2>"$work/restore.log" || { cat "$work/restore.log" >&2; fail "the restore under Wine"; }
+mkdir -p "$played/backups"
+cp "$export_unix" "$played/backups/prefs-2026-03-01.sqlite" 2>/dev/null || fail "no older copy to restore"
+python3 "$root/scripts/lib/restore-check.py" "$work/larkmeadow-wine" "$played" prefs-2026-03-01.sqlite \
+  2>"$work/restore.log" || { cat "$work/restore.log" >&2; fail "the restore under Wine; saves made: $(saves)"; }
 
 if [ "$failed" -ne 0 ]; then
   echo "windows.sh: the Windows check failed" >&2

@@ -13,6 +13,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/FilePath.h"
 #include "engine/platform/HouseAdNetwork.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/PictureLibrary.h"
@@ -44,9 +45,9 @@ std::string AppRuntime::contentDirectory() const {
 
 void AppRuntime::loadPictures() {
     PictureLibrary& pictures = PictureLibrary::shared();
-    std::string path = (std::filesystem::path(contentDirectory()) / "pictures.json").string();
+    std::string path = (filePath(contentDirectory()) / "pictures.json").string();
     std::error_code ec;
-    if (std::filesystem::exists(path, ec))
+    if (std::filesystem::exists(filePath(path), ec))
         pictures.loadFile(path);
     else
         *log_ << "pictures: no " << path << "; every picture draws as a placeholder box\n";
@@ -184,15 +185,15 @@ bool AppRuntime::saveOffscreen(const std::string& file, std::string& error) {
     std::random_device rd;
     do {
 #ifdef _WIN32
-        // The temporary folder sits under the user's name, which the C runtime cannot open when it is not
-        // ASCII: the copy is made beside the picture instead.
+        // The temporary folder sits under the user's name, which the C runtime opens only where Windows
+        // honours the program's UTF-8 code page (10 1903 on): the copy is made beside the picture instead.
         temp = file + ".part-" + std::to_string(rd());
 #else
         temp =
             (std::filesystem::temp_directory_path(ec) / ("larkmeadow-shot-" + std::to_string(rd()) + ".png"))
                 .string();
 #endif
-    } while (std::filesystem::exists(temp, ec));
+    } while (std::filesystem::exists(filePath(temp), ec));
     struct Remove {
         std::string path;
         ~Remove() { std::remove(path.c_str()); }

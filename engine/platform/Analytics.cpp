@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/FilePath.h"
 
 namespace lark {
 
@@ -12,7 +13,7 @@ Analytics::Analytics(std::string directory, std::ostream& log)
     : directory_(std::move(directory)), log_(&log) {}
 
 std::string Analytics::path() const {
-    return isEnabled() ? (std::filesystem::path(directory_) / "analytics.log").string() : std::string();
+    return isEnabled() ? (filePath(directory_) / "analytics.log").string() : std::string();
 }
 
 void Analytics::logEvent(const std::string& name) {
@@ -31,8 +32,8 @@ void Analytics::logEvent(const std::string& name, const std::string& param, int 
 
 void Analytics::append(const std::string& line) {
     std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
-    std::ofstream out(path(), std::ios::app | std::ios::binary);
+    std::filesystem::create_directories(filePath(directory_), ec);
+    std::ofstream out(filePath(path()), std::ios::app | std::ios::binary);
     out << line << '\n';
     out.flush();
     if (!out) {

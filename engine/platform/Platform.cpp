@@ -10,15 +10,18 @@
 #include <windows.h>
 #endif
 
+#include "engine/platform/FilePath.h"
+
 namespace lark {
 
 namespace {
 
 #ifdef _WIN32
-// The C++ library reads a narrow path through the C runtime's code page on Windows, never as UTF-8,
-// while SDL hands out UTF-8: a
-// folder named outside ASCII (a Vietnamese user name) is reached by its short 8.3 name instead, which is
-// ASCII. Where the volume keeps no short names the path stays as it is.
+// SDL hands out its folders in UTF-8. Our own files open them whole (filePath, and the manifest's UTF-8
+// code page for the C runtime), but Windows before 10 1903 ignores that code page, and a few readers still
+// give std::filesystem a narrow string: the per-user folder and the program's own, named outside ASCII (a
+// Vietnamese user name), are reached by their short 8.3 names, which are ASCII. Where the volume keeps no
+// short names the path stays as it is.
 std::string reachable(const std::string& utf8) {
     auto ascii = [](const std::string& s) {
         return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x80; });
@@ -67,7 +70,7 @@ std::string besideProgram(const std::string& relative) {
     }();
     if (base.empty()) return {};
     std::error_code ec;
-    std::filesystem::path found = (std::filesystem::path(base) / relative).lexically_normal();
+    std::filesystem::path found = (filePath(base) / filePath(relative)).lexically_normal();
     return std::filesystem::exists(found, ec) ? found.string() : std::string();
 }
 

@@ -23,6 +23,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/platform/FilePath.h"
+
 namespace lark {
 
 namespace fs = std::filesystem;
@@ -86,9 +88,9 @@ constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 bool anyExists(const std::string& base) {
     std::error_code ec;
-    if (fs::exists(base, ec)) return true;
+    if (fs::exists(filePath(base), ec)) return true;
     for (const char* suffix : kCompanions)
-        if (fs::exists(base + suffix, ec)) return true;
+        if (fs::exists(filePath(base + suffix), ec)) return true;
     return false;
 }
 
@@ -104,16 +106,16 @@ std::string freeName(const std::string& path, const char* kind) {
 std::optional<std::string> moveAside(const std::string& path, std::string& error) {
     std::string target = freeName(path, ".damaged-");
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-        fs::rename(path, target, ec);
+    if (fs::exists(filePath(path), ec)) {
+        fs::rename(filePath(path), filePath(target), ec);
         if (ec) {
             error = ec.message();
             return std::nullopt;
         }
     }
     for (const char* suffix : kCompanions) {
-        if (!fs::exists(path + suffix, ec)) continue;
-        fs::rename(path + suffix, target + suffix, ec);
+        if (!fs::exists(filePath(path + suffix), ec)) continue;
+        fs::rename(filePath(path + suffix), filePath(target + suffix), ec);
         if (ec) {
             error = std::string("moving its ") + suffix + " file: " + ec.message();
             return std::nullopt;
@@ -127,12 +129,12 @@ std::optional<std::string> keepCopy(const std::string& path, std::string& error)
     std::string target = freeName(path, ".kept-");
     std::error_code ec;
     for (const char* suffix : {"", "-wal"}) {
-        if (!fs::exists(path + suffix, ec)) continue;
-        fs::copy_file(path + suffix, target + suffix, ec);
+        if (!fs::exists(filePath(path + suffix), ec)) continue;
+        fs::copy_file(filePath(path + suffix), filePath(target + suffix), ec);
         if (ec) {
             error = ec.message();
-            fs::remove(target, ec);
-            fs::remove(target + "-wal", ec);
+            fs::remove(filePath(target), ec);
+            fs::remove(filePath(target + "-wal"), ec);
             return std::nullopt;
         }
     }
@@ -161,9 +163,9 @@ std::string immutableUri(const std::string& path) {
 // Reading the database file alone gives the farm as it stands only when no log holds later frames.
 bool fileAloneIsWhole(const std::string& path) {
     std::error_code ec;
-    if (fs::exists(path + "-journal", ec)) return false;
-    if (!fs::exists(path + "-wal", ec)) return true;
-    return fs::file_size(path + "-wal", ec) == 0 && !ec;
+    if (fs::exists(filePath(path + "-journal"), ec)) return false;
+    if (!fs::exists(filePath(path + "-wal"), ec)) return true;
+    return fs::file_size(filePath(path + "-wal"), ec) == 0 && !ec;
 }
 
 std::string columnText(sqlite3_stmt* st, int col) {
@@ -798,7 +800,7 @@ void SqliteStore::Disk::finishCheck() {
 
 void SqliteStore::Disk::reattach() {
     nextAttach_ = std::chrono::steady_clock::now() + kRetryInterval;
-    fs::path dir = fs::path(path_).parent_path();
+    fs::path dir = filePath(path_).parent_path();
     std::error_code ec;
     fs::create_directories(dir, ec);
     Attempt a = attach(nullptr, nullptr, nullptr);
@@ -945,9 +947,10 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
     };
     if (directory.empty()) return memoryOnly("no data directory given");
     std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (!fs::is_directory(directory, ec)) return memoryOnly("cannot create the data directory " + directory);
-    const std::string path = (fs::path(directory) / "prefs.sqlite").string();
+    fs::create_directories(filePath(directory), ec);
+    if (!fs::is_directory(filePath(directory), ec))
+        return memoryOnly("cannot create the data directory " + directory);
+    const std::string path = (filePath(directory) / "prefs.sqlite").string();
     store->path_ = path;
     const bool existed = anyExists(path);
     store->disk_ = std::make_unique<Disk>(path, existed);
@@ -986,7 +989,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
         std::optional<std::string> moved = moveAside(path, moveError);
         if (!moved) {
             std::error_code removeEc;
-            fs::remove(rebuilt, removeEc);
+            fs::remove(filePath(rebuilt), removeEc);
             log << "Save store: " << path << " is not ours alone (" << first.reason
                 << ") and could not be moved aside (" << moveError
                 << "); this run keeps its save in memory only.\n";
@@ -996,7 +999,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
         }
         if (salvaged) {
             std::error_code renameEc;
-            fs::rename(rebuilt, path, renameEc);
+            fs::rename(filePath(rebuilt), filePath(path), renameEc);
             Attempt again = renameEc ? Attempt{Outcome::Unavailable, renameEc.message()}
                                      : disk.attach(&store->cache_, &store->unreadable_, &log);
             if (again.outcome == Outcome::Ok) {
@@ -1012,8 +1015,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& directory, std
             store->unreadable_.clear();
             disk.hadRows = false;
             std::error_code removeEc;
-            fs::remove(rebuilt, removeEc);
-            fs::remove(path, removeEc);
+            fs::remove(filePath(rebuilt), removeEc);
+            fs::remove(filePath(path), removeEc);
         }
         log << "Save store: " << path << " was not ours alone (" << first.reason
             << ") and its rows could not be kept (" << salvageError << "); moved it to " << *moved
@@ -1096,8 +1099,8 @@ bool SqliteStore::salvage(const std::string& from, const std::string& to, std::s
     const std::string part = to + ".salvage";
     std::error_code ec;
     auto removePart = [&] {
-        fs::remove(part, ec);
-        for (const char* suffix : kCompanions) fs::remove(part + suffix, ec);
+        fs::remove(filePath(part), ec);
+        for (const char* suffix : kCompanions) fs::remove(filePath(part + suffix), ec);
     };
     removePart();
     sqlite3* raw = nullptr;
@@ -1153,7 +1156,7 @@ bool SqliteStore::salvage(const std::string& from, const std::string& to, std::s
         return failed("cannot copy its rows: " + std::string(sqlite3_errmsg(raw)));
     exec("DETACH old");
     db.reset();
-    fs::rename(part, to, ec);
+    fs::rename(filePath(part), filePath(to), ec);
     if (ec) return failed("cannot put the new file in place: " + ec.message());
     return true;
 }

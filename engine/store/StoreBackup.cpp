@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "engine/platform/FilePath.h"
 #include "engine/store/SqliteStore.h"
 
 namespace lark {
@@ -80,8 +81,8 @@ bool isPartName(const std::string& name) {
 
 void removeWithCompanions(const std::string& path) {
     std::error_code ec;
-    fs::remove(path, ec);
-    for (const char* s : kCompanions) fs::remove(path + s, ec);
+    fs::remove(filePath(path), ec);
+    for (const char* s : kCompanions) fs::remove(filePath(path + s), ec);
 }
 
 bool startsWith(const std::string& s, const std::string& prefix) {
@@ -120,13 +121,13 @@ bool parseName(const std::string& name, BackupCopy& out) {
 }
 
 std::string uniquePath(const std::string& dir, const std::string& name) {
-    std::string base = (fs::path(dir) / name).string();
+    std::string base = (filePath(dir) / name).string();
     std::error_code ec;
-    if (!fs::exists(base, ec)) return base;
+    if (!fs::exists(filePath(base), ec)) return base;
     std::string stem = base.substr(0, base.size() - 7);  // without ".sqlite"
     for (int n = 2;; ++n) {
         std::string candidate = stem + "-" + std::to_string(n) + ".sqlite";
-        if (!fs::exists(candidate, ec)) return candidate;
+        if (!fs::exists(filePath(candidate), ec)) return candidate;
     }
 }
 
@@ -165,11 +166,11 @@ StoreBackup::~StoreBackup() {
 }
 
 std::string StoreBackup::storePath() const {
-    return (fs::path(dataDir_) / kStoreFile).string();
+    return (filePath(dataDir_) / kStoreFile).string();
 }
 
 std::string StoreBackup::backupsDirectory() const {
-    return (fs::path(dataDir_) / folderName).string();
+    return (filePath(dataDir_) / folderName).string();
 }
 
 std::string StoreBackup::dailyName(const LocalDateTime& d) {
@@ -188,18 +189,18 @@ std::string StoreBackup::reasonName(std::int64_t unixSeconds, const std::string&
 }
 
 std::string StoreBackup::dailyPath(const LocalDateTime& day) const {
-    return (fs::path(backupsDirectory()) / dailyName(day)).string();
+    return (filePath(backupsDirectory()) / dailyName(day)).string();
 }
 
 std::vector<BackupCopy> StoreBackup::list() const {
     std::vector<BackupCopy> out;
     std::error_code ec;
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(backupsDirectory(), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(filePath(backupsDirectory()), ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path());
     // The save store's own copies beside the file count as backups too.
     ec.clear();
-    for (fs::directory_iterator it(fs::path(storePath()).parent_path(), ec), end; !ec && it != end;
+    for (fs::directory_iterator it(filePath(storePath()).parent_path(), ec), end; !ec && it != end;
          it.increment(ec))
         if (it->is_regular_file(ec) && startsWith(it->path().filename().string(), "prefs.sqlite."))
             files.push_back(it->path());
@@ -236,7 +237,7 @@ void StoreBackup::startDaily(const LocalDateTime& today) {
     waitIdle();
     std::string target = dailyPath(today);
     std::error_code ec;
-    if (fs::exists(target, ec) || !fs::exists(storePath(), ec)) return;
+    if (fs::exists(filePath(target), ec) || !fs::exists(filePath(storePath()), ec)) return;
     running_ = true;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // No threads in this build: the copy is made here, before the first frame.
@@ -259,7 +260,7 @@ void StoreBackup::dailyAtQuit(const LocalDateTime& today) {
             break;
         }
     std::error_code ec;
-    if (!fs::exists(storePath(), ec)) return;
+    if (!fs::exists(filePath(storePath()), ec)) return;
     makeDaily(dailyPath(today));
 }
 
@@ -273,7 +274,7 @@ void StoreBackup::makeDaily(const std::string& target) {
             return;
     }
     std::error_code ec;
-    fs::create_directories(backupsDirectory(), ec);
+    fs::create_directories(filePath(backupsDirectory()), ec);
     std::string error;
     writing_ = target;
     bool ok = copy(storePath(), target, error, stepHook);
@@ -293,13 +294,14 @@ void StoreBackup::prune() {
     // What an interrupted copy left behind; the copy being written now is not among them.
     std::vector<std::string> remains;
     std::error_code ec;
-    for (fs::directory_iterator it(backupsDirectory(), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(filePath(backupsDirectory()), ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::string path = it->path().string();
         if (isPartName(it->path().filename().string()) &&
             (writing_.empty() || path.rfind(writing_ + kPartSuffix, 0) != 0))
             remains.push_back(path);
     }
-    for (const std::string& path : remains) fs::remove(path, ec);
+    for (const std::string& path : remains) fs::remove(filePath(path), ec);
 }
 
 bool StoreBackup::copy(const std::string& from, const std::string& to, std::string& error,
@@ -352,7 +354,7 @@ bool StoreBackup::copy(const std::string& from, const std::string& to, std::stri
         sqlite3_exec(dst.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
     std::error_code ec;
-    fs::rename(part, to, ec);
+    fs::rename(filePath(part), filePath(to), ec);
     if (ec) {
         error = "cannot put the copy in place: " + ec.message();
         removeWithCompanions(part);
@@ -363,8 +365,8 @@ bool StoreBackup::copy(const std::string& from, const std::string& to, std::stri
 
 std::string StoreBackup::checkSave(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return "there is no file " + path;
-    if (fs::file_size(path, ec) == 0) return "the file is empty";
+    if (!fs::is_regular_file(filePath(path), ec)) return "there is no file " + path;
+    if (fs::file_size(filePath(path), ec) == 0) return "the file is empty";
     Db db;
     int rc = openReadOnly(path, db);
     if (rc != SQLITE_OK) return "it cannot be opened (" + errorOf(db.db, rc) + ")";
@@ -413,7 +415,7 @@ std::unique_ptr<MemoryStore> StoreBackup::readCopy(const std::string& path, std:
 
 std::unique_ptr<MemoryStore> StoreBackup::readDamaged(const std::string& path, std::string& error) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    if (!fs::is_regular_file(filePath(path), ec)) {
         error = "there is no file " + path;
         return nullptr;
     }
@@ -482,8 +484,8 @@ std::unique_ptr<MemoryStore> StoreBackup::readRows(sqlite3* db, const char* sql,
 bool StoreBackup::replaceStore(const std::string& dataDirectory, const std::string& source,
                                const std::string& reason, std::int64_t unixNow, std::string& message,
                                bool repair) {
-    const std::string store = (fs::path(dataDirectory) / kStoreFile).string();
-    const std::string backups = (fs::path(dataDirectory) / folderName).string();
+    const std::string store = (filePath(dataDirectory) / kStoreFile).string();
+    const std::string backups = (filePath(dataDirectory) / folderName).string();
     const std::string incoming = store + ".incoming";
     std::error_code ec;
     // A damaged copy comes in as a new file built from its rows alone.
@@ -524,38 +526,40 @@ bool StoreBackup::replaceStore(const std::string& dataDirectory, const std::stri
         removeWithCompanions(incoming);
         if (movedAside) {
             std::error_code back;
-            fs::rename(aside, store, back);
+            fs::rename(filePath(aside), filePath(store), back);
             for (const char* s : kCompanions)
-                if (fs::exists(aside + s, back)) fs::rename(aside + s, store + s, back);
+                if (fs::exists(filePath(aside + s), back))
+                    fs::rename(filePath(aside + s), filePath(store + s), back);
         } else if (!aside.empty()) {
             removeWithCompanions(aside);
         }
         message = why + " The farm is unchanged.";
         return false;
     };
-    if (fs::exists(store, ec)) {
-        fs::create_directories(backups, ec);
+    if (fs::exists(filePath(store), ec)) {
+        fs::create_directories(filePath(backups), ec);
         aside = uniquePath(backups, reasonName(unixNow, reason));
         if (!copy(store, aside, error)) {
             // A save the backup API cannot read still keeps its bytes: move the files themselves.
-            fs::rename(store, aside, ec);
+            fs::rename(filePath(store), filePath(aside), ec);
             if (ec) {
                 aside.clear();
                 return undo("The current farm could not be copied aside (" + error + ").");
             }
             movedAside = true;
             for (const char* s : kCompanions)
-                if (fs::exists(store + s, ec)) fs::rename(store + s, aside + s, ec);
+                if (fs::exists(filePath(store + s), ec))
+                    fs::rename(filePath(store + s), filePath(aside + s), ec);
         }
     }
     // The old file's log would be replayed into the new one: it must be gone before the new file is there.
     for (const char* s : kCompanions) {
-        fs::remove(store + s, ec);
-        if (fs::exists(store + s, ec))
+        fs::remove(filePath(store + s), ec);
+        if (fs::exists(filePath(store + s), ec))
             return undo("The old farm's " + std::string(s) + " file could not be removed (" + ec.message() +
                         ").");
     }
-    fs::rename(incoming, store, ec);
+    fs::rename(filePath(incoming), filePath(store), ec);
     if (ec) return undo("The copy could not be put in place (" + ec.message() + ").");
     message = "the farm now comes from " + source + (repair ? ", repaired" : "") +
               (aside.empty() ? "" : "; the farm it replaced is kept as " + aside) + ".";

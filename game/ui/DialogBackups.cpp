@@ -1,11 +1,11 @@
 #include "game/ui/DialogBackups.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/FilePath.h"
 #include "engine/store/StoreBackup.h"
 #include "engine/ui/Text.h"
 #include "game/core/Farm.h"
@@ -137,8 +137,7 @@ namespace {
 
 // Why the chosen copy can no longer be restored, in the player's language; empty while it can.
 std::string refusal(const std::string& path, bool repair) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!lark::isFile(path))
         return Until::text("Bản sao này không còn nữa.", "This copy is no longer there.");
     std::string error;
     const bool usable = repair ? lark::StoreBackup::readDamaged(path, error) != nullptr
