@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/platform/FilePath.h"
+
 namespace lark {
 
 namespace {
@@ -25,8 +27,8 @@ bool wholeNumber(const nlohmann::json& v, int lo, int hi, int& out) {
 
 std::optional<WindowPlace> WindowPlace::load(const std::string& file, std::ostream& log) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file);
+    if (!std::filesystem::exists(filePath(file), ec)) return std::nullopt;
+    std::ifstream in(filePath(file));
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     auto refuse = [&](const std::string& why) -> std::optional<WindowPlace> {
         log << "window: " << file << " " << why << "; the window opens at its usual size\n";
@@ -61,22 +63,22 @@ bool WindowPlace::save(const std::string& file, std::ostream& log) const {
     }
     std::string part = file + ".part";
     {
-        std::ofstream out(part, std::ios::trunc);
+        std::ofstream out(filePath(part), std::ios::trunc);
         out << doc.dump(2) << '\n';
         out.flush();
         if (!out) {
             log << "window: cannot write " << part << "; the window's place is not kept\n";
             std::error_code ec;
-            std::filesystem::remove(part, ec);
+            std::filesystem::remove(filePath(part), ec);
             return false;
         }
     }
     std::error_code ec;
-    std::filesystem::rename(part, file, ec);
+    std::filesystem::rename(filePath(part), filePath(file), ec);
     if (ec) {
         log << "window: cannot write " << file << " (" << ec.message()
             << "); the window's place is not kept\n";
-        std::filesystem::remove(part, ec);
+        std::filesystem::remove(filePath(part), ec);
         return false;
     }
     return true;
