@@ -3,6 +3,7 @@
 # in a loop: pans the farm, opens the shop and goes through its tabs dragging their lists, closes it,
 # zooms with the wheel, taps a plot and the grass. Runs for SECONDS (default: until killed).
 #   bench/window_busy.py :N [SECONDS]
+# BUSY_LISTS=N drags each shop list N times instead of once, to the items a single drag never reaches.
 # BUSY_LOG=FILE writes each move with the seconds since the start, to line up with a memory trace.
 import ctypes, os, sys, time
 
@@ -64,6 +65,7 @@ def wheel(up, notches):
         time.sleep(0.1)
 
 
+lists = int(os.environ.get('BUSY_LISTS', '1'))
 round_ = 0
 while time.time() < until:
     note('round %d: pan' % round_)
@@ -76,7 +78,8 @@ while time.time() < until:
     for tab in (370, 550, 730, 910, 190):
         note('shop tab at %d' % tab)
         tap(tab, 190)
-        drag(900, 400, 300, 400, 0.6)
+        for _ in range(lists):
+            drag(900, 400, 300, 400, 0.6)
     note('shop closed')
     tap(1178, 112)
     # zoom in over the plots and out again
