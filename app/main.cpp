@@ -251,8 +251,8 @@ int runDesktop(const AppOptions& options) {
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
     // Pictures of 64 KB and more get memory of their own from the system and give it back when the picture
-    // cache drops them; left to glibc's sliding threshold they land in the heap, where the holes they
-    // leave grow the process by megabytes over a long session.
+    // cache drops them; left to glibc's sliding threshold they land in the heap, and the process keeps
+    // the holes they leave.
     mallopt(M_MMAP_THRESHOLD, 64 << 10);
 #endif
 #ifdef SIGXFSZ

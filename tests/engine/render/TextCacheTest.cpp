@@ -81,7 +81,7 @@ TEST(PictureCache, AZoomThroughManySizesStaysWithinTheBudget) {
     shown(600);
     const std::vector<Uint32> first = pixelsOf(view.surface());
 
-    // 240 sizes of up to 1.1 MB each: about three times the budget made in all.
+    // 240 sizes of up to 1.1 MB each (twice that with the texture SDL draws from): ten times the budget.
     const std::size_t largest = std::size_t(600) * 450 * 4 * 2;
     std::size_t most = 0;
     for (int px = 360; px < 600; ++px) {
