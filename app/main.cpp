@@ -1,6 +1,9 @@
 // The desktop game and its automation and screenshot modes.
 #include <SDL.h>
 #include <signal.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -246,6 +249,12 @@ int runDesktop(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures of 64 KB and more get memory of their own from the system and give it back when the picture
+    // cache drops them; left to glibc's sliding threshold they land in the heap, and the process keeps
+    // the holes they leave.
+    mallopt(M_MMAP_THRESHOLD, 64 << 10);
+#endif
 #ifdef SIGXFSZ
     // A file-size limit must not kill the game mid-write: the write fails instead, and the save treats it
     // as a full disk (it keeps the farm and tries again).

@@ -6,7 +6,8 @@
 # the frames' work (input, step and drawing; then with the hand-over to the screen): median, 99th
 # percentile and longest.
 # FARM=DIR starts on the save in DIR instead of a fresh one (the played farm: see bench/README.md);
-# BUSY=1 plays it meanwhile (bench/window_busy.py); RSS_EVERY=S prints the resident memory every S seconds.
+# BUSY=1 plays it meanwhile (bench/window_busy.py); RSS_EVERY=S prints the resident memory every S seconds;
+# MEM_WATCH=FILE writes where it lies every 10 s (bench/mem_watch.sh) and keeps the --dev log as FILE.log.
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-10}
@@ -38,6 +39,10 @@ drawn() { { grep -o 'frames [0-9]* drawn [0-9]*' "$log" || true; } | tail -1 | a
 sleep 3
 c0=$(cpu); t0=$(date +%s.%N); d0=$(drawn)
 w0=$(grep -c '^work us' "$log" || true)
+if [ -n "${MEM_WATCH:-}" ]; then
+  "$(dirname "$0")/mem_watch.sh" "$gpid" 10 "$log" >"$MEM_WATCH" &
+  trap 'cp "$log" "$MEM_WATCH.log"; cleanup' EXIT
+fi
 if [ -n "${BUSY:-}" ]; then
   "$(dirname "$0")/window_busy.py" "$display" "$seconds" &
   bpid=$!

@@ -3,7 +3,9 @@
 # in a loop: pans the farm, opens the shop and goes through its tabs dragging their lists, closes it,
 # zooms with the wheel, taps a plot and the grass. Runs for SECONDS (default: until killed).
 #   bench/window_busy.py :N [SECONDS]
-import ctypes, sys, time
+# BUSY_LISTS=N drags each shop list N times instead of once, to the items a single drag never reaches.
+# BUSY_LOG=FILE writes each move with the seconds since the start, to line up with a memory trace.
+import ctypes, os, sys, time
 
 x = ctypes.cdll.LoadLibrary('libX11.so.6')
 xt = ctypes.cdll.LoadLibrary('libXtst.so.6')
@@ -15,7 +17,14 @@ xt.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int
 d = x.XOpenDisplay(sys.argv[1].encode())
 if not d:
     sys.exit('no display ' + sys.argv[1])
-until = time.time() + float(sys.argv[2]) if len(sys.argv) > 2 else float('inf')
+start = time.time()
+until = start + float(sys.argv[2]) if len(sys.argv) > 2 else float('inf')
+trail = open(os.environ['BUSY_LOG'], 'w', buffering=1) if os.environ.get('BUSY_LOG') else None
+
+
+def note(what):
+    if trail:
+        trail.write('%.1f %s\n' % (time.time() - start, what))
 
 
 def move(px, py):
@@ -56,22 +65,30 @@ def wheel(up, notches):
         time.sleep(0.1)
 
 
+lists = int(os.environ.get('BUSY_LISTS', '1'))
 round_ = 0
 while time.time() < until:
+    note('round %d: pan' % round_)
     # pan the farm one way and back
     drag(900, 450, 450, 350)
     drag(450, 350, 900, 450)
     # the shop: every tab, its list dragged along, then closed
+    note('shop')
     tap(868, 650)
     for tab in (370, 550, 730, 910, 190):
+        note('shop tab at %d' % tab)
         tap(tab, 190)
-        drag(900, 400, 300, 400, 0.6)
+        for _ in range(lists):
+            drag(900, 400, 300, 400, 0.6)
+    note('shop closed')
     tap(1178, 112)
     # zoom in over the plots and out again
+    note('zoom')
     move(420, 450)
     wheel(True, 4)
     wheel(False, 4)
     # a plot tapped, then the grass
+    note('plot, grass')
     tap(360, 420)
     tap(760, 260)
     round_ += 1

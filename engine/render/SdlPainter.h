@@ -131,12 +131,14 @@ public:
     // The pictures of text lines have a bound of their own: timers and counters make a new one every
     // second, none of them used again. Past either bound the least recently used go (never one drawn in
     // the last two frames).
-    static constexpr std::size_t textCacheEntries = 2048;
-    static constexpr std::size_t textCacheBytes = 16u << 20;
-    // Every cached picture together (text lines included): a played farm at one zoom, its dialogs opened,
-    // keeps about 40 MB; each new zoom makes its shapes again at their new size, so past this the least
-    // recently used go.
-    static constexpr std::size_t pictureBudget = 48u << 20;
+    // A busy session shows about 360 lines (2 MB).
+    static constexpr std::size_t textCacheEntries = 1024;
+    static constexpr std::size_t textCacheBytes = 4u << 20;
+    // Every cached picture together (text lines included), sized for a phone: a played farm panned,
+    // zoomed and its shop gone through keeps about 40 MB if nothing is dropped, yet each new zoom, pulse
+    // or dialog makes pictures again at new sizes and most are never shown again, so the cache fills any
+    // budget; at this one the busy farm re-makes a few pictures a round.
+    static constexpr std::size_t pictureBudget = 32u << 20;
     std::size_t cachedTextPictures() const { return textEntries_; }
     std::size_t cachedTextBytes() const { return textBytes_; }
     void setBudget(std::size_t bytes) { budget_ = bytes; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,40 @@ TEST(TextPictureCache, StaysWithinItsBoundsAndRemakesWhatItDropped) {
     EXPECT_LE(painter.cachedTextures(), SdlPainter::textCacheEntries);
     EXPECT_LE(painter.cachedBytes(), SdlPainter::textCacheBytes);
     EXPECT_TRUE(shown("12:34:56") == first) << "the line made again differs from the first";
+}
+
+// A zoom makes a big picture again at every size it passes, and a long session passes many: the cache
+// stays within its budget (over it only by the pictures of the last two frames, which it keeps), and a
+// picture it dropped is made again just as it was.
+TEST(PictureCache, AZoomThroughManySizesStaysWithinTheBudget) {
+    SdlOffscreen view(640, 640);
+    ASSERT_TRUE(view.ok()) << view.error();
+    SdlPainter& painter = view.painter();
+    Picture hill;
+    hill.kind = PictureKind::Shape;
+    hill.shape = ShapeKind::Ellipse;
+    hill.size = {4, 3};
+    hill.fill = {0.3f, 0.6f, 0.2f, 1};
+    hill.outlineWidth = 0.1f;
+    auto shown = [&](int px) {
+        painter.clear({0.5f, 0.7f, 0.9f, 1});
+        painter.drawPicture(hill, {320, 320, float(px), px * 0.75f}, {1, 1, 1, 1});
+        painter.endFrame();
+    };
+    shown(600);
+    const std::vector<Uint32> first = pixelsOf(view.surface());
+
+    // 240 sizes of up to 1.1 MB each (twice that with the texture SDL draws from): ten times the budget.
+    const std::size_t largest = std::size_t(600) * 450 * 4 * 2;
+    std::size_t most = 0;
+    for (int px = 360; px < 600; ++px) {
+        shown(px);
+        most = std::max(most, painter.cachedBytes());
+    }
+    EXPECT_LE(most, SdlPainter::pictureBudget + 2 * largest);
+    EXPECT_GT(most, SdlPainter::pictureBudget / 2) << "the sizes made should have filled the cache";
+    shown(600);
+    EXPECT_TRUE(pixelsOf(view.surface()) == first) << "the picture made again differs from the first";
 }
 
 // Laid-out texts are remembered: the same words in another box, size, face or wrapping are laid out for
