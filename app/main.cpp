@@ -259,8 +259,12 @@ int main(int argc, char** argv) {
         return help ? 0 : 2;
     }
     RenderPath::legacy = options.legacyRender;
-    // Left alone, the farm's idle animation is drawn at 20 frames a second (its steps still run at 60).
-    if (!options.redraw) FramePace::restInterval = 1.0f / 20;
+    // Left alone, the farm's idle animation is drawn at 20 frames a second, and at 12 after a few seconds
+    // (its steps still run at 60).
+    if (!options.redraw) {
+        FramePace::restInterval = 1.0f / 20;
+        FramePace::calmInterval = 1.0f / 12;
+    }
     // The program says where the game's data is; the engine never assumes a folder of its own.
     if (options.contentDir.empty()) options.contentDir = contentFolder();
     if (!options.exportFile.empty()) return runExport(options);

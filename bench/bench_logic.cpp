@@ -280,12 +280,21 @@ void playedFarmFrame(benchmark::State& state) {
         traceNext = 0;
     }
     long before = allocations.load(), frames = 0, drawn = 0;
+    double share = 0, areas = 0;
     for (auto _ : state) {
-        drawn += playedFrame(farm, view, when);
+        if (playedFrame(farm, view, when)) {
+            ++drawn;
+            for (const SDL_Rect& r : view.renderer().lastAreas())
+                share += double(r.w) * r.h / (1280.0 * 720.0);
+            areas += static_cast<double>(view.renderer().lastAreas().size());
+        }
         ++frames;
     }
     double n = frames ? static_cast<double>(frames) : 1;
     state.counters["drawn"] = static_cast<double>(drawn) / n;
+    // Of the frames drawn: the share of the view drawn again, and in how many rectangles.
+    state.counters["view_share"] = drawn ? share / static_cast<double>(drawn) : 0;
+    state.counters["areas"] = drawn ? areas / static_cast<double>(drawn) : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / n;
 }
 BENCHMARK(playedFarmFrame)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
