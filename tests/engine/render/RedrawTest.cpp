@@ -82,7 +82,7 @@ struct FarmView {
     Harness harness_;
     std::ostringstream log_;
     PictureLibrary pictures_;
-    GameObject *camera_ = nullptr, *plot_ = nullptr, *corn_ = nullptr, *panel_ = nullptr;
+    GameObject *camera_ = nullptr, *plot_ = nullptr, *corn_ = nullptr, *panel_ = nullptr, *other_ = nullptr;
     Image* image_ = nullptr;
     Text* text_ = nullptr;
     CanvasGroup* group_ = nullptr;
@@ -207,6 +207,79 @@ TEST(RedrawTest, DrawingOnlyWhatMovedGivesTheSamePixelsAsDrawingItAll) {
         SdlOffscreen whole(W, H, t.pictures_);
         whole.draw(t.harness_.scene());
         EXPECT_EQ(differingPixels(partial.surface(), whole.surface()), 0) << "step " << step;
+    }
+}
+
+// Things moving in several places are drawn again in one pass over their areas; pictures that cannot be
+// cut to the painter's cells (turned ones, a partly filled image) and reach outside an area are drawn
+// clipped to each area they meet. Every frame matches the same frame drawn in full.
+TEST(RedrawTest, SeveralAreasDrawnInOnePassGiveTheSamePixelsAsDrawingItAll) {
+    struct Case {
+        const char* what;
+        std::function<void(FarmView&)> setUp;
+        std::function<void(FarmView&, int)> move;
+    };
+    const Case cases[] = {
+        {"two pictures moving apart",
+         [](FarmView& t) {
+             t.other_ = t.sprite(t.harness_.scene(), "corn", {3, 1, -1});
+         },
+         [](FarmView& t, int step) {
+             t.corn_->transform().setPosition({-3 - step * 0.21f, -0.8f, -1});
+             t.other_->transform().setPosition({3 + step * 0.23f, 1 - step * 0.1f, -1});
+         }},
+        {"a turned picture standing across the areas",
+         [](FarmView& t) {
+             t.other_ = t.sprite(t.harness_.scene(), "plot", {-2.4f, -0.6f, -0.5f});
+             t.other_->transform().setLocalRotation(30);
+             t.other_->transform().setLocalScale({2, 2, 1});
+         },
+         [](FarmView& t, int step) {
+             t.corn_->transform().setPosition({-3 + step * 0.17f, -0.8f + step * 0.03f, -1});
+         }},
+        {"a turned picture moving beside another move",
+         [](FarmView& t) {
+             t.other_ = t.sprite(t.harness_.scene(), "red", {3, 1, -1});
+             t.other_->transform().setLocalRotation(20);
+         },
+         [](FarmView& t, int step) {
+             t.other_->transform().setPosition({3 - step * 0.13f, 1, -1});
+             t.other_->transform().setLocalRotation(20.0f + step * 7);
+             t.corn_->transform().setPosition({-3 - step * 0.2f, -0.8f, -1});
+         }},
+        {"a partly filled image across the area", [](FarmView& t) { t.image_->setFillAmount(0.6f); },
+         [](FarmView& t, int step) {
+             t.corn_->transform().setPosition({-3.6f + step * 0.05f, -1.9f - step * 0.04f, -1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FarmView t;
+        t.buildScene();
+        c.setUp(t);
+        // Something moving far from the rest, so there are always two areas at least.
+        GameObject* far = t.sprite(t.harness_.scene(), "corn", {5, 2.5f, -1});
+        t.harness_.frame();
+        SdlOffscreen partial(W, H, t.pictures_);
+        ASSERT_TRUE(partial.ok()) << partial.error();
+        partial.renderer().setPartial(true);
+        partial.draw(t.harness_.scene(), Renderer::When::Changed);
+        std::size_t mostAreas = 0;
+        for (int step = 1; step <= 8; ++step) {
+            c.move(t, step);
+            far->transform().setPosition({5 - step * 0.05f, 2.5f, -1});
+            t.harness_.frame();
+            ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+            long drawn = 0;
+            for (const SDL_Rect& r : partial.renderer().lastAreas()) drawn += static_cast<long>(r.w) * r.h;
+            EXPECT_LT(drawn, static_cast<long>(W) * H / 2) << "only the parts round what moved are drawn";
+            mostAreas = std::max(mostAreas, partial.renderer().lastAreas().size());
+
+            SdlOffscreen whole(W, H, t.pictures_);
+            whole.draw(t.harness_.scene());
+            EXPECT_EQ(differingPixels(partial.surface(), whole.surface()), 0) << "step " << step;
+        }
+        EXPECT_GE(mostAreas, 2u) << "the moves are drawn as separate areas";
     }
 }
 
