@@ -1,6 +1,9 @@
 // The desktop game and its automation and screenshot modes.
 #include <SDL.h>
 #include <signal.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <time.h>
 
 #include <algorithm>
@@ -278,6 +281,12 @@ int runDesktop(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures are made and dropped all session long. glibc raises its threshold for giving large blocks
+    // their own mapping each time one is freed, so later pictures land in the heap and its holes stay
+    // resident; a fixed threshold hands every large picture's memory back when it is dropped.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 #ifdef SIGXFSZ
     // A file-size limit must not kill the game mid-write: the write fails instead, and the save treats it
     // as a full disk (it keeps the farm and tries again).
