@@ -69,8 +69,8 @@ BEGIN {
 # The frames' work over the window, from the --dev log's "work us" lines: input, step and drawing, and for
 # a frame drawn "d+" the time taken to hand it to the screen (under Xvfb mostly the X server's copy).
 works=$(grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+(d\+[0-9]+)?(c[0-9]+)?$' || true)
-cpus=$(echo "$works" | grep c | sed 's/.*c//')
-cpusDrawn=$(echo "$works" | grep 'd+.*c' | sed 's/.*c//')
+cpus=$(echo "$works" | { grep c || true; } | sed 's/.*c//')
+cpusDrawn=$(echo "$works" | { grep 'd+.*c' || true; } | sed 's/.*c//')
 works=$(echo "$works" | sed 's/c.*//')
 spread() {
   sort -n | awk -v what="$1" '{ v[NR] = $1 } END {
@@ -87,7 +87,7 @@ echo "$cpus" | grep . | spread "frame thread's processor time, all of it" || tru
 echo "$cpusDrawn" | grep . | spread "the same, frames drawn" || true
 # What the frames over 4 ms spent (the --dev log's "long frames" lines: input and step / drawing / hand-over
 # in microseconds, pictures made, their pixels, thousandths of the view drawn), by their largest part.
-grep '^long frames' "$log" | sed -n "$((l0 + 1)),${l1}p" | tr ' ' '\n' | grep -E '^[0-9]+/' | tr '/' ' ' | awk '
+[ -z "$cpus" ] || grep '^long frames' "$log" | sed -n "$((l0 + 1)),${l1}p" | tr ' ' '\n' | grep -E '^[0-9]+/' | tr '/' ' ' | awk '
 function med(list, n,   a, i, k, t) {
   n = split(list, a, " "); if (n == 0) return 0;
   for (i = 2; i <= n; i++) { t = a[i]; for (k = i - 1; k >= 1 && a[k] + 0 > t + 0; k--) a[k + 1] = a[k]; a[k + 1] = t }
@@ -109,4 +109,4 @@ END {
   for (w in count)
     printf "  %s: %d (%.2f / %.2f / %.2f ms, %d made, %.0f %%, %.2f ms)\n", w, count[w], med(steps[w]) / 1000,
       med(draws[w]) / 1000, med(hands[w]) / 1000, med(mades[w]), med(shares[w]) / 10, med(cpus[w]) / 1000;
-}'
+}' || true

@@ -297,6 +297,7 @@ struct FakePace {
     }
     ~FakePace() {
         FramePace::restInterval = 0;
+        FramePace::calmInterval = 0;
         FramePace::now = &FramePace::Clock::now;
     }
     static void pass(double seconds) {
@@ -364,6 +365,45 @@ TEST(RedrawTest, AtRestChangesWaitForTheSlowerPaceAndInputOrTheCameraAreDrawnAtO
             << "what is shown is the scene as it stands";
         t.harness_.release();
     }
+}
+
+// Left alone longer, idle animation is drawn at the calmer pace; input brings the quicker one back.
+TEST(RedrawTest, LongAtRestChangesWaitForTheCalmerPaceUntilInputComes) {
+    FakePace pace;
+    FramePace::calmInterval = 0.2f;
+    FarmView t;
+    t.buildScene();
+    SdlOffscreen view(W, H, t.pictures_);
+    ASSERT_TRUE(view.ok()) << view.error();
+    view.renderer().setPartial(true);
+    EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed));
+    float x = -3;
+    auto moved = [&](double after) {
+        FakePace::pass(after);
+        x += 0.1f;
+        t.corn_->transform().setPosition({x, -0.8f, -1});
+        t.harness_.frame();
+        return view.draw(t.harness_.scene(), Renderer::When::Changed);
+    };
+    FakePace::pass(1);
+    EXPECT_TRUE(moved(0)) << "a second at rest: the pace is due";
+    EXPECT_TRUE(moved(0.06)) << "before the calm: the quicker pace";
+    FakePace::pass(FramePace::calmAfter);
+    EXPECT_TRUE(moved(0));
+    EXPECT_FALSE(moved(0.06)) << "in the calm the quicker pace is not enough";
+    EXPECT_FALSE(moved(0.06));
+    EXPECT_TRUE(moved(0.1)) << "the calmer pace is due";
+    t.harness_.moveScreen({300, 200});
+    t.harness_.frame();
+    EXPECT_TRUE(moved(0)) << "input is drawn at once";
+    FakePace::pass(0.6);
+    EXPECT_TRUE(moved(0)) << "after input the quicker pace is back";
+    EXPECT_TRUE(moved(0.06));
+    SdlOffscreen whole(W, H, t.pictures_);
+    whole.draw(t.harness_.scene());
+    EXPECT_EQ(differingPixels(view.surface(), whole.surface()), 0)
+        << "what is shown is the scene as it stands";
+    t.harness_.release();
 }
 
 // Pictures piled on each other, drawn only where nothing opaque above hides them, give the pixels of drawing
