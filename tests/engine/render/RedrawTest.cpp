@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "engine/render/Camera.h"
@@ -77,6 +78,13 @@ struct FarmView {
             text_->color = {0, 0, 0, 1};
         });
         harness_.frame();
+    }
+
+    // A view of the scene that draws only round what changed, as the window's does.
+    std::unique_ptr<SdlOffscreen> partialView() {
+        auto view = std::make_unique<SdlOffscreen>(W, H, pictures_);
+        if (view->ok()) view->renderer().setPartial(true);
+        return view;
     }
 
     Harness harness_;
@@ -336,9 +344,9 @@ TEST(RedrawTest, AtRestChangesWaitForTheSlowerPaceAndInputOrTheCameraAreDrawnAtO
         FakePace pace;
         FarmView t;
         t.buildScene();
-        SdlOffscreen view(W, H, t.pictures_);
+        std::unique_ptr<SdlOffscreen> shown = t.partialView();
+        SdlOffscreen& view = *shown;
         ASSERT_TRUE(view.ok()) << view.error();
-        view.renderer().setPartial(true);
         EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed));
         FakePace::pass(1);  // nobody touched it for a second
         t.harness_.frame();
@@ -373,9 +381,9 @@ TEST(RedrawTest, LongAtRestChangesWaitForTheCalmerPaceUntilInputComes) {
     FramePace::calmInterval = 0.2f;
     FarmView t;
     t.buildScene();
-    SdlOffscreen view(W, H, t.pictures_);
+    std::unique_ptr<SdlOffscreen> shown = t.partialView();
+    SdlOffscreen& view = *shown;
     ASSERT_TRUE(view.ok()) << view.error();
-    view.renderer().setPartial(true);
     EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed));
     float x = -3;
     auto moved = [&](double after) {
