@@ -106,6 +106,8 @@ SdlPainter::~SdlPainter() {
 void SdlPainter::clearCache() {
     for (auto& [key, e] : cache_) release(e);
     cache_.clear();
+    sizeMade_.clear();
+    replaced_.clear();
     lru_.clear();
     bytes_ = 0;
     textLru_.clear();
@@ -520,7 +522,7 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
     }
     // A failed texture is remembered too, so it is not retried every frame.
     e.bytes = static_cast<std::size_t>(e.w) * e.h * 4 + 64 + e.solid.size() * sizeof(std::uint16_t);
-    e.lastUsed = frame_;
+    e.lastUsed = e.made = frame_;
     lru_.push_front(key);
     e.lru = lru_.begin();
     bytes_ += e.bytes;
@@ -556,6 +558,9 @@ SDL_Texture* SdlPainter::textureOf(Entry& e) {
 }
 
 void SdlPainter::endFrame() {
+    for (const std::string& key : replaced_)
+        if (auto it = cache_.find(key); it != cache_.end() && it->second.lastUsed < frame_) evict(it);
+    replaced_.clear();
     ++frame_;
     lastMade_ = std::exchange(made_, 0);
     lastMadePixels_ = std::exchange(madePixels_, 0);
@@ -644,7 +649,14 @@ SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
             s = SdlRaster::placeholder(w, h);
             break;
     }
-    return store(key, s);
+    Entry* made = store(key, s);
+    std::string& last = sizeMade_[pic.serial];
+    if (!last.empty() && last != key)
+        if (auto it = cache_.find(last);
+            it != cache_.end() && it->second.made + 1 == frame_ && it->second.lastUsed + 1 == frame_)
+            replaced_.push_back(last);
+    last = key;
+    return made;
 }
 
 void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint, const FillSpec& fill) {

@@ -141,7 +141,8 @@ public:
     static constexpr std::size_t textCacheBytes = 16u << 20;
     // Every cached picture together (text lines included): a played farm at one zoom, its dialogs opened,
     // keeps about 40 MB; each new zoom makes its shapes again at their new size, so past this the least
-    // recently used go.
+    // recently used go. A picture shown at a new size every frame (a scale animation) keeps only the size
+    // it shows: each size that lived one frame goes when the next is made.
     static constexpr std::size_t pictureBudget = 48u << 20;
     std::size_t cachedTextPictures() const { return textEntries_; }
     // Pictures made (not found in the cache) in the last frame, and their pixels, for the window's log.
@@ -157,7 +158,7 @@ private:
         SDL_Surface* pixels = nullptr;   // on the software renderer, the picture itself (ARGB8888)
         int w = 0, h = 0;
         std::size_t bytes = 0;
-        std::uint64_t lastUsed = 0;
+        std::uint64_t lastUsed = 0, made = 0;
         std::list<std::string>::iterator lru;
         bool text = false;  // a text line's picture, also in textLru_
         std::list<std::string>::iterator textLru;
@@ -226,6 +227,10 @@ private:
     std::list<std::string> textLru_;  // the text lines' pictures alone, most recently used first
     std::unordered_map<std::string, FittedText> fitted_;
     std::string fitKey_, lineKey_, leafKey_;  // kept, so a lookup by name allocates nothing
+    // Per picture, the size it was last made at; a size drawn only in the frame it was made for and
+    // replaced by another the next frame (a picture growing, shrinking or pulsing) is dropped at once.
+    std::unordered_map<std::uint64_t, std::string> sizeMade_;
+    std::vector<std::string> replaced_;
     std::size_t textEntries_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 1;
     int made_ = 0, lastMade_ = 0;
