@@ -106,8 +106,8 @@ SdlPainter::~SdlPainter() {
 void SdlPainter::clearCache() {
     for (auto& [key, e] : cache_) release(e);
     cache_.clear();
-    sizeMade_.clear();
-    replaced_.clear();
+    madeBefore_.clear();
+    madeNow_.clear();
     lru_.clear();
     bytes_ = 0;
     textLru_.clear();
@@ -558,9 +558,25 @@ SDL_Texture* SdlPainter::textureOf(Entry& e) {
 }
 
 void SdlPainter::endFrame() {
-    for (const std::string& key : replaced_)
-        if (auto it = cache_.find(key); it != cache_.end() && it->second.lastUsed < frame_) evict(it);
-    replaced_.clear();
+    serialsNow_.clear();
+    for (const auto& [serial, key] : madeNow_) serialsNow_.push_back(serial);
+    std::sort(serialsNow_.begin(), serialsNow_.end());
+    // Made in the last few frames, drawn last in the frame before, not in this one, which made the same
+    // picture at another size: one step of an animation, not shown again.
+    std::size_t kept = 0;
+    for (auto& [serial, key] : madeBefore_) {
+        auto it = cache_.find(key);
+        if (it == cache_.end() || it->second.made + recentFrames < frame_) continue;
+        if (it->second.lastUsed + 1 == frame_ &&
+            std::binary_search(serialsNow_.begin(), serialsNow_.end(), serial)) {
+            evict(it);
+            continue;
+        }
+        madeBefore_[kept++] = {serial, std::move(key)};
+    }
+    madeBefore_.resize(kept);
+    for (auto& made : madeNow_) madeBefore_.push_back(std::move(made));
+    madeNow_.clear();
     ++frame_;
     lastMade_ = std::exchange(made_, 0);
     lastMadePixels_ = std::exchange(madePixels_, 0);
@@ -649,14 +665,8 @@ SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
             s = SdlRaster::placeholder(w, h);
             break;
     }
-    Entry* made = store(key, s);
-    std::string& last = sizeMade_[pic.serial];
-    if (!last.empty() && last != key)
-        if (auto it = cache_.find(last);
-            it != cache_.end() && it->second.made + 1 == frame_ && it->second.lastUsed + 1 == frame_)
-            replaced_.push_back(last);
-    last = key;
-    return made;
+    madeNow_.emplace_back(pic.serial, key);
+    return store(key, s);
 }
 
 void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint, const FillSpec& fill) {

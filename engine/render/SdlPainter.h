@@ -227,10 +227,12 @@ private:
     std::list<std::string> textLru_;  // the text lines' pictures alone, most recently used first
     std::unordered_map<std::string, FittedText> fitted_;
     std::string fitKey_, lineKey_, leafKey_;  // kept, so a lookup by name allocates nothing
-    // Per picture, the size it was last made at; a size drawn only in the frame it was made for and
-    // replaced by another the next frame (a picture growing, shrinking or pulsing) is dropped at once.
-    std::unordered_map<std::uint64_t, std::string> sizeMade_;
-    std::vector<std::string> replaced_;
+    // The sizes of pictures made in the last few frames and in this one: a size no longer drawn, when the
+    // frame that stopped drawing it made the same picture at another size (a picture growing, shrinking
+    // or pulsing, a dialog opening), is dropped at the end of that frame.
+    std::vector<std::pair<std::uint64_t, std::string>> madeBefore_, madeNow_;  // picture serial, key
+    static constexpr std::uint64_t recentFrames = 3;  // a zoom step held longer keeps its pictures
+    std::vector<std::uint64_t> serialsNow_;
     std::size_t textEntries_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 1;
     int made_ = 0, lastMade_ = 0;

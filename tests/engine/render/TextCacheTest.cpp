@@ -80,6 +80,7 @@ TEST(PictureCache, APictureGrowingEveryFrameKeepsOnlyTheSizeItShows) {
     auto shown = [&](float plotWidth, float wellWidth) {
         painter.clear({0.2f, 0.5f, 0.3f, 1});
         painter.drawPicture(plot, {100, 100, plotWidth, plotWidth / 1.6f}, {1, 1, 1, 1});
+        painter.drawPicture(plot, {100, 200, plotWidth / 2, plotWidth / 3.2f}, {1, 1, 1, 1});
         painter.drawPicture(well, {240, 120, wellWidth, wellWidth}, {1, 1, 1, 1});
         painter.endFrame();
         return pixelsOf(view.surface());
@@ -89,11 +90,11 @@ TEST(PictureCache, APictureGrowingEveryFrameKeepsOnlyTheSizeItShows) {
     const std::size_t settled = painter.cachedTextures();
     std::size_t most = 0;
     for (int frame = 1; frame <= 120; ++frame) {
-        // the plot grows a pixel a frame; the well is held at 90 for a few frames now and then
+        // two plots grow a pixel a frame; the well is held at 90 for a few frames now and then
         shown(80.0f + frame, frame % 30 < 25 ? 90 : 60);
         most = std::max(most, painter.cachedTextures());
     }
-    EXPECT_LE(most, settled + 2) << "one picture per size the plot grew through was kept";
+    EXPECT_LE(most, settled + 4) << "one picture per size the plots grew through was kept";
     const std::size_t before = painter.cachedTextures();
     shown(200, 90);
     EXPECT_EQ(painter.cachedTextures(), before)
