@@ -4,6 +4,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -181,10 +182,22 @@ int runDesktop(const AppOptions& options) {
     long frame = 0, drawn = 0;
     auto lastReport = last;
     // --dev: each second's frame work is logged for the window's benches: input, step and drawing, then for a
-    // frame drawn "d+" and the time it took to hand it to the screen.
-    std::string workLog;
+    // frame drawn "d+" and the time it took to hand it to the screen, then "c" and the frame thread's
+    // processor time for all of it. Frames over longFrameUs are told apart: input and step, drawing,
+    // hand-over (microseconds), pictures made and their pixels, thousandths of the view drawn, processor
+    // time.
+    std::string workLog, longLog;
+    const long longFrameUs = 4000;
+    // The frame thread's own processor time: on a loaded machine a frame's wall time also holds the time
+    // other programs had the core.
+    auto threadCpuUs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    };
     while (!platform.quitRequested() && !runtime.engine().quitRequested()) {
         auto frameStart = std::chrono::steady_clock::now();
+        long cpuStart = options.dev ? threadCpuUs() : 0;
         platform.pump();
         syncScreen();
         // A long stall (a dragged window, a debugger) must not turn into one giant step.
@@ -192,6 +205,7 @@ int runDesktop(const AppOptions& options) {
         last = frameStart;
         dt = std::clamp(frame == 0 ? 1.0f / 60.0f : dt, 0.0f, 0.1f);
         runtime.step(dt);
+        auto steppedAt = std::chrono::steady_clock::now();
         if (frame == 0) milestone("first step");
         // A frame that looks like the one on screen is not drawn again: a farm left alone rests.
         bool drew = window->draw(runtime.engine().scene(), options.redraw || RenderPath::legacy);
@@ -203,12 +217,28 @@ int runDesktop(const AppOptions& options) {
         }
         ++frame;
         if (options.dev) {
-            auto us = [](auto d) {
-                return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
-            };
+            auto us = [](auto d) { return std::chrono::duration_cast<std::chrono::microseconds>(d).count(); };
+            auto presentedAt = std::chrono::steady_clock::now();
             workLog += ' ';
-            workLog += us(drawnAt - frameStart);
-            if (drew) workLog += "d+" + us(std::chrono::steady_clock::now() - drawnAt);
+            workLog += std::to_string(us(drawnAt - frameStart));
+            if (drew) workLog += "d+" + std::to_string(us(presentedAt - drawnAt));
+            long cpu = threadCpuUs() - cpuStart;
+            workLog += "c" + std::to_string(cpu);
+            if (us(presentedAt - frameStart) > longFrameUs) {
+                long share = 0;
+                if (drew) {
+                    double view = std::max(1.0, static_cast<double>(Screen::width()) * Screen::height());
+                    for (const SDL_Rect& r : window->sceneRenderer().lastAreas())
+                        share += std::lround(1000.0 * r.w * r.h / view);
+                }
+                const SdlPainter& painter = window->painter();
+                longLog += ' ' + std::to_string(us(steppedAt - frameStart)) + '/' +
+                           std::to_string(us(drawnAt - steppedAt)) + '/' +
+                           std::to_string(us(presentedAt - drawnAt)) + '/' +
+                           std::to_string(drew ? painter.madeLastFrame() : 0) + '/' +
+                           std::to_string(drew ? painter.madePixelsLastFrame() : 0) + '/' +
+                           std::to_string(share) + '/' + std::to_string(cpu);
+            }
         }
         if (options.dev && frameStart - lastReport >= std::chrono::seconds(1)) {
             lastReport = frameStart;
@@ -217,7 +247,9 @@ int runDesktop(const AppOptions& options) {
                       << " " << (painter.cachedBytes() >> 10) << " KB, of them text lines "
                       << painter.cachedTextPictures() << " " << (painter.cachedTextBytes() >> 10) << " KB\n"
                       << "work us" << workLog << '\n';
+            if (!longLog.empty()) std::cerr << "long frames" << longLog << '\n';
             workLog.clear();
+            longLog.clear();
         }
         if (frame == 1) {
             if (options.dev)
@@ -268,8 +300,12 @@ int main(int argc, char** argv) {
         return help ? 0 : 2;
     }
     RenderPath::legacy = options.legacyRender;
-    // Left alone, the farm's idle animation is drawn at 20 frames a second (its steps still run at 60).
-    if (!options.redraw) FramePace::restInterval = 1.0f / 20;
+    // Left alone, the farm's idle animation is drawn at 20 frames a second, and at 12 after a few seconds
+    // (its steps still run at 60).
+    if (!options.redraw) {
+        FramePace::restInterval = 1.0f / 20;
+        FramePace::calmInterval = 1.0f / 12;
+    }
     // The program says where the game's data is; the engine never assumes a folder of its own.
     if (options.contentDir.empty()) options.contentDir = contentFolder();
     if (!options.exportFile.empty()) return runExport(options);

@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/GameContent.h"
 #include "game/core/Until.h"
@@ -266,6 +267,14 @@ void playedFarmFrame(benchmark::State& state) {
     SdlOffscreen view(1280, 720, PictureLibrary::shared());
     if (!view.ok()) return state.SkipWithError(view.error().c_str());
     bool full = state.range(0) == 1;
+    // shop:1, the shop opened by its button, as the busy minute has it half of the time.
+    if (state.range(1) == 1) {
+        GameObject* button = farm.runtime.engine().scene().find("btnShop");
+        Button* b = button ? button->getComponent<Button>() : nullptr;
+        if (!b) return state.SkipWithError("no shop button");
+        b->click();
+        farm.steps(60);
+    }
     view.renderer().setPartial(!full);
     Scene& scene = farm.runtime.engine().scene();
     const Renderer::When when = full ? Renderer::When::Always : Renderer::When::Changed;
@@ -280,14 +289,26 @@ void playedFarmFrame(benchmark::State& state) {
         traceNext = 0;
     }
     long before = allocations.load(), frames = 0, drawn = 0;
+    double share = 0, areas = 0;
     for (auto _ : state) {
-        drawn += playedFrame(farm, view, when);
+        if (playedFrame(farm, view, when)) {
+            ++drawn;
+            for (const SDL_Rect& r : view.renderer().lastAreas())
+                share += double(r.w) * r.h / (1280.0 * 720.0);
+            areas += static_cast<double>(view.renderer().lastAreas().size());
+        }
         ++frames;
     }
     double n = frames ? static_cast<double>(frames) : 1;
     state.counters["drawn"] = static_cast<double>(drawn) / n;
+    // Of the frames drawn: the share of the view drawn again, and in how many rectangles.
+    state.counters["view_share"] = drawn ? share / static_cast<double>(drawn) : 0;
+    state.counters["areas"] = drawn ? areas / static_cast<double>(drawn) : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / n;
 }
-BENCHMARK(playedFarmFrame)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
+BENCHMARK(playedFarmFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"full", "shop"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -39,6 +39,7 @@ drawn() { { grep -o 'frames [0-9]* drawn [0-9]*' "$log" || true; } | tail -1 | a
 sleep 3
 c0=$(cpu); t0=$(date +%s.%N); d0=$(drawn)
 w0=$(grep -c '^work us' "$log" || true)
+l0=$(grep -c '^long frames' "$log" || true)
 if [ -n "${MEM_WATCH:-}" ]; then
   "$(dirname "$0")/mem_watch.sh" "$gpid" 10 "$log" >"$MEM_WATCH" &
   trap 'cp "$log" "$MEM_WATCH.log"; cleanup' EXIT
@@ -57,6 +58,7 @@ else
 fi
 c1=$(cpu); t1=$(date +%s.%N); d1=$(drawn)
 w1=$(grep -c '^work us' "$log" || true)
+l1=$(grep -c '^long frames' "$log" || true)
 [ -n "${bpid:-}" ] && { kill "$bpid" 2>/dev/null || true; }
 [ -n "${RSS_EVERY:-}" ] && echo "rss at ${seconds} s: $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$gpid/status") MB"
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$gpid/status")
@@ -71,7 +73,10 @@ BEGIN {
 }'
 # The frames' work over the window, from the --dev log's "work us" lines: input, step and drawing, and for
 # a frame drawn "d+" the time taken to hand it to the screen (under Xvfb mostly the X server's copy).
-works=$(grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+(d\+[0-9]+)?$' || true)
+works=$(grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+(d\+[0-9]+)?(c[0-9]+)?$' || true)
+cpus=$(echo "$works" | { grep c || true; } | sed 's/.*c//')
+cpusDrawn=$(echo "$works" | { grep 'd+.*c' || true; } | sed 's/.*c//')
+works=$(echo "$works" | sed 's/c.*//')
 spread() {
   sort -n | awk -v what="$1" '{ v[NR] = $1 } END {
     if (NR == 0) exit;
@@ -82,3 +87,31 @@ spread() {
 echo "$works" | sed 's/d+.*//' | grep . | spread "frame work (input, step, drawing)" || true
 echo "$works" | grep 'd+' | sed 's/d+.*//' | spread "the same, frames drawn" || true
 echo "$works" | awk -F'd\\+' '{ print $1 + ($2 == "" ? 0 : $2) }' | grep . | spread "frame work with handing to the screen" || true
+# The same as the frame thread's processor time: what the frame cost, whatever else the machine ran.
+echo "$cpus" | grep . | spread "frame thread's processor time, all of it" || true
+echo "$cpusDrawn" | grep . | spread "the same, frames drawn" || true
+# What the frames over 4 ms spent (the --dev log's "long frames" lines: input and step / drawing / hand-over
+# in microseconds, pictures made, their pixels, thousandths of the view drawn), by their largest part.
+[ -z "$cpus" ] || grep '^long frames' "$log" | sed -n "$((l0 + 1)),${l1}p" | tr ' ' '\n' | grep -E '^[0-9]+/' | tr '/' ' ' | awk '
+function med(list, n,   a, i, k, t) {
+  n = split(list, a, " "); if (n == 0) return 0;
+  for (i = 2; i <= n; i++) { t = a[i]; for (k = i - 1; k >= 1 && a[k] + 0 > t + 0; k--) a[k + 1] = a[k]; a[k + 1] = t }
+  return a[int((n + 1) / 2)];
+}
+{
+  s = $1; d = $2; p = $3; made = $4; px = $5; share = $6; cpu = $7; n++;
+  if (s >= d && s >= p) what = "the step";
+  else if (p >= d) what = "the hand-over to the screen";
+  else if (made > 0) what = "drawing, with pictures made";
+  else if (share >= 990) what = "drawing the whole view";
+  else what = "drawing part of the view";
+  count[what]++; steps[what] = steps[what] " " s; draws[what] = draws[what] " " d; hands[what] = hands[what] " " p;
+  mades[what] = mades[what] " " made; shares[what] = shares[what] " " share; cpus[what] = cpus[what] " " cpu;
+}
+END {
+  if (n == 0) { print "no frame over 4 ms"; exit }
+  printf "frames over 4 ms: %d, by their largest part (medians: step / drawing / hand-over ms, pictures made, share of the view drawn, processor time ms)\n", n;
+  for (w in count)
+    printf "  %s: %d (%.2f / %.2f / %.2f ms, %d made, %.0f %%, %.2f ms)\n", w, count[w], med(steps[w]) / 1000,
+      med(draws[w]) / 1000, med(hands[w]) / 1000, med(mades[w]), med(shares[w]) / 10, med(cpus[w]) / 1000;
+}' || true

@@ -22,7 +22,10 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t) {
+        tag_ = std::move(t);
+        ++tagSerial_;
+    }
     bool compareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
@@ -105,6 +108,7 @@ private:
         for (auto& ch : children_) ch->template collectInChildren<T>(out, includeInactive);
     }
 
+    inline static std::uint64_t tagSerial_ = 1;  // moved by every tag set: scenes list tagged objects again
     Scene& scene_;
     int id_;
     std::string name_;

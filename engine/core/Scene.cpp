@@ -9,6 +9,7 @@ namespace lark {
 
 Scene::~Scene() {
     for (auto& r : roots_) destroyCallbacks(*r);
+    shapeChanged();
     roots_.clear();
     shapeChanged();
 }
@@ -59,12 +60,18 @@ std::vector<std::unique_ptr<GameObject>>& Scene::siblingsOf(GameObject& g) {
     return g.parent_ ? g.parent_->children_ : roots_;
 }
 
+namespace {
+
+template <class Visit>
+void walkTree(GameObject& g, const Visit& visit) {
+    visit(g);
+    for (int i = 0; i < g.childCount(); ++i) walkTree(*g.child(i), visit);
+}
+
+}  // namespace
+
 void Scene::forEach(const std::function<void(GameObject&)>& visit) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& g) {
-        visit(g);
-        for (size_t i = 0; i < g.children_.size(); ++i) walk(*g.children_[i]);
-    };
-    for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+    for (size_t i = 0; i < roots_.size(); ++i) walkTree(*roots_[i], visit);
 }
 
 GameObject* Scene::find(const std::string& nameOrPath) const {
@@ -100,18 +107,29 @@ GameObject* Scene::findWithTag(const std::string& tag) const {
 }
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
+    // Games ask for tagged objects every frame: the objects of each tag are listed in tree order once per
+    // change of the scene's shape or of a tag, and only whether they are active is read at each call.
+    if (taggedScene_ != shapeSerial_ || taggedTags_ != GameObject::tagSerial_) {
+        taggedScene_ = shapeSerial_;
+        taggedTags_ = GameObject::tagSerial_;
+        for (auto& [name, list] : tagged_) list.clear();
+        for (size_t i = 0; i < roots_.size(); ++i)
+            walkTree(*roots_[i], [&](GameObject& g) { tagged_[g.tag_].push_back(&g); });
+    }
     std::vector<GameObject*> out;
-    forEach([&](GameObject& g) {
-        if (g.tag_ == tag && g.activeInHierarchy()) out.push_back(&g);
-    });
+    auto at = tagged_.find(tag);
+    if (at == tagged_.end()) return out;
+    for (GameObject* g : at->second)
+        if (g->activeInHierarchy()) out.push_back(g);
     return out;
 }
 
 GameObject* Scene::objectById(int id) const {
     GameObject* found = nullptr;
-    forEach([&](GameObject& g) {
-        if (g.id_ == id) found = &g;
-    });
+    for (size_t i = 0; i < roots_.size(); ++i)
+        walkTree(*roots_[i], [&](GameObject& g) {
+            if (g.id_ == id) found = &g;
+        });
     return found;
 }
 
@@ -261,6 +279,8 @@ void Scene::destroyNow(GameObject& g) {
     std::unique_ptr<GameObject> doomed = std::move(*it);
     list.erase(it);
     structureChanged();
+    // Out of the tree before its components go, so no list kept of the tree still holds it then.
+    shapeChanged();
     doomed.reset();
     shapeChanged();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -100,6 +101,8 @@ private:
     std::vector<Behaviour*> activeBehaviours_, fixedUpdates_, updates_, lateUpdates_;
     bool unstarted_ = true;
     inline static std::uint64_t shapeSerial_ = 1;
+    mutable std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+    mutable std::uint64_t taggedScene_ = 0, taggedTags_ = 0;
 };
 
 }  // namespace lark

@@ -6,13 +6,17 @@ namespace lark {
 // How often the window draws a scene at rest. While nobody has touched the game for a while and the camera
 // stands still, the scene is looked at again only once `restInterval` has passed since the last frame drawn:
 // idle animation (hens bobbing, a pulsing building) and texts (timers tick once a second) are drawn at that
-// pace. Input of any kind or a camera that moved is drawn at once. The steps and timers still run every
-// frame, and whatever is drawn is the scene as it stands. Off (0) unless the program turns it on.
+// pace, and more slowly still (`calmInterval`) once nobody has touched the game for `calmAfter`: what moves
+// then is idle animation alone. Input of any kind or a camera that moved is drawn at once. The steps and
+// timers still run every frame, and whatever is drawn is the scene as it stands. Off (0) unless the program
+// turns it on.
 class FramePace {
 public:
     using Clock = std::chrono::steady_clock;
     static inline float restInterval = 0;  // seconds between drawn frames at rest; 0: every frame
     static inline float restAfter = 0.5f;  // seconds without input before the scene counts as at rest
+    static inline float calmInterval = 0;  // the same after calmAfter seconds without input; 0: restInterval
+    static inline float calmAfter = 3;
 
     // The time it goes by (tests set their own).
     static inline Clock::time_point (*now)() = &Clock::now;
@@ -24,7 +28,9 @@ public:
     static bool mayWait() {
         if (restInterval <= 0) return false;
         Clock::time_point at = now();
-        return seconds(at - lastActivity_) >= restAfter && seconds(at - lastDrawn_) < restInterval;
+        float still = seconds(at - lastActivity_);
+        float interval = calmInterval > 0 && still >= calmAfter ? calmInterval : restInterval;
+        return still >= restAfter && seconds(at - lastDrawn_) < interval;
     }
 
 private:

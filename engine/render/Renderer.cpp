@@ -205,12 +205,14 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) const {
         if (now.kind != Command::Kind::Picture || was.kind != Command::Kind::Picture) return false;
         for (const Command* c : {&now, &was}) {
             SDL_FRect b = pictureBounds(*c->picture, c->at);
-            // Edges are smoothed and placements rounded: a few pixels round the bounds are drawn too.
+            // Edges are smoothed and placements rounded: a few pixels round the bounds are drawn too, out to
+            // whole cells of the painter's plan, so the areas can be drawn in one pass.
             const float margin = 3;
-            SDL_Rect r{static_cast<int>(std::floor(b.x - margin)), static_cast<int>(std::floor(b.y - margin)),
-                       0, 0};
-            r.w = static_cast<int>(std::ceil(b.x + b.w + margin)) - r.x;
-            r.h = static_cast<int>(std::ceil(b.y + b.h + margin)) - r.y;
+            const int C = SdlPainter::cellSize;
+            SDL_Rect r{static_cast<int>(std::floor((b.x - margin) / C)) * C,
+                       static_cast<int>(std::floor((b.y - margin) / C)) * C, 0, 0};
+            r.w = static_cast<int>(std::ceil((b.x + b.w + margin) / C)) * C - r.x;
+            r.h = static_cast<int>(std::ceil((b.y + b.h + margin) / C)) * C - r.y;
             SDL_Rect in;
             if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
         }
@@ -240,7 +242,13 @@ bool Renderer::draw(Scene& scene, When when) {
         for (std::size_t i = 0; i < used_; ++i)
             if (frame_[i].kind == Command::Kind::Picture)
                 bounds_[i] = pictureBounds(*frame_[i].picture, frame_[i].at);
-        for (const SDL_Rect& r : lastAreas_) replay(&r);
+        if (painter_.drawsInAreas()) {
+            painter_.setAreas(&lastAreas_);
+            replay(nullptr, &lastAreas_);
+            painter_.setAreas(nullptr);
+        } else {
+            for (const SDL_Rect& r : lastAreas_) replay(&r);
+        }
     } else {
         lastAreas_.assign(
             1, SDL_Rect{0, 0, static_cast<int>(Screen::width()), static_cast<int>(Screen::height())});
@@ -333,7 +341,23 @@ void Renderer::record(Scene& scene) {
     }
 }
 
-void Renderer::replay(const SDL_Rect* area) {
+namespace {
+
+bool meets(const SDL_FRect& bounds, const SDL_Rect& a) {
+    SDL_FRect r{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
+                static_cast<float>(a.h)};
+    return SDL_HasIntersectionF(&bounds, &r);
+}
+
+bool meetsAny(const SDL_FRect& bounds, const std::vector<SDL_Rect>& areas) {
+    for (const SDL_Rect& a : areas)
+        if (meets(bounds, a)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Renderer::replay(const SDL_Rect* area, const std::vector<SDL_Rect>* areas) {
     // Listed first and drawn at the end, so what lies wholly under opaque pictures is not blended at all.
     painter_.beginBatch();
     if (area) painter_.setClip(area);
@@ -349,11 +373,8 @@ void Renderer::replay(const SDL_Rect* area) {
                     painter_.clear(c.color);
                 break;
             case Command::Kind::Picture:
-                if (area) {
-                    SDL_FRect view{static_cast<float>(area->x), static_cast<float>(area->y),
-                                   static_cast<float>(area->w), static_cast<float>(area->h)};
-                    if (!SDL_HasIntersectionF(&bounds_[i], &view)) break;
-                }
+                if (area && !meets(bounds_[i], *area)) break;
+                if (areas && !meetsAny(bounds_[i], *areas)) break;
                 painter_.drawPicture(*c.picture, c.at, c.color, c.fill);
                 break;
             case Command::Kind::Text:

@@ -86,7 +86,8 @@ private:
     void record(Scene& scene);
     void listSprites(Scene& scene);
     void listSprites(GameObject& g);
-    void replay(const SDL_Rect* area);
+    // Draws the frame's steps in full, inside one area, or inside all the areas in one batch.
+    void replay(const SDL_Rect* area, const std::vector<SDL_Rect>* areas = nullptr);
     bool changedAreas(std::vector<SDL_Rect>& areas) const;
     void recordSprite(SpriteEntry& entry);
     void recordGraphic(const InterfaceIndex::Found& found);

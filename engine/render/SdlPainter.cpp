@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/RenderPath.h"
 #include "engine/render/SdlRaster.h"
@@ -105,6 +106,8 @@ SdlPainter::~SdlPainter() {
 void SdlPainter::clearCache() {
     for (auto& [key, e] : cache_) release(e);
     cache_.clear();
+    madeBefore_.clear();
+    madeNow_.clear();
     lru_.clear();
     bytes_ = 0;
     textLru_.clear();
@@ -164,30 +167,56 @@ void SdlPainter::beginBatch() {
     batching_ = true;
 }
 
+namespace {
+
+// Cells are worked out in the target's pixels; a scaled or shifted view is drawn as listed.
+bool unscaled(SDL_Renderer* renderer, int& w, int& h) {
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    return sx == 1 && sy == 1 && viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h;
+}
+
+}  // namespace
+
+bool SdlPainter::drawsInAreas() const {
+    int w = 0, h = 0;
+    return culls_ && !RenderPath::legacy && unscaled(renderer_, w, h);
+}
+
 void SdlPainter::endBatch() {
     if (!batching_) return;
     batching_ = false;
     batchStats_ = {};
     batchStats_.steps = static_cast<int>(steps_.size());
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    // Cells are worked out in the target's pixels; a scaled or shifted view is drawn as listed.
-    if (sx == 1 && sy == 1 && viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h) {
+    if (unscaled(renderer_, w, h)) {
         plan(w, h);
         direct_ = ownBlend_ && target_ && target_->w == w && target_->h == h && !SDL_MUSTLOCK(target_) &&
                   !SDL_GetRenderTarget(renderer_);
         sdlPending_ = true;
     } else {
         pieces_.clear();
-        for (Step& s : steps_) s.skip = false, s.count = 0;
+        for (Step& s : steps_) s.skip = false, s.count = 0, s.perArea = false;
     }
     // A step with no pieces is drawn whole.
-    for (const Step& s : steps_)
-        if (!s.skip) emit(s, s.count == 0);
+    for (const Step& s : steps_) {
+        if (s.skip) continue;
+        if (!s.perArea) {
+            emit(s, s.count == 0);
+            continue;
+        }
+        const SDL_Rect view{0, 0, w, h};
+        for (const SDL_Rect& area : *areas_) {
+            Step in = s;
+            in.clipped = true;
+            if (!SDL_IntersectRect(&area, s.clipped ? &s.clip : &view, &in.clip)) continue;
+            SDL_Rect meets;
+            if (SDL_IntersectRect(&in.clip, &s.dst, &meets)) emit(in, true);
+        }
+    }
     direct_ = false;
     useClip(clipped_, clip_);
     steps_.clear();
@@ -214,7 +243,23 @@ void SdlPainter::plan(int viewW, int viewH) {
     const int C = cellSize;
     cellsX_ = (viewW + C - 1) / C;
     cellsY_ = (viewH + C - 1) / C;
-    covered_.assign(static_cast<std::size_t>(cellsX_) * cellsY_, 0);
+    const SDL_Rect whole{0, 0, viewW, viewH};
+    covered_.assign(static_cast<std::size_t>(cellsX_) * cellsY_, areas_ ? 1 : 0);
+    // The steps are looked at only within the areas' bounds.
+    SDL_Rect bounds{0, 0, viewW, viewH};
+    if (areas_) {
+        // Cells outside the areas count as covered: nothing is drawn there.
+        bounds = {0, 0, 0, 0};
+        for (const SDL_Rect& a : *areas_) {
+            SDL_Rect r;
+            if (!SDL_IntersectRect(&a, &whole, &r)) continue;
+            SDL_UnionRect(&bounds, &r, &bounds);
+            for (int cy = r.y / C; cy <= (r.y + r.h - 1) / C; ++cy)
+                std::fill_n(&covered_[static_cast<std::size_t>(cy) * cellsX_ + r.x / C],
+                            (r.x + r.w - 1) / C - r.x / C + 1, std::uint8_t{0});
+        }
+        outside_ = covered_;
+    }
     pieces_.clear();
     const SDL_Rect view{0, 0, viewW, viewH};
     // Front to back: what is left of each step once everything opaque above it is taken away.
@@ -222,9 +267,17 @@ void SdlPainter::plan(int viewW, int viewH) {
         Step& s = steps_[i];
         s.skip = true;
         s.count = 0;
+        s.perArea = false;
         SDL_Rect box = s.dst;
         bool inside = (s.kind == Step::Kind::Clear || !s.clipped || SDL_IntersectRect(&box, &s.clip, &box)) &&
                       SDL_IntersectRect(&box, &view, &box);
+        bool beyond = false;  // it reaches past the areas' bounds
+        if (inside && areas_) {
+            SDL_Rect in;
+            inside = SDL_IntersectRect(&box, &bounds, &in);
+            beyond = !SDL_RectEquals(&in, &box);
+            box = in;
+        }
         bool cuttable = s.kind == Step::Kind::Clear || s.kind == Step::Kind::Fill ||
                         (s.kind == Step::Kind::Copy && s.entry->w == s.dst.w && s.entry->h == s.dst.h);
         if (inside && cuttable && s.kind == Step::Kind::Copy) inside = trimToInk(s, box);
@@ -234,7 +287,7 @@ void SdlPainter::plan(int viewW, int viewH) {
         }
         int cx0 = box.x / C, cy0 = box.y / C, cx1 = (box.x + box.w - 1) / C, cy1 = (box.y + box.h - 1) / C;
         bool any = false, all = true;
-        for (int cy = cy0; cy <= cy1; ++cy) {
+        for (int cy = cy0; cy <= cy1 && (all || !any); ++cy) {
             const std::uint8_t* row = &covered_[static_cast<std::size_t>(cy) * cellsX_];
             for (int cx = cx0; cx <= cx1; ++cx) (row[cx] ? all : any) = !row[cx];
         }
@@ -246,6 +299,18 @@ void SdlPainter::plan(int viewW, int viewH) {
         // A box trimmed to the ink is drawn as one piece even when nothing covers it.
         if (!all || !SDL_RectEquals(&box, &s.dst)) {
             if (cuttable) cutIntoPieces(s, box);
+        }
+        // One that cannot be cut and reaches outside the areas is drawn clipped to each of them.
+        if (!cuttable && areas_) {
+            s.perArea = beyond;
+            for (int cy = cy0; cy <= cy1 && !s.perArea; ++cy) {
+                const std::uint8_t* row = &outside_[static_cast<std::size_t>(cy) * cellsX_];
+                for (int cx = cx0; cx <= cx1; ++cx)
+                    if (row[cx]) {
+                        s.perArea = true;
+                        break;
+                    }
+            }
         }
         if (opaque(s)) cover(s, box);
     }
@@ -440,6 +505,8 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
     if (auto old = cache_.find(key); old != cache_.end()) evict(old);
     Entry e;
     if (surface) {
+        ++made_;
+        madePixels_ += static_cast<long>(surface->w) * surface->h;
         e.w = surface->w;
         e.h = surface->h;
         if (culls_) e.solid = solidRuns(surface);
@@ -455,7 +522,7 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
     }
     // A failed texture is remembered too, so it is not retried every frame.
     e.bytes = static_cast<std::size_t>(e.w) * e.h * 4 + 64 + e.solid.size() * sizeof(std::uint16_t);
-    e.lastUsed = frame_;
+    e.lastUsed = e.made = frame_;
     lru_.push_front(key);
     e.lru = lru_.begin();
     bytes_ += e.bytes;
@@ -491,7 +558,28 @@ SDL_Texture* SdlPainter::textureOf(Entry& e) {
 }
 
 void SdlPainter::endFrame() {
+    serialsNow_.clear();
+    for (const auto& [serial, key] : madeNow_) serialsNow_.push_back(serial);
+    std::sort(serialsNow_.begin(), serialsNow_.end());
+    // Made in the last few frames, drawn last in the frame before, not in this one, which made the same
+    // picture at another size: one step of an animation, not shown again.
+    std::size_t kept = 0;
+    for (auto& [serial, key] : madeBefore_) {
+        auto it = cache_.find(key);
+        if (it == cache_.end() || it->second.made + recentFrames < frame_) continue;
+        if (it->second.lastUsed + 1 == frame_ &&
+            std::binary_search(serialsNow_.begin(), serialsNow_.end(), serial)) {
+            evict(it);
+            continue;
+        }
+        madeBefore_[kept++] = {serial, std::move(key)};
+    }
+    madeBefore_.resize(kept);
+    for (auto& made : madeNow_) madeBefore_.push_back(std::move(made));
+    madeNow_.clear();
     ++frame_;
+    lastMade_ = std::exchange(made_, 0);
+    lastMadePixels_ = std::exchange(madePixels_, 0);
     drewFromSteps_ = false;
     // Textures used in the last two frames stay even over budget: evicting them would thrash.
     while (bytes_ > budget_ && !lru_.empty()) {
@@ -577,6 +665,7 @@ SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
             s = SdlRaster::placeholder(w, h);
             break;
     }
+    madeNow_.emplace_back(pic.serial, key);
     return store(key, s);
 }
 

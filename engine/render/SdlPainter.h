@@ -100,6 +100,12 @@ public:
     void endBatch();
     // On by default on the software renderer; off, every step is drawn as it comes (for comparing).
     void setCulling(bool on) { culls_ = on && software_; }
+    // The next batch draws only inside these rectangles of whole cells (disjoint; null: everywhere), as
+    // if each were a batch of its own clipped to it, in one pass: each step is listed and planned once.
+    // Only where batches are planned (drawsInAreas); else each area is drawn as a clipped batch of its own.
+    static constexpr int cellSize = 8;
+    void setAreas(const std::vector<SDL_Rect>* areas) { areas_ = areas; }
+    bool drawsInAreas() const;
     struct BatchStats {
         int steps = 0;    // drawing steps listed in the last batch
         int skipped = 0;  // of them, wholly covered and not drawn
@@ -137,9 +143,14 @@ public:
     // Every cached picture together (text lines included), sized for a phone: a played farm panned,
     // zoomed and its shop gone through keeps about 40 MB if nothing is dropped, yet each new zoom, pulse
     // or dialog makes pictures again at new sizes and most are never shown again, so the cache fills any
-    // budget; at this one the busy farm re-makes a few pictures a round.
+    // budget; at this one the busy farm re-makes a few pictures a round. A picture shown at a new size
+    // every frame (a scale animation) keeps only the size it shows: the sizes made in the last three
+    // frames and no longer drawn go when the next is made.
     static constexpr std::size_t pictureBudget = 32u << 20;
     std::size_t cachedTextPictures() const { return textEntries_; }
+    // Pictures made (not found in the cache) in the last frame, and their pixels, for the window's log.
+    int madeLastFrame() const { return lastMade_; }
+    long madePixelsLastFrame() const { return lastMadePixels_; }
     std::size_t cachedTextBytes() const { return textBytes_; }
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     void clearCache();
@@ -150,7 +161,7 @@ private:
         SDL_Surface* pixels = nullptr;   // on the software renderer, the picture itself (ARGB8888)
         int w = 0, h = 0;
         std::size_t bytes = 0;
-        std::uint64_t lastUsed = 0;
+        std::uint64_t lastUsed = 0, made = 0;
         std::list<std::string>::iterator lru;
         bool text = false;  // a text line's picture, also in textLru_
         std::list<std::string>::iterator textLru;
@@ -173,6 +184,7 @@ private:
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         Entry* entry = nullptr;
         int first = 0, count = 0;  // a step drawn in part: its pieces
+        bool perArea = false;      // one that cannot be cut, drawn clipped to each area it meets
         int vertexFirst = 0, vertexCount = 0, indexFirst = 0, indexCount = 0;  // Geometry
         bool skip = false;
     };
@@ -218,8 +230,16 @@ private:
     std::list<std::string> textLru_;  // the text lines' pictures alone, most recently used first
     std::unordered_map<std::string, FittedText> fitted_;
     std::string fitKey_, lineKey_, leafKey_;  // kept, so a lookup by name allocates nothing
+    // The sizes of pictures made in the last few frames and in this one: a size no longer drawn, when the
+    // frame that stopped drawing it made the same picture at another size (a picture growing, shrinking
+    // or pulsing, a dialog opening), is dropped at the end of that frame.
+    std::vector<std::pair<std::uint64_t, std::string>> madeBefore_, madeNow_;  // picture serial, key
+    static constexpr std::uint64_t recentFrames = 3;  // a zoom step held longer keeps its pictures
+    std::vector<std::uint64_t> serialsNow_;
     std::size_t textEntries_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 1;
+    int made_ = 0, lastMade_ = 0;
+    long madePixels_ = 0, lastMadePixels_ = 0;
 
     bool software_ = false;  // the renderer is SDL's software one
     SDL_Surface* target_ = nullptr;
@@ -236,9 +256,9 @@ private:
     std::vector<int> indices_;
     std::vector<SDL_Rect> pieces_;
     std::vector<int> open_, opened_;
-    // Which cells of the view something opaque already covers, front to back.
-    static constexpr int cellSize = 8;
-    std::vector<std::uint8_t> covered_;
+    // Which cells of the view something opaque already covers, front to back (or lie outside the areas).
+    std::vector<std::uint8_t> covered_, outside_;
+    const std::vector<SDL_Rect>* areas_ = nullptr;
     int cellsX_ = 0, cellsY_ = 0;
     BatchStats batchStats_;
 };

@@ -59,6 +59,7 @@ public:
     WindowPlace place();
 
     SdlPainter& painter() { return *painter_; }
+    const Renderer& sceneRenderer() const { return *sceneRenderer_; }
     SdlFonts& fonts() { return fonts_; }
 
 private:

@@ -182,6 +182,51 @@ TEST(SceneQueries, findByNamePathAndTagSkipInactive) {
     EXPECT_EQ(ui->find("Panel/Button"), btn);  // relative lookups reach inactive children
 }
 
+// The objects of a tag are kept between calls: every change that adds, removes, moves, retags or hides
+// one must show in the next answer, in tree order, as a fresh walk of the scene finds them.
+TEST(SceneQueries, taggedObjectsFollowEveryChangeOfTheScene) {
+    struct Change {
+        const char* what;
+        void (*apply)(Scene&, std::vector<GameObject*>&);
+    };
+    const Change changes[] = {
+        {"retagged", [](Scene&, std::vector<GameObject*>& o) { o[4]->setTag("hen"); }},
+        {"untagged", [](Scene&, std::vector<GameObject*>& o) { o[1]->setTag("Untagged"); }},
+        {"made", [](Scene& s, std::vector<GameObject*>& o) { s.createObject("new", o[0])->setTag("hen"); }},
+        {"reordered", [](Scene&, std::vector<GameObject*>& o) { o[3]->setSiblingIndex(0); }},
+        {"moved", [](Scene&, std::vector<GameObject*>& o) { o[1]->setParent(o[4]); }},
+        {"hidden", [](Scene&, std::vector<GameObject*>& o) { o[4]->setActive(false); }},
+        {"destroyed",
+         [](Scene&, std::vector<GameObject*>& o) {
+             destroy(o[3]);
+             Engine::instance()->step(0.016f);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Engine engine;
+        Scene& s = engine.scene();
+        std::vector<GameObject*> objects;
+        GameObject* farm = s.createObject("farm");
+        objects.push_back(farm);
+        for (const char* name : {"a", "b", "c", "d"}) {
+            GameObject* g = s.createObject(name, farm);
+            g->setTag("hen");
+            objects.push_back(g);
+        }
+        objects[4]->setTag("dog");
+        s.createObject("chick", objects[4])->setTag("hen");
+        ASSERT_EQ(s.findGameObjectsWithTag("hen").size(), 4u);  // the list is kept from here
+        change.apply(s, objects);
+        std::vector<GameObject*> walked;
+        s.forEach([&](GameObject& g) {
+            if (g.tag() == "hen" && g.activeInHierarchy()) walked.push_back(&g);
+        });
+        EXPECT_EQ(s.findGameObjectsWithTag("hen"), walked);
+        EXPECT_EQ(s.findWithTag("hen"), walked.empty() ? nullptr : walked.front());
+    }
+}
+
 TEST(SceneChange, happensAtFrameEndAndKeepsSurvivors) {
     Engine engine;
     engine.scenes().registerScene("A", [](Scene& s) {

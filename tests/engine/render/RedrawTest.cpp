@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "engine/render/Camera.h"
@@ -79,10 +80,17 @@ struct FarmView {
         harness_.frame();
     }
 
+    // A view of the scene that draws only round what changed, as the window's does.
+    std::unique_ptr<SdlOffscreen> partialView() {
+        auto view = std::make_unique<SdlOffscreen>(W, H, pictures_);
+        if (view->ok()) view->renderer().setPartial(true);
+        return view;
+    }
+
     Harness harness_;
     std::ostringstream log_;
     PictureLibrary pictures_;
-    GameObject *camera_ = nullptr, *plot_ = nullptr, *corn_ = nullptr, *panel_ = nullptr;
+    GameObject *camera_ = nullptr, *plot_ = nullptr, *corn_ = nullptr, *panel_ = nullptr, *other_ = nullptr;
     Image* image_ = nullptr;
     Text* text_ = nullptr;
     CanvasGroup* group_ = nullptr;
@@ -210,6 +218,79 @@ TEST(RedrawTest, DrawingOnlyWhatMovedGivesTheSamePixelsAsDrawingItAll) {
     }
 }
 
+// Things moving in several places are drawn again in one pass over their areas; pictures that cannot be
+// cut to the painter's cells (turned ones, a partly filled image) and reach outside an area are drawn
+// clipped to each area they meet. Every frame matches the same frame drawn in full.
+TEST(RedrawTest, SeveralAreasDrawnInOnePassGiveTheSamePixelsAsDrawingItAll) {
+    struct Case {
+        const char* what;
+        std::function<void(FarmView&)> setUp;
+        std::function<void(FarmView&, int)> move;
+    };
+    const Case cases[] = {
+        {"two pictures moving apart",
+         [](FarmView& t) {
+             t.other_ = t.sprite(t.harness_.scene(), "corn", {3, 1, -1});
+         },
+         [](FarmView& t, int step) {
+             t.corn_->transform().setPosition({-3 - step * 0.21f, -0.8f, -1});
+             t.other_->transform().setPosition({3 + step * 0.23f, 1 - step * 0.1f, -1});
+         }},
+        {"a turned picture standing across the areas",
+         [](FarmView& t) {
+             t.other_ = t.sprite(t.harness_.scene(), "plot", {-2.4f, -0.6f, -0.5f});
+             t.other_->transform().setLocalRotation(30);
+             t.other_->transform().setLocalScale({2, 2, 1});
+         },
+         [](FarmView& t, int step) {
+             t.corn_->transform().setPosition({-3 + step * 0.17f, -0.8f + step * 0.03f, -1});
+         }},
+        {"a turned picture moving beside another move",
+         [](FarmView& t) {
+             t.other_ = t.sprite(t.harness_.scene(), "red", {3, 1, -1});
+             t.other_->transform().setLocalRotation(20);
+         },
+         [](FarmView& t, int step) {
+             t.other_->transform().setPosition({3 - step * 0.13f, 1, -1});
+             t.other_->transform().setLocalRotation(20.0f + step * 7);
+             t.corn_->transform().setPosition({-3 - step * 0.2f, -0.8f, -1});
+         }},
+        {"a partly filled image across the area", [](FarmView& t) { t.image_->setFillAmount(0.6f); },
+         [](FarmView& t, int step) {
+             t.corn_->transform().setPosition({-3.6f + step * 0.05f, -1.9f - step * 0.04f, -1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FarmView t;
+        t.buildScene();
+        c.setUp(t);
+        // Something moving far from the rest, so there are always two areas at least.
+        GameObject* far = t.sprite(t.harness_.scene(), "corn", {5, 2.5f, -1});
+        t.harness_.frame();
+        SdlOffscreen partial(W, H, t.pictures_);
+        ASSERT_TRUE(partial.ok()) << partial.error();
+        partial.renderer().setPartial(true);
+        partial.draw(t.harness_.scene(), Renderer::When::Changed);
+        std::size_t mostAreas = 0;
+        for (int step = 1; step <= 8; ++step) {
+            c.move(t, step);
+            far->transform().setPosition({5 - step * 0.05f, 2.5f, -1});
+            t.harness_.frame();
+            ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+            long drawn = 0;
+            for (const SDL_Rect& r : partial.renderer().lastAreas()) drawn += static_cast<long>(r.w) * r.h;
+            EXPECT_LT(drawn, static_cast<long>(W) * H / 2) << "only the parts round what moved are drawn";
+            mostAreas = std::max(mostAreas, partial.renderer().lastAreas().size());
+
+            SdlOffscreen whole(W, H, t.pictures_);
+            whole.draw(t.harness_.scene());
+            EXPECT_EQ(differingPixels(partial.surface(), whole.surface()), 0) << "step " << step;
+        }
+        EXPECT_GE(mostAreas, 2u) << "the moves are drawn as separate areas";
+    }
+}
+
 // The window's pace at rest: with nobody touching the game, a frame in which pictures moved or a text
 // changed waits until the slower pace is due, and what is then drawn is the scene as it stands; a camera
 // that moved or any input is drawn at once.
@@ -224,6 +305,7 @@ struct FakePace {
     }
     ~FakePace() {
         FramePace::restInterval = 0;
+        FramePace::calmInterval = 0;
         FramePace::now = &FramePace::Clock::now;
     }
     static void pass(double seconds) {
@@ -262,9 +344,9 @@ TEST(RedrawTest, AtRestChangesWaitForTheSlowerPaceAndInputOrTheCameraAreDrawnAtO
         FakePace pace;
         FarmView t;
         t.buildScene();
-        SdlOffscreen view(W, H, t.pictures_);
+        std::unique_ptr<SdlOffscreen> shown = t.partialView();
+        SdlOffscreen& view = *shown;
         ASSERT_TRUE(view.ok()) << view.error();
-        view.renderer().setPartial(true);
         EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed));
         FakePace::pass(1);  // nobody touched it for a second
         t.harness_.frame();
@@ -291,6 +373,45 @@ TEST(RedrawTest, AtRestChangesWaitForTheSlowerPaceAndInputOrTheCameraAreDrawnAtO
             << "what is shown is the scene as it stands";
         t.harness_.release();
     }
+}
+
+// Left alone longer, idle animation is drawn at the calmer pace; input brings the quicker one back.
+TEST(RedrawTest, LongAtRestChangesWaitForTheCalmerPaceUntilInputComes) {
+    FakePace pace;
+    FramePace::calmInterval = 0.2f;
+    FarmView t;
+    t.buildScene();
+    std::unique_ptr<SdlOffscreen> shown = t.partialView();
+    SdlOffscreen& view = *shown;
+    ASSERT_TRUE(view.ok()) << view.error();
+    EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed));
+    float x = -3;
+    auto moved = [&](double after) {
+        FakePace::pass(after);
+        x += 0.1f;
+        t.corn_->transform().setPosition({x, -0.8f, -1});
+        t.harness_.frame();
+        return view.draw(t.harness_.scene(), Renderer::When::Changed);
+    };
+    FakePace::pass(1);
+    EXPECT_TRUE(moved(0)) << "a second at rest: the pace is due";
+    EXPECT_TRUE(moved(0.06)) << "before the calm: the quicker pace";
+    FakePace::pass(FramePace::calmAfter);
+    EXPECT_TRUE(moved(0));
+    EXPECT_FALSE(moved(0.06)) << "in the calm the quicker pace is not enough";
+    EXPECT_FALSE(moved(0.06));
+    EXPECT_TRUE(moved(0.1)) << "the calmer pace is due";
+    t.harness_.moveScreen({300, 200});
+    t.harness_.frame();
+    EXPECT_TRUE(moved(0)) << "input is drawn at once";
+    FakePace::pass(0.6);
+    EXPECT_TRUE(moved(0)) << "after input the quicker pace is back";
+    EXPECT_TRUE(moved(0.06));
+    SdlOffscreen whole(W, H, t.pictures_);
+    whole.draw(t.harness_.scene());
+    EXPECT_EQ(differingPixels(view.surface(), whole.surface()), 0)
+        << "what is shown is the scene as it stands";
+    t.harness_.release();
 }
 
 // Pictures piled on each other, drawn only where nothing opaque above hides them, give the pixels of drawing

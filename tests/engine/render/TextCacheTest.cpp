@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/render/PictureLibrary.h"
 #include "engine/render/SdlOffscreen.h"
 #include "engine/render/SdlPainter.h"
 
@@ -60,7 +62,7 @@ TEST(TextPictureCache, StaysWithinItsBoundsAndRemakesWhatItDropped) {
     EXPECT_TRUE(shown("12:34:56") == first) << "the line made again differs from the first";
 }
 
-// A zoom makes a big picture again at every size it passes, and a long session passes many: the cache
+// Zooms held at many sizes make a big picture again at each, and a long session holds many: the cache
 // stays within its budget (over it only by the pictures of the last two frames, which it keeps), and a
 // picture it dropped is made again just as it was.
 TEST(PictureCache, AZoomThroughManySizesStaysWithinTheBudget) {
@@ -81,17 +83,59 @@ TEST(PictureCache, AZoomThroughManySizesStaysWithinTheBudget) {
     shown(600);
     const std::vector<Uint32> first = pixelsOf(view.surface());
 
-    // 240 sizes of up to 1.1 MB each (twice that with the texture SDL draws from): ten times the budget.
+    // 80 sizes of up to 1.1 MB each (twice that with the texture SDL draws from), each held for a few
+    // frames so that it is not a passing size of an animation: several times the budget.
     const std::size_t largest = std::size_t(600) * 450 * 4 * 2;
     std::size_t most = 0;
-    for (int px = 360; px < 600; ++px) {
-        shown(px);
+    for (int px = 360; px < 600; px += 3) {
+        for (int held = 0; held < 5; ++held) shown(px);
         most = std::max(most, painter.cachedBytes());
     }
     EXPECT_LE(most, SdlPainter::pictureBudget + 2 * largest);
     EXPECT_GT(most, SdlPainter::pictureBudget / 2) << "the sizes made should have filled the cache";
     shown(600);
     EXPECT_TRUE(pixelsOf(view.surface()) == first) << "the picture made again differs from the first";
+}
+
+// A picture shown at a new size every frame (a building pulsing, an effect growing) keeps only the size it
+// shows, however long it goes on; a size shown for longer (a zoom held) stays for when it is shown again,
+// and a size dropped is made again just as it was.
+TEST(PictureCache, APictureGrowingEveryFrameKeepsOnlyTheSizeItShows) {
+    std::ostringstream log;
+    PictureLibrary pictures(log);
+    ASSERT_TRUE(pictures.loadText(R"({"pictures":{
+        "plot": {"shape":"roundrect","size":[1.6,1],"fill":"#8B5A2B","outline":"#5C3A1A","outlineWidth":0.05,"radius":0.2},
+        "well": {"shape":"ellipse","size":[1,1],"fill":"#4A90D9"}
+    }})"))
+        << log.str();
+    SdlOffscreen view(320, 240, pictures);
+    ASSERT_TRUE(view.ok()) << view.error();
+    SdlPainter& painter = view.painter();
+    const Picture& plot = pictures.get("plot");
+    const Picture& well = pictures.get("well");
+    auto shown = [&](float plotWidth, float wellWidth) {
+        painter.clear({0.2f, 0.5f, 0.3f, 1});
+        painter.drawPicture(plot, {100, 100, plotWidth, plotWidth / 1.6f}, {1, 1, 1, 1});
+        painter.drawPicture(plot, {100, 200, plotWidth / 2, plotWidth / 3.2f}, {1, 1, 1, 1});
+        painter.drawPicture(well, {240, 120, wellWidth, wellWidth}, {1, 1, 1, 1});
+        painter.endFrame();
+        return pixelsOf(view.surface());
+    };
+    const std::vector<Uint32> first = shown(80, 60);
+    for (int i = 0; i < 5; ++i) shown(80, 60);  // the well held at 60 for a while
+    const std::size_t settled = painter.cachedTextures();
+    std::size_t most = 0;
+    for (int frame = 1; frame <= 120; ++frame) {
+        // two plots grow a pixel a frame; the well is held at 90 for a few frames now and then
+        shown(80.0f + frame, frame % 30 < 25 ? 90 : 60);
+        most = std::max(most, painter.cachedTextures());
+    }
+    EXPECT_LE(most, settled + 4) << "one picture per size the plots grew through was kept";
+    const std::size_t before = painter.cachedTextures();
+    shown(200, 90);
+    EXPECT_EQ(painter.cachedTextures(), before)
+        << "the well's two held sizes stay, the plot's grown one is kept";
+    EXPECT_TRUE(shown(80, 60) == first) << "pictures made again differ from the first";
 }
 
 // Laid-out texts are remembered: the same words in another box, size, face or wrapping are laid out for
