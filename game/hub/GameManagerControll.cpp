@@ -40,16 +40,20 @@ void setText(const lark::Handle<lark::Text>& t, const std::string& s) {
 
 }  // namespace
 
+void GameManagerControll::setParts(GameManagerControll* hub) {
+    FieldHub::current = hub;
+    ProductionHub::current = hub;
+    TradeHub::current = hub;
+    TutorialHub::current = hub;
+    LivestockHub::current = hub;
+    SurroundingsHub::current = hub;
+    BuildingHub::current = hub;
+}
+
 void GameManagerControll::awake() {
     instance = this;
     Farm::current = this;
-    FieldHub::current = this;
-    ProductionHub::current = this;
-    TradeHub::current = this;
-    TutorialHub::current = this;
-    LivestockHub::current = this;
-    SurroundingsHub::current = this;
-    BuildingHub::current = this;
+    setParts(this);
     lark::Handle<GameManagerControll> self = this;
     PlayerPrefsController::host = {
         [self] {
@@ -76,13 +80,7 @@ void GameManagerControll::onDestroy() {
     }
     if (Farm::current == this) {
         Farm::current.reset();
-        FieldHub::current = nullptr;
-        ProductionHub::current = nullptr;
-        TradeHub::current = nullptr;
-        TutorialHub::current = nullptr;
-        LivestockHub::current = nullptr;
-        SurroundingsHub::current = nullptr;
-        BuildingHub::current = nullptr;
+        setParts(nullptr);
     }
     if (instance == this) {
         instance.reset();

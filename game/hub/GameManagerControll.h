@@ -127,6 +127,8 @@ public:
     int fillStepsRunning() const { return fillSteps_; }
 
 private:
+    // Every part's current pointer: the hub while it lives, null after.
+    static void setParts(GameManagerControll* hub);
     void setTouchCameraEnabled(bool on);
     int fillSteps_ = 0;
 };

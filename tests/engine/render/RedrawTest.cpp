@@ -294,6 +294,13 @@ TEST(RedrawTest, SeveralAreasDrawnInOnePassGiveTheSamePixelsAsDrawingItAll) {
 // The window's pace at rest: with nobody touching the game, a frame in which pictures moved or a text
 // changed waits until the slower pace is due, and what is then drawn is the scene as it stands; a camera
 // that moved or any input is drawn at once.
+// The pixels in which what a view shows differs from the scene drawn in full as it stands now.
+int differsFromAFullDraw(FarmView& t, SdlOffscreen& view) {
+    SdlOffscreen whole(W, H, t.pictures_);
+    whole.draw(t.harness_.scene());
+    return differingPixels(view.surface(), whole.surface());
+}
+
 struct FakePace {
     static inline FramePace::Clock::time_point at{};
     static FramePace::Clock::time_point now() { return at; }
@@ -367,10 +374,7 @@ TEST(RedrawTest, AtRestChangesWaitForTheSlowerPaceAndInputOrTheCameraAreDrawnAtO
             t.harness_.frame();
             EXPECT_TRUE(view.draw(t.harness_.scene(), Renderer::When::Changed)) << "the pace is due";
         }
-        SdlOffscreen whole(W, H, t.pictures_);
-        whole.draw(t.harness_.scene());
-        EXPECT_EQ(differingPixels(view.surface(), whole.surface()), 0)
-            << "what is shown is the scene as it stands";
+        EXPECT_EQ(differsFromAFullDraw(t, view), 0) << "what is shown is the scene as it stands";
         t.harness_.release();
     }
 }
@@ -407,10 +411,7 @@ TEST(RedrawTest, LongAtRestChangesWaitForTheCalmerPaceUntilInputComes) {
     FakePace::pass(0.6);
     EXPECT_TRUE(moved(0)) << "after input the quicker pace is back";
     EXPECT_TRUE(moved(0.06));
-    SdlOffscreen whole(W, H, t.pictures_);
-    whole.draw(t.harness_.scene());
-    EXPECT_EQ(differingPixels(view.surface(), whole.surface()), 0)
-        << "what is shown is the scene as it stands";
+    EXPECT_EQ(differsFromAFullDraw(t, view), 0) << "what is shown is the scene as it stands";
     t.harness_.release();
 }
 
