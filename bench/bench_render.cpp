@@ -184,11 +184,11 @@ BENCHMARK(drawFarmFrameZooming)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// The growth effect on the played farm: 40 sparkles of one size over the 40 plots (8 x 5, an area of
-// 672 x 464), turned together a degree a frame, drawn within the view's changed areas (three bands across
-// them, as the window's areas split) over the ground. "kept" 0 leaves each turned copy to SDL, which turns
-// the picture afresh for every copy and every area it meets; 1 turns it once for all of them. "turning" 0
-// holds the angle from frame to frame.
+// The growth effect on the played farm: 40 sparkles of one size (1.56 units at the farm's 72 pixels a unit)
+// over the 40 plots (8 x 5, an area of 672 x 464), turned together a degree a frame, drawn within the view's
+// changed areas (three bands across them, as the window's areas split) over the ground. "kept" 0 leaves each
+// turned copy to SDL, which turns the picture afresh for every copy and every area it meets; 1 turns it once
+// for all of them. "turning" 0 holds the angle from frame to frame.
 void drawTurnedSparkles(benchmark::State& state) {
     Screen::setSize(1280, 720);
     PictureLibrary lib;
@@ -209,7 +209,7 @@ void drawTurnedSparkles(benchmark::State& state) {
                                        static_cast<float>(a.w), static_cast<float>(a.h)},
                              {0.44f, 0.66f, 0.29f, 1});
         for (int i = 0; i < 40; ++i) {
-            Placement at{x0 + 42 + (i % 8) * 84.0f, y0 + 46 + (i / 8) * 93.0f, 80, 80, angle + 10};
+            Placement at{x0 + 42 + (i % 8) * 84.0f, y0 + 46 + (i / 8) * 93.0f, 112, 112, angle + 10};
             painter.drawPicture(sparkle, at, {1, 1, 1, 1});
         }
         painter.endBatch();

@@ -444,8 +444,8 @@ bool SdlPainter::turnOwn(const Step& s) {
         SDL_ScaleMode m;
         if (SDL_GetTextureScaleMode(s.entry->texture, &m) == 0) mode = m;
     }
-    const TurnedPictures::Turned* t =
-        turned_.get(s.entry->id, s.entry->pixels, s.fdst.w, s.fdst.h, s.angle, s.flip, mode, frame_);
+    const TurnedPictures::Turned* t = turned_.get(s.entry->id, s.entry->serial, s.entry->pixels, s.fdst.w,
+                                                  s.fdst.h, s.angle, s.flip, mode, frame_);
     if (!t) return false;
     if (sdlPending_) SDL_RenderFlush(renderer_), sdlPending_ = false;
     SDL_Rect clip{0, 0, target_->w, target_->h};
@@ -699,7 +699,9 @@ SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
             break;
     }
     madeNow_.emplace_back(pic.serial, key);
-    return store(key, s);
+    Entry* e = store(key, s);
+    e->serial = pic.serial;
+    return e;
 }
 
 void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint, const FillSpec& fill) {

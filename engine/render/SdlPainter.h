@@ -172,7 +172,8 @@ private:
         int w = 0, h = 0;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0, made = 0;
-        std::uint64_t id = 0;  // never reused: names it to its turned pictures
+        std::uint64_t id = 0;      // never reused: names it to its turned pictures
+        std::uint64_t serial = 0;  // the picture it was made from at this size (0: a text line, a tile)
         std::list<std::string>::iterator lru;
         bool text = false;  // a text line's picture, also in textLru_
         std::list<std::string>::iterator textLru;

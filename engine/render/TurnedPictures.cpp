@@ -39,9 +39,9 @@ bool TurnedPictures::turns(double angle, SDL_RendererFlip flip) {
     return flip != SDL_FLIP_NONE || static_cast<int>(angle / 360) != angle / 360;
 }
 
-const TurnedPictures::Turned* TurnedPictures::get(std::uint64_t source, SDL_Surface* src, float w, float h,
-                                                  double angle, SDL_RendererFlip flip, int mode,
-                                                  std::uint64_t frame) {
+const TurnedPictures::Turned* TurnedPictures::get(std::uint64_t source, std::uint64_t group, SDL_Surface* src,
+                                                  float w, float h, double angle, SDL_RendererFlip flip,
+                                                  int mode, std::uint64_t frame) {
     if (!turns(angle, flip)) return nullptr;
     Key key{source,
             static_cast<std::uint32_t>(bitsOf(w)),
@@ -56,11 +56,12 @@ const TurnedPictures::Turned* TurnedPictures::get(std::uint64_t source, SDL_Surf
     Turned t;
     if (!turn(src, w, h, angle, flip, mode, source, t)) return nullptr;
     t.source = source;
+    t.group = group;
     t.lastUsed = t.made = frame;
     bytes_ += t.bytes;
     ++made_;
-    if (std::find(turnedNow_.begin(), turnedNow_.end(), source) == turnedNow_.end())
-        turnedNow_.push_back(source);
+    if (std::find(turnedNow_.begin(), turnedNow_.end(), std::pair{source, group}) == turnedNow_.end())
+        turnedNow_.emplace_back(source, group);
     return &kept_.emplace(key, t).first->second;
 }
 
@@ -189,8 +190,10 @@ void TurnedPictures::endFrame(std::uint64_t frame) {
     if (!turnedNow_.empty())
         for (auto it = kept_.begin(); it != kept_.end();) {
             const Turned& t = it->second;
-            if (t.lastUsed + 1 == frame &&
-                std::find(turnedNow_.begin(), turnedNow_.end(), t.source) != turnedNow_.end())
+            bool stepped = std::any_of(turnedNow_.begin(), turnedNow_.end(), [&](const auto& now) {
+                return now.first == t.source || (t.group != 0 && now.second == t.group);
+            });
+            if (t.lastUsed + 1 == frame && stepped)
                 drop(it++);
             else
                 ++it;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace lark {
@@ -20,7 +21,7 @@ public:
         SDL_Surface* pixels = nullptr;  // ARGB8888, the whole box SDL blends
         int dx = 0, dy = 0;             // its top-left from the copy's position in whole pixels
         std::size_t bytes = 0;
-        std::uint64_t source = 0, lastUsed = 0, made = 0;
+        std::uint64_t source = 0, group = 0, lastUsed = 0, made = 0;
     };
 
     TurnedPictures() = default;
@@ -30,15 +31,16 @@ public:
 
     // src (ARGB8888) turned as SDL_RenderCopyExF draws it into a w x h box at `angle` degrees (clockwise
     // on screen) with `flip`, filtered with scale mode `mode` (-1: the one a new texture takes); source
-    // names the picture (a picture's pixels never change under one name). Null when SDL could not make it
-    // or would not turn it: the caller draws with SDL then.
-    const Turned* get(std::uint64_t source, SDL_Surface* src, float w, float h, double angle,
-                      SDL_RendererFlip flip, int mode, std::uint64_t frame);
+    // names these pixels (they never change under one name), group the picture they were made from at
+    // whatever size (0: none). Null when SDL could not make it or would not turn it: the caller draws
+    // with SDL then.
+    const Turned* get(std::uint64_t source, std::uint64_t group, SDL_Surface* src, float w, float h,
+                      double angle, SDL_RendererFlip flip, int mode, std::uint64_t frame);
     // SDL copies instead of turning when there is neither an angle nor a mirror to apply.
     static bool turns(double angle, SDL_RendererFlip flip);
 
     // At the end of a frame: a turned picture drawn in the last frame and not in this one, whose picture
-    // was turned anew in this one, was one step of an animation and goes.
+    // (at any size) was turned anew in this one, was one step of an animation and goes.
     void endFrame(std::uint64_t frame);
     // Drops the least recently drawn until at most maxBytes are kept, never one drawn in the last two
     // frames.
@@ -78,7 +80,8 @@ private:
     Map kept_;
     std::size_t bytes_ = 0;
     int made_ = 0;
-    std::vector<std::uint64_t> turnedNow_;  // pictures turned anew in this frame
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>
+        turnedNow_;  // source, group turned anew in this frame
     // Where SDL turns them: a surface of our own with its software renderer, and the picture as its
     // texture (kept while the same picture is turned at other angles).
     SDL_Surface* scratch_ = nullptr;

@@ -212,13 +212,12 @@ TEST(TurnedPicturesTest, OneTurnedPictureServesEveryCopyAndAnAnimationKeepsOnlyI
         {10, 30, 0, 1},  // held: nothing made
         {11, 30, 1, 1},  // turned a degree: the last angle goes
         {12, 30, 1, 1},
-        // Grown a pixel: the picture at its first size stays (it was shown a while), so does its turned one.
-        {12, 31, 1, 2},
-        // Growing and turning every frame: each size's picture goes when the next is made, and its turned
-        // picture with it.
-        {20, 40, 1, 2},
-        {21, 41, 1, 2},
-        {22, 42, 1, 2},
+        // Grown a pixel: the picture at its first size stays (it was shown a while), its turned one goes.
+        {12, 31, 1, 1},
+        // Growing and turning every frame: only the last step is kept.
+        {20, 40, 1, 1},
+        {21, 41, 1, 1},
+        {22, 42, 1, 1},
     };
     for (const Frame& f : frames) {
         SCOPED_TRACE("angle " + std::to_string(f.angle) + ", size " + std::to_string(f.size));
@@ -229,7 +228,7 @@ TEST(TurnedPicturesTest, OneTurnedPictureServesEveryCopyAndAnAnimationKeepsOnlyI
     }
     // Left on screen, not drawn again: kept while the budget allows.
     for (int i = 0; i < 4; ++i) drawFrame(t, lib, {}, Cut::None, {}, areas);
-    EXPECT_EQ(t.painter->cachedTurned(), 2u);
+    EXPECT_EQ(t.painter->cachedTurned(), 1u);
     EXPECT_GT(t.painter->cachedBytes(), 0u);
     t.painter->setBudget(0);
     drawFrame(t, lib, {}, Cut::None, {}, areas);
