@@ -185,10 +185,10 @@ BENCHMARK(drawFarmFrameZooming)
     ->Unit(benchmark::kMillisecond);
 
 // The growth effect on the played farm: 40 sparkles of one size (1.56 units at the farm's 72 pixels a unit)
-// over the 40 plots (8 x 5, an area of 672 x 464), turned together a degree a frame, drawn within the view's
-// changed areas (three bands across them, as the window's areas split) over the ground. "kept" 0 leaves each
-// turned copy to SDL, which turns the picture afresh for every copy and every area it meets; 1 turns it once
-// for all of them. "turning" 0 holds the angle from frame to frame.
+// over the 40 plots (8 x 5, an area of 672 x 464), turned together a degree a frame, drawn within the
+// view's changed areas over the ground (the window merges them into 8 at most: here 2 x 4 across the
+// plots). "kept" 0 leaves each turned copy to SDL, which turns the picture afresh for every copy and every
+// area it meets; 1 turns it once for all of them. "turning" 0 holds the angle from frame to frame.
 void drawTurnedSparkles(benchmark::State& state) {
     Screen::setSize(1280, 720);
     PictureLibrary lib;
@@ -198,7 +198,8 @@ void drawTurnedSparkles(benchmark::State& state) {
     painter.setKeepTurned(state.range(0) == 1);
     const Picture& sparkle = lib.get("sparkle");
     const int x0 = 304, y0 = 128;
-    const std::vector<SDL_Rect> areas{{x0, y0, 672, 160}, {x0, y0 + 160, 672, 152}, {x0, y0 + 312, 672, 152}};
+    std::vector<SDL_Rect> areas;
+    for (int i = 0; i < 8; ++i) areas.push_back({x0 + (i % 2) * 336, y0 + (i / 2) * 116, 336, 116});
     float angle = 0;
     auto frame = [&] {
         if (state.range(1) == 1) angle += 1;
