@@ -232,6 +232,9 @@ void TurnedPictures::clear() {
     kept_.clear();
     bytes_ = 0;
     turnedNow_.clear();
+    if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+    scratchTexture_ = nullptr;
+    scratchSource_ = 0;
 }
 
 }  // namespace lark

@@ -96,6 +96,24 @@ void drawFrame(Target& t, const PictureLibrary& lib, const std::vector<Copy>& co
     p.endFrame();
 }
 
+// Sets SDL's filter for textures made meanwhile, and puts back what was set before.
+struct ScaleQuality {
+    explicit ScaleQuality(const char* value) {
+        const char* was = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+        had = was != nullptr;
+        if (had) before = was;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, value);
+    }
+    ~ScaleQuality() {
+        if (had)
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, before.c_str());
+        else
+            SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    }
+    bool had = false;
+    std::string before;
+};
+
 struct Case {
     const char* name;
     Uint32 format;
@@ -122,7 +140,7 @@ TEST(TurnedPicturesTest, TurnedCopiesGiveSdlsOwnPixelsBitForBit) {
     std::mt19937 rng(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, c.scaleQuality);
+        ScaleQuality quality(c.scaleQuality);
         Target ours(c.format, fonts, true), theirs(c.format, fonts, false);
         ASSERT_TRUE(ours.ok() && theirs.ok()) << SDL_GetError();
         paintNoise(theirs, rng);
@@ -178,7 +196,6 @@ TEST(TurnedPicturesTest, TurnedCopiesGiveSdlsOwnPixelsBitForBit) {
         }
         EXPECT_GT(turned, 100) << "the turned copies were blended from kept turned pictures";
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
 }
 
 // One turned picture serves every copy and area of a frame, and the next frames while the angle holds; a
