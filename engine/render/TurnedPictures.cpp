@@ -105,6 +105,7 @@ bool TurnedPictures::turn(SDL_Surface* src, float w, float h, double angle, SDL_
         !std::isfinite(angle) || std::max(wi, hi) > 8192)
         return false;
     const SDL_Rect box = turnedBox(wi, hi, angle, w / 2.0f, h / 2.0f);
+    if (static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) * 4 > largestBytes) return false;
     // SDL blends the whole box, pixels of no alpha included (onto a target without alpha they still clear
     // its top byte), so the whole box is kept; a pixel to spare round it shows whether it was right.
     const int sideW = box.w + 2, sideH = box.h + 2;

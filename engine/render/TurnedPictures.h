@@ -38,6 +38,8 @@ public:
                       double angle, SDL_RendererFlip flip, int mode, std::uint64_t frame);
     // SDL copies instead of turning when there is neither an angle nor a mirror to apply.
     static bool turns(double angle, SDL_RendererFlip flip);
+    // A larger turned picture is left to SDL each time: kept, it would take much of the picture budget.
+    static constexpr std::size_t largestBytes = 4u << 20;
 
     // At the end of a frame: a turned picture drawn in the last frame and not in this one, whose picture
     // (at any size) was turned anew in this one, was one step of an animation and goes.

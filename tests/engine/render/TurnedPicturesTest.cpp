@@ -256,6 +256,10 @@ TEST(TurnedPicturesTest, OneTurnedPictureServesEveryCopyAndAnAnimationKeepsOnlyI
     t.painter->clearCache();
     EXPECT_EQ(t.painter->cachedTurned(), 0u);
     EXPECT_EQ(t.painter->cachedBytes(), 0u);
+    // A turned picture past a few megabytes is not kept: SDL draws that copy.
+    drawFrame(t, lib, {{"tile", {100, 75, 1100, 1000, 30}, {1, 1, 1, 1}}}, Cut::None, {}, areas);
+    EXPECT_EQ(t.painter->batchStats().turned, 0);
+    EXPECT_EQ(t.painter->cachedTurned(), 0u);
 }
 
 }  // namespace
