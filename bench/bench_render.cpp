@@ -184,4 +184,54 @@ BENCHMARK(drawFarmFrameZooming)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The growth effect on the played farm: 40 sparkles of one size (1.56 units at the farm's 72 pixels a unit)
+// over the 40 plots (8 x 5, an area of 672 x 464), turned together a degree a frame, drawn within the
+// view's changed areas over the ground (the window merges them into 8 at most: here 2 x 4 across the
+// plots). "kept" 0 leaves each turned copy to SDL, which turns the picture afresh for every copy and every
+// area it meets; 1 turns it once for all of them. "turning" 0 holds the angle from frame to frame.
+void drawTurnedSparkles(benchmark::State& state) {
+    Screen::setSize(1280, 720);
+    PictureLibrary lib;
+    lib.add("sparkle", nlohmann::json{{"emoji", "✨"}, {"size", {1.2, 1.2}}});
+    SdlOffscreen view(1280, 720, lib);
+    SdlPainter& painter = view.painter();
+    painter.setKeepTurned(state.range(0) == 1);
+    const Picture& sparkle = lib.get("sparkle");
+    const int x0 = 304, y0 = 128;
+    std::vector<SDL_Rect> areas;
+    for (int i = 0; i < 8; ++i) areas.push_back({x0 + (i % 2) * 336, y0 + (i / 2) * 116, 336, 116});
+    float angle = 0;
+    auto frame = [&] {
+        if (state.range(1) == 1) angle += 1;
+        painter.setAreas(&areas);
+        painter.beginBatch();
+        for (const SDL_Rect& a : areas)
+            painter.fillRect(SDL_FRect{static_cast<float>(a.x), static_cast<float>(a.y),
+                                       static_cast<float>(a.w), static_cast<float>(a.h)},
+                             {0.44f, 0.66f, 0.29f, 1});
+        for (int i = 0; i < 40; ++i) {
+            Placement at{x0 + 42 + (i % 8) * 84.0f, y0 + 46 + (i / 8) * 93.0f, 112, 112, angle + 10};
+            painter.drawPicture(sparkle, at, {1, 1, 1, 1});
+        }
+        painter.endBatch();
+        painter.setAreas(nullptr);
+        SDL_RenderFlush(painter.renderer());
+        painter.endFrame();
+    };
+    frame();
+    int turned = 0;
+    for (auto _ : state) {
+        frame();
+        turned += painter.turnedLastFrame();
+        benchmark::DoNotOptimize(view.surface()->pixels);
+    }
+    // Turned pictures made per frame, and turned copies blended from them in the last frame.
+    state.counters["made"] = static_cast<double>(turned) / static_cast<double>(state.iterations());
+    state.counters["from_kept"] = painter.batchStats().turned;
+}
+BENCHMARK(drawTurnedSparkles)
+    ->ArgNames({"kept", "turning"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

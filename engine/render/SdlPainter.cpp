@@ -104,6 +104,7 @@ SdlPainter::~SdlPainter() {
 }
 
 void SdlPainter::clearCache() {
+    turned_.clear();
     for (auto& [key, e] : cache_) release(e);
     cache_.clear();
     madeBefore_.clear();
@@ -433,8 +434,34 @@ bool SdlPainter::fillOwn(const Step& s, bool whole) {
     return true;
 }
 
+bool SdlPainter::turnOwn(const Step& s) {
+    if (!direct_ || !keepTurned_ || !s.entry->pixels) return false;
+    SoftBlit::Kind kind = SoftBlit::checkedKind(target_->format->format, s.color);
+    if (kind == SoftBlit::Kind::None) return false;
+    // SDL filters with its texture's mode, which a texture made now takes from the hint.
+    int mode = -1;
+    if (s.entry->texture) {
+        SDL_ScaleMode m;
+        if (SDL_GetTextureScaleMode(s.entry->texture, &m) == 0) mode = m;
+    }
+    const TurnedPictures::Turned* t = turned_.get(s.entry->id, s.entry->serial, s.entry->pixels, s.fdst.w,
+                                                  s.fdst.h, s.angle, s.flip, mode, frame_);
+    if (!t) return false;
+    if (sdlPending_) SDL_RenderFlush(renderer_), sdlPending_ = false;
+    SDL_Rect clip{0, 0, target_->w, target_->h};
+    if (!s.clipped || SDL_IntersectRect(&clip, &s.clip, &clip)) {
+        // SDL places it from the box's corner truncated to whole pixels.
+        SoftBlit::blendClipped(t->pixels, static_cast<int>(s.fdst.x) + t->dx,
+                               static_cast<int>(s.fdst.y) + t->dy, target_, clip, s.color, kind);
+        ++batchStats_.blended;
+        ++batchStats_.turned;
+    }
+    return true;
+}
+
 void SdlPainter::emit(const Step& s, bool whole) {
     if (s.kind == Step::Kind::Copy && blendOwn(s, whole)) return;
+    if (s.kind == Step::Kind::CopyEx && turnOwn(s)) return;
     if ((s.kind == Step::Kind::Clear || s.kind == Step::Kind::Fill) && fillOwn(s, whole)) return;
     sdlPending_ = true;
     if (s.kind != Step::Kind::Clear) useClip(s.clipped, s.clip);
@@ -507,6 +534,7 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
     if (surface) {
         ++made_;
         madePixels_ += static_cast<long>(surface->w) * surface->h;
+        e.id = nextId_++;
         e.w = surface->w;
         e.h = surface->h;
         if (culls_) e.solid = solidRuns(surface);
@@ -538,6 +566,7 @@ SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surfac
 }
 
 void SdlPainter::release(Entry& e) {
+    if (e.id && !turned_.empty()) turned_.dropSource(e.id);
     if (e.texture) SDL_DestroyTexture(e.texture);
     if (e.pixels) SDL_FreeSurface(e.pixels);
     e.texture = nullptr;
@@ -577,12 +606,16 @@ void SdlPainter::endFrame() {
     madeBefore_.resize(kept);
     for (auto& made : madeNow_) madeBefore_.push_back(std::move(made));
     madeNow_.clear();
+    lastTurned_ = turned_.madeThisFrame();
+    turned_.endFrame(frame_);
     ++frame_;
     lastMade_ = std::exchange(made_, 0);
     lastMadePixels_ = std::exchange(madePixels_, 0);
     drewFromSteps_ = false;
-    // Textures used in the last two frames stay even over budget: evicting them would thrash.
-    while (bytes_ > budget_ && !lru_.empty()) {
+    // Turned pictures go first, being quicker made again; textures used in the last two frames stay even
+    // over budget: evicting them would thrash.
+    if (bytes_ + turned_.bytes() > budget_) turned_.shrink(budget_ > bytes_ ? budget_ - bytes_ : 0, frame_);
+    while (bytes_ + turned_.bytes() > budget_ && !lru_.empty()) {
         auto it = cache_.find(lru_.back());
         if (it->second.lastUsed + 2 > frame_) break;
         evict(it);
@@ -666,7 +699,9 @@ SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
             break;
     }
     madeNow_.emplace_back(pic.serial, key);
-    return store(key, s);
+    Entry* e = store(key, s);
+    e->serial = pic.serial;
+    return e;
 }
 
 void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint, const FillSpec& fill) {

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/SdlFonts.h"
+#include "engine/render/TurnedPictures.h"
 
 namespace lark {
 
@@ -65,6 +66,9 @@ public:
     void setTarget(SDL_Surface* target) { target_ = target; }
     // On by default; off, a batch leaves every copy and fill to SDL (for comparing).
     void setOwnBlend(bool on) { ownBlend_ = on; }
+    // On by default; off, SDL turns the picture afresh for every turned copy and every area it meets (for
+    // comparing).
+    void setKeepTurned(bool on) { keepTurned_ = on; }
 
     void clear(Color c);
     void drawPicture(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill = {});
@@ -111,6 +115,7 @@ public:
         int skipped = 0;  // of them, wholly covered and not drawn
         int pieces = 0;   // draws issued for the steps drawn only in part
         int blended = 0;  // copies (or pieces of them) blended by us rather than by SDL
+        int turned = 0;   // of them, turned copies blended from a turned picture kept for the frame
     };
     const BatchStats& batchStats() const { return batchStats_; }
 
@@ -133,7 +138,12 @@ public:
     // Drops cached textures not used for a while once the cache passes its budget; called once per frame.
     void endFrame();
     std::size_t cachedTextures() const { return cache_.size(); }
-    std::size_t cachedBytes() const { return bytes_; }
+    // Turned pictures count in the budget with the rest.
+    std::size_t cachedBytes() const { return bytes_ + turned_.bytes(); }
+    // Turned pictures kept (one per picture, size, angle and mirroring drawn), and those made in the
+    // last frame.
+    std::size_t cachedTurned() const { return turned_.size(); }
+    int turnedLastFrame() const { return lastTurned_; }
     // The pictures of text lines have a bound of their own: timers and counters make a new one every
     // second, none of them used again. Past either bound the least recently used go (never one drawn in
     // the last two frames).
@@ -162,6 +172,8 @@ private:
         int w = 0, h = 0;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0, made = 0;
+        std::uint64_t id = 0;      // never reused: names it to its turned pictures
+        std::uint64_t serial = 0;  // the picture it was made from at this size (0: a text line, a tile)
         std::list<std::string>::iterator lru;
         bool text = false;  // a text line's picture, also in textLru_
         std::list<std::string>::iterator textLru;
@@ -219,6 +231,7 @@ private:
     SDL_Texture* textureOf(Entry& e);
     bool blendOwn(const Step& s, bool whole);
     bool fillOwn(const Step& s, bool whole);
+    bool turnOwn(const Step& s);
     void release(Entry& e);
 
     SDL_Renderer* renderer_;
@@ -238,12 +251,15 @@ private:
     std::vector<std::uint64_t> serialsNow_;
     std::size_t textEntries_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 1;
+    std::uint64_t nextId_ = 1;
+    TurnedPictures turned_;
+    int lastTurned_ = 0;
     int made_ = 0, lastMade_ = 0;
     long madePixels_ = 0, lastMadePixels_ = 0;
 
     bool software_ = false;  // the renderer is SDL's software one
     SDL_Surface* target_ = nullptr;
-    bool ownBlend_ = true;
+    bool ownBlend_ = true, keepTurned_ = true;
     bool direct_ = false;      // this batch may draw straight into target_
     bool sdlPending_ = false;  // SDL may hold drawing not yet done in the target's pixels
     bool culls_ = false;
