@@ -7,9 +7,9 @@ namespace lark {
 // stands still, the scene is looked at again only once `restInterval` has passed since the last frame drawn:
 // idle animation (hens bobbing, a pulsing building) and texts (timers tick once a second) are drawn at that
 // pace, and more slowly still (`calmInterval`) once nobody has touched the game for `calmAfter`: what moves
-// then is idle animation alone. Input of any kind or a camera that moved is drawn at once. The steps and
-// timers still run every frame, and whatever is drawn is the scene as it stands. Off (0) unless the program
-// turns it on.
+// then is idle animation alone. Input of any kind or a camera that moved is drawn at once. Whatever is drawn
+// is the scene as it stands. Off (0) unless the program turns it on. At rest the program's loop itself may
+// sleep until the window looks again (`restingWait`); the steps then follow the time that passed.
 class FramePace {
 public:
     using Clock = std::chrono::steady_clock;
@@ -31,6 +31,19 @@ public:
         float still = seconds(at - lastActivity_);
         float interval = calmInterval > 0 && still >= calmAfter ? calmInterval : restInterval;
         return still >= restAfter && seconds(at - lastDrawn_) < interval;
+    }
+
+    // Seconds the frame loop may sleep before the window would look at the scene again: 0 unless at rest.
+    // Right after a frame drawn it is the rest of the interval; when nothing was drawn for longer than the
+    // interval (the scene stands still), a whole one.
+    static float restingWait() {
+        if (restInterval <= 0) return 0;
+        Clock::time_point at = now();
+        float still = seconds(at - lastActivity_);
+        if (still < restAfter) return 0;
+        float interval = calmInterval > 0 && still >= calmAfter ? calmInterval : restInterval;
+        float since = seconds(at - lastDrawn_);
+        return since < interval ? interval - since : interval;
     }
 
 private:
