@@ -320,8 +320,8 @@ int main(int argc, char** argv) {
         return help ? 0 : 2;
     }
     RenderPath::legacy = options.legacyRender;
-    // Left alone, the farm's idle animation is drawn at 20 frames a second, and at 12 after a few seconds
-    // (its steps still run at 60).
+    // Left alone, the farm's idle animation is drawn at 20 frames a second, and at 12 after a few seconds;
+    // the loop steps at that pace too, each step as long as the time that passed.
     if (!options.redraw) {
         FramePace::restInterval = 1.0f / 20;
         FramePace::calmInterval = 1.0f / 12;

@@ -217,12 +217,16 @@ void PhysicsModule::sync() {
     // a body that went decides which pairs report, even where no Box2D body changed
     if (recheck) worldMoved_ = true;
     const std::uint64_t now = Transform::changeSerial();
+    // No transform anywhere changed since the last sync (the later fixed steps of a long frame): every pose
+    // Box2D holds is still right, only shapes and parents are looked at.
+    const bool posesKept = now == syncedSerial_;
+    syncedSerial_ = now;
     for (Collider2D* c : colliders_) {
         GameObject* g = c->gameObject();
         bool stale = c->fullKey() != c->builtKey_ || g->parent() != c->builtParent_;
         if (!stale && recheck) stale = c->attachedRigidbody() != c->builtRigidbody_.get();
         // nothing on the way up moved: Box2D already holds this pose
-        if (!stale && !g->transform().changedSince(c->syncedAt_)) continue;
+        if (!stale && (posesKept || !g->transform().changedSince(c->syncedAt_))) continue;
         c->syncedAt_ = now;
         Transform::Pose pose = g->transform().worldPose();
         Vec2 scale = pose.scale;

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <utility>
 
 namespace lark {
 
@@ -33,11 +34,15 @@ public:
         return still >= restAfter && seconds(at - lastDrawn_) < interval;
     }
 
+    // Something that moves by the frame rather than by the time that passed (a turn of a degree a frame, a
+    // delayed step waiting for the next frame) was stepped this frame: the loop keeps its full pace for it.
+    static void noteFramePaced() { framePaced_ = true; }
     // Seconds the frame loop may sleep before the window would look at the scene again: 0 unless at rest.
     // Right after a frame drawn it is the rest of the interval; when nothing was drawn for longer than the
-    // interval (the scene stands still), a whole one.
+    // interval (the scene stands still), a whole one. Reading it takes the frame-paced note.
     static float restingWait() {
-        if (restInterval <= 0) return 0;
+        bool paced = std::exchange(framePaced_, false);
+        if (restInterval <= 0 || paced) return 0;
         Clock::time_point at = now();
         float still = seconds(at - lastActivity_);
         if (still < restAfter) return 0;
@@ -49,6 +54,7 @@ public:
 private:
     static float seconds(Clock::duration d) { return std::chrono::duration<float>(d).count(); }
     static inline Clock::time_point lastActivity_{}, lastDrawn_{};
+    static inline bool framePaced_ = false;
 };
 
 }  // namespace lark

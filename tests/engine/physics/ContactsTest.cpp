@@ -416,6 +416,29 @@ INSTANTIATE_TEST_SUITE_P(
                                 0, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Within one long frame the fixed steps follow each other with nothing but fixed updates between them: an
+// area a fixed update carries away is found at the very next step.
+struct MovesOnItsSecondStep : Behaviour {
+    int steps = 0;
+    void fixedUpdate() override {
+        if (++steps == 2) transform().setPosition({3, 0, 0});
+    }
+};
+
+TEST(ContactsTest, anAreaMovedByAFixedUpdateInALongFrameIsFoundAtTheNextStep) {
+    ContactWorld w;
+    w.h.tick(0.1f);
+    MovesOnItsSecondStep* mover = w.tool->addComponent<MovesOnItsSecondStep>();
+    w.h.frame();  // its start
+    mover->steps = 0;
+    w.log.clear();
+    w.h.engine().step(4 * Time::fixedDeltaTime + 0.001f);  // four fixed steps, as at the calm pace
+    ASSERT_EQ(mover->steps, 4);
+    EXPECT_EQ(w.log.exits["plot"], 1) << "left on the second step";
+    EXPECT_EQ(w.log.stays["plot"], 1) << "one stay before it left";
+    EXPECT_EQ(Physics2D::overlapPoint({3, 0}), w.tool->getComponent<Collider2D>());
+}
+
 // Box2D is told of a pose only when the area's transform or one above it changed: every way an area can be
 // carried away by an ancestor must still reach it, and a value set again must end nothing.
 struct CarriedAway {
