@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/render/ViewMapping.h"
 #include "engine/render/WindowPlace.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreBackup.h"
@@ -181,6 +183,11 @@ int runDesktop(const AppOptions& options) {
     auto last = std::chrono::steady_clock::now();
     long frame = 0, drawn = 0;
     auto lastReport = last;
+    struct View {
+        Vec3 camera;
+        float size, width, height;
+        bool operator==(const View&) const = default;
+    } lastView{};
     // --dev: each second's frame work is logged for the window's benches: input, step and drawing, then for a
     // frame drawn "d+" and the time it took to hand it to the screen, then "c" and the frame thread's
     // processor time for all of it. Frames over longFrameUs are told apart: input and step, drawing,
@@ -195,6 +202,8 @@ int runDesktop(const AppOptions& options) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return static_cast<long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
     };
+    // Opening the game counts as input: its first seconds (the curtain, the scene settling) run at full pace.
+    FramePace::noteActivity();
     while (!platform.quitRequested() && !runtime.engine().quitRequested()) {
         auto frameStart = std::chrono::steady_clock::now();
         long cpuStart = options.dev ? threadCpuUs() : 0;
@@ -268,7 +277,18 @@ int runDesktop(const AppOptions& options) {
         // Vsync paces only the frames presented, where the renderer has it at all: the rest wait here.
         double spent =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-        if (spent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - spent));
+        // At rest the whole loop sleeps until the window would look again, woken at once by any event; a
+        // view that moved (the camera gliding on) keeps the full pace.
+        View view{ViewMapping::cameraPosition(), ViewMapping::orthographicSize(), Screen::width(),
+                  Screen::height()};
+        bool viewStill = view == lastView;
+        lastView = view;
+        double restMs = viewStill ? 1000.0 * FramePace::restingWait() : 0;
+        if (restMs > frameMs) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(restMs)) + 1);
+        } else if (spent < frameMs) {
+            SDL_Delay(static_cast<Uint32>(frameMs - spent));
+        }
     }
     audio.reset();
     runtime.stop();
@@ -300,8 +320,8 @@ int main(int argc, char** argv) {
         return help ? 0 : 2;
     }
     RenderPath::legacy = options.legacyRender;
-    // Left alone, the farm's idle animation is drawn at 20 frames a second, and at 12 after a few seconds
-    // (its steps still run at 60).
+    // Left alone, the farm's idle animation is drawn at 20 frames a second, and at 12 after a few seconds;
+    // the loop steps at that pace too, each step as long as the time that passed.
     if (!options.redraw) {
         FramePace::restInterval = 1.0f / 20;
         FramePace::calmInterval = 1.0f / 12;

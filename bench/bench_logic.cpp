@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <sstream>
 
@@ -260,12 +261,21 @@ BENCHMARK(maximalFarmLogicFrame)->Unit(benchmark::kMicrosecond);
     return view.draw(farm.runtime.engine().scene(), when);
 }
 
+// The maximal farm and an offscreen view of 1280 x 720 on it; null (the bench skipped) when either fails.
+std::unique_ptr<SdlOffscreen> playedFarmView(benchmark::State& state, BenchFarm& farm) {
+    Screen::setSize(1280, 720);
+    if (!buildMaximalFarm(state, farm, false)) return nullptr;
+    auto view = std::make_unique<SdlOffscreen>(1280, 720, PictureLibrary::shared());
+    if (view->ok()) return view;
+    state.SkipWithError(view->error().c_str());
+    return nullptr;
+}
+
 void playedFarmFrame(benchmark::State& state) {
     BenchFarm farm("lark-bench-played");
-    Screen::setSize(1280, 720);
-    if (!buildMaximalFarm(state, farm, false)) return;
-    SdlOffscreen view(1280, 720, PictureLibrary::shared());
-    if (!view.ok()) return state.SkipWithError(view.error().c_str());
+    std::unique_ptr<SdlOffscreen> shown = playedFarmView(state, farm);
+    if (!shown) return;
+    SdlOffscreen& view = *shown;
     bool full = state.range(0) == 1;
     // shop:1, the shop opened by its button, as the busy minute has it half of the time.
     if (state.range(1) == 1) {
@@ -310,5 +320,29 @@ BENCHMARK(playedFarmFrame)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"full", "shop"})
     ->Unit(benchmark::kMicrosecond);
+
+// A second of the played farm left alone, headless, as the window spends it: calm:0 the loop at 60 steps a
+// second with every fifth frame looked at and drawn where it changed (12 a second), calm:1 the loop itself
+// at the calm pace, 12 steps of 1/12 s, each looked at. Callgrind counts one second alone with
+// --toggle-collect='*restingSecond*'.
+[[gnu::noinline]] void restingSecond(BenchFarm& farm, SdlOffscreen& view, bool calm) {
+    Scene& scene = farm.runtime.engine().scene();
+    for (int i = 0; i < (calm ? 12 : 60); ++i) {
+        farm.runtime.step(calm ? 1.0f / 12 : 1.0f / 60);
+        if (calm || i % 5 == 4) view.draw(scene, Renderer::When::Changed);
+    }
+}
+
+void playedFarmRestingSecond(benchmark::State& state) {
+    BenchFarm farm("lark-bench-resting");
+    std::unique_ptr<SdlOffscreen> shown = playedFarmView(state, farm);
+    if (!shown) return;
+    SdlOffscreen& view = *shown;
+    view.renderer().setPartial(true);
+    const bool calm = state.range(0) == 1;
+    for (int i = 0; i < 2; ++i) restingSecond(farm, view, calm);
+    for (auto _ : state) restingSecond(farm, view, calm);
+}
+BENCHMARK(playedFarmRestingSecond)->Arg(0)->Arg(1)->ArgName("calm")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -123,6 +123,7 @@ void PhysicsModule::remove(Collider2D& c) {
     if (c.body_) {
         world_->DestroyBody(c.body_);
         c.body_ = nullptr;
+        worldMoved_ = true;
     }
     auto touches = [&](const Pair& p) { return p.first == &c || p.second == &c; };
     std::vector<Pair> ended;
@@ -133,6 +134,7 @@ void PhysicsModule::remove(Collider2D& c) {
 
 void PhysicsModule::rebuild(Collider2D& c) {
     if (c.body_) world_->DestroyBody(c.body_);
+    worldMoved_ = true;
     GameObject* g = c.gameObject();
     Transform& t = g->transform();
     Rigidbody2D* rb = c.attachedRigidbody();
@@ -212,13 +214,19 @@ bool PhysicsModule::placeShapes(Collider2D& c, Vec2 scale, bool inPlace) {
 void PhysicsModule::sync() {
     bool recheck = attachmentsDirty_;
     attachmentsDirty_ = false;
+    // a body that went decides which pairs report, even where no Box2D body changed
+    if (recheck) worldMoved_ = true;
     const std::uint64_t now = Transform::changeSerial();
+    // No transform anywhere changed since the last sync (the later fixed steps of a long frame): every pose
+    // Box2D holds is still right, only shapes and parents are looked at.
+    const bool posesKept = now == syncedSerial_;
+    syncedSerial_ = now;
     for (Collider2D* c : colliders_) {
         GameObject* g = c->gameObject();
         bool stale = c->fullKey() != c->builtKey_ || g->parent() != c->builtParent_;
         if (!stale && recheck) stale = c->attachedRigidbody() != c->builtRigidbody_.get();
         // nothing on the way up moved: Box2D already holds this pose
-        if (!stale && !g->transform().changedSince(c->syncedAt_)) continue;
+        if (!stale && (posesKept || !g->transform().changedSince(c->syncedAt_))) continue;
         c->syncedAt_ = now;
         Transform::Pose pose = g->transform().worldPose();
         Vec2 scale = pose.scale;
@@ -236,8 +244,10 @@ void PhysicsModule::sync() {
         float angle = pose.rotation * degToRad;
         const b2Transform& xf = c->body_->GetTransform();
         // setting the transform also refreshes the pieces' bounds in the broad phase after a new scale
-        if (rescaled || xf.p.x != p.x || xf.p.y != p.y || c->body_->GetAngle() != angle)
+        if (rescaled || xf.p.x != p.x || xf.p.y != p.y || c->body_->GetAngle() != angle) {
             c->body_->SetTransform(b2Vec2(p.x, p.y), angle);
+            worldMoved_ = true;
+        }
     }
 }
 
@@ -250,17 +260,24 @@ bool PhysicsModule::reportable(const Collider2D& a, const Collider2D& b) {
 
 void PhysicsModule::fixedStep(float step) {
     sync();
-    world_->Step(step, 1, 1);
-    touching_.clear();
-    for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
-        if (!k->IsTouching()) continue;
-        Collider2D* a = colliderOf(k->GetFixtureA());
-        Collider2D* b = colliderOf(k->GetFixtureB());
-        if (a == b || !reportable(*a, *b)) continue;
-        touching_.push_back(a < b ? Pair{a, b} : Pair{b, a});
+    if (worldMoved_) {
+        worldMoved_ = false;
+        world_->Step(step, 1, 1);
+        touching_.clear();
+        for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
+            if (!k->IsTouching()) continue;
+            Collider2D* a = colliderOf(k->GetFixtureA());
+            Collider2D* b = colliderOf(k->GetFixtureB());
+            if (a == b || !reportable(*a, *b)) continue;
+            touching_.push_back(a < b ? Pair{a, b} : Pair{b, a});
+        }
+        std::sort(touching_.begin(), touching_.end());
+        touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
+    } else {
+        // Nothing moved, came or went since the last step (bodies never move by themselves): Box2D would
+        // find the very pairs the last step left live.
+        touching_.assign(live_.begin(), live_.end());
     }
-    std::sort(touching_.begin(), touching_.end());
-    touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
     ended_.clear();
     std::set_difference(live_.begin(), live_.end(), touching_.begin(), touching_.end(),
                         std::back_inserter(ended_));

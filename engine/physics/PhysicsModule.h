@@ -62,6 +62,10 @@ private:
     std::vector<Vec2> local_;
     std::vector<b2Vec2> scaled_;
     bool attachmentsDirty_ = true;
+    // A body was made, removed or placed since the last step: Box2D must step to find the pairs again.
+    bool worldMoved_ = true;
+    // Transform::changeSerial() at the last sync.
+    std::uint64_t syncedSerial_ = 0;
 };
 
 }  // namespace lark

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/FramePace.h"
 
 namespace lark {
 
@@ -23,6 +24,8 @@ void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
 }
 
 void WaitFrame::await_suspend(std::coroutine_handle<> h) const {
+    // a step a frame: a loop at rest would slow it down
+    FramePace::noteFramePaced();
     if (Engine* e = Engine::instance()) e->scheduler().arm(h, Routine::Wake::Frame, 0);
 }
 

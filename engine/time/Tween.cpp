@@ -123,15 +123,19 @@ void TweenSystem::advance(float dt) {
             e->dead = true;
             continue;
         }
+        float run = dt;
         if (e->delay > 0) {
             e->delay -= dt;
             if (e->delay > 0) continue;
+            // only the part of the frame after the delay counts: a long frame must not end it early
+            run = -e->delay;
+            e->delay = 0;
         }
         if (!e->started) {
             e->from = current(*g, e->kind);
             e->started = true;
         }
-        e->elapsed += dt;
+        e->elapsed += run;
         float t = e->duration <= 0 ? 1.0f : std::min(1.0f, e->elapsed / e->duration);
         apply(*g, e->kind, t >= 1.0f ? e->to : lerp(e->from, e->to, applyEase(e->ease, t)));
         if (t >= 1.0f) {

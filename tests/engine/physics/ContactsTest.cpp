@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/time/Time.h"
 #include "support/Harness.h"
 
 using namespace lark;
@@ -326,6 +328,116 @@ TEST(ContactsTest, anExitHandlerMayDisableOtherAreasSafely) {
 }
 
 }  // namespace
+
+// A farm left alone steps at a slower pace, and Box2D itself is stepped only after something moved, came or
+// went: an overlap at rest must go on reporting on every fixed step, and each kind of change after the rest
+// must be found on the next step, in contacts and in taps.
+struct AfterRest {
+    const char* name;
+    std::function<void(ContactWorld&, GameObject& fence)> change;
+    int plotExits;
+    bool otherTouched;  // the fence, or an area made under the tool
+    bool toolAtOrigin;  // a tap where the tool rested finds it
+};
+
+class ChangesAfterRest : public ::testing::TestWithParam<AfterRest> {};
+
+TEST_P(ChangesAfterRest, areFoundOnTheNextStep) {
+    ContactWorld w;
+    StepCounter* counter = nullptr;
+    GameObject* fence = nullptr;
+    w.h.build([&](Scene& s) {
+        counter = s.createObject("counter")->addComponent<StepCounter>();
+        fence = s.createObject("fence");
+        fence->transform().setPosition({5, 0, 0});
+        fence->addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+        fence->addComponent<ContactRecorder>(&w.log, "other");
+    });
+    w.h.tick(0.1f);
+    w.log.clear();
+    counter->steps = 0;
+    for (int i = 0; i < 24; ++i) w.h.engine().step(1.0f / 12);  // two seconds at the calm pace
+    ASSERT_GE(counter->steps, 99);
+    EXPECT_EQ(w.log.stays["plot"], counter->steps) << "a stay on every step of the rest";
+    EXPECT_EQ(w.log.stays["tool"], counter->steps);
+    EXPECT_EQ(w.log.exits["plot"] + w.log.exits["tool"], 0);
+
+    w.log.clear();
+    GetParam().change(w, *fence);
+    w.h.engine().step(Time::fixedDeltaTime);
+    EXPECT_EQ(w.log.exits["plot"], GetParam().plotExits);
+    EXPECT_EQ(w.log.stays["other"] > 0, GetParam().otherTouched);
+    Collider2D* tool = w.tool->getComponent<Collider2D>();
+    std::vector<Collider2D*> atOrigin = Physics2D::overlapPointAll({0, 0});
+    EXPECT_EQ(std::find(atOrigin.begin(), atOrigin.end(), tool) != atOrigin.end(), GetParam().toolAtOrigin);
+    std::vector<Collider2D*> atTool = Physics2D::overlapPointAll(w.tool->transform().position().xy());
+    EXPECT_EQ(std::find(atTool.begin(), atTool.end(), tool) != atTool.end(), tool->enabled())
+        << "the tool answers a tap where it is now";
+
+    w.log.clear();
+    for (int i = 0; i < 12; ++i) w.h.engine().step(1.0f / 12);
+    EXPECT_EQ(w.log.exits["plot"] + w.log.exits["tool"] + w.log.exits["other"], 0) << "nothing ends twice";
+    EXPECT_EQ(w.log.stays["other"] > 0, GetParam().otherTouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContactsTest, ChangesAfterRest,
+    ::testing::Values(AfterRest{"toolMovedAway",
+                                [](ContactWorld& w, GameObject&) {
+                                    w.moveTool({2.5f, 0});
+                                },
+                                1, false, false},
+                      AfterRest{"toolMovedOntoTheFence",
+                                [](ContactWorld& w, GameObject&) {
+                                    w.moveTool({5.2f, 0});
+                                },
+                                1, true, false},
+                      AfterRest{"fenceMovedUnderTheTool",
+                                [](ContactWorld&, GameObject& f) {
+                                    f.transform().setPosition({0.3f, 0, 0});
+                                },
+                                0, true, true},
+                      AfterRest{"areaShiftedAwayFromTheTool",
+                                [](ContactWorld& w, GameObject&) {
+                                    w.plot->getComponent<BoxCollider2D>()->offset = {3, 0};
+                                },
+                                1, false, true},
+                      AfterRest{"toolDisabled",
+                                [](ContactWorld& w, GameObject&) {
+                                    w.tool->getComponent<Collider2D>()->setEnabled(false);
+                                },
+                                1, false, false},
+                      AfterRest{"newAreaMadeUnderTheTool",
+                                [](ContactWorld& w, GameObject&) {
+                                    GameObject* pen = w.h.scene().createObject("pen");
+                                    pen->addComponent<BoxCollider2D>(Vec2{1, 1}, true);
+                                    pen->addComponent<ContactRecorder>(&w.log, "other");
+                                },
+                                0, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Within one long frame the fixed steps follow each other with nothing but fixed updates between them: an
+// area a fixed update carries away is found at the very next step.
+struct MovesOnItsSecondStep : Behaviour {
+    int steps = 0;
+    void fixedUpdate() override {
+        if (++steps == 2) transform().setPosition({3, 0, 0});
+    }
+};
+
+TEST(ContactsTest, anAreaMovedByAFixedUpdateInALongFrameIsFoundAtTheNextStep) {
+    ContactWorld w;
+    w.h.tick(0.1f);
+    MovesOnItsSecondStep* mover = w.tool->addComponent<MovesOnItsSecondStep>();
+    w.h.frame();  // its start
+    mover->steps = 0;
+    w.log.clear();
+    w.h.engine().step(4 * Time::fixedDeltaTime + 0.001f);  // four fixed steps, as at the calm pace
+    ASSERT_EQ(mover->steps, 4);
+    EXPECT_EQ(w.log.exits["plot"], 1) << "left on the second step";
+    EXPECT_EQ(w.log.stays["plot"], 1) << "one stay before it left";
+    EXPECT_EQ(Physics2D::overlapPoint({3, 0}), w.tool->getComponent<Collider2D>());
+}
 
 // Box2D is told of a pose only when the area's transform or one above it changed: every way an area can be
 // carried away by an ancestor must still reach it, and a value set again must end nothing.
