@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/Harness.h"
@@ -105,6 +106,13 @@ int differingPixels(SDL_Surface* a, SDL_Surface* b) {
         for (int x = 0; x < W; ++x) differ += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
     }
     return differ;
+}
+
+// The pixels in which what a view shows differs from the scene drawn in full as it stands now.
+int differsFromAFullDraw(FarmView& t, SdlOffscreen& view) {
+    SdlOffscreen whole(W, H, t.pictures_);
+    whole.draw(t.harness_.scene());
+    return differingPixels(view.surface(), whole.surface());
 }
 
 // Every kind of visible change makes the next frame draw; a scene left alone is not drawn again.
@@ -291,15 +299,85 @@ TEST(RedrawTest, SeveralAreasDrawnInOnePassGiveTheSamePixelsAsDrawingItAll) {
     }
 }
 
+// A pan moves the pixels the last frame left and draws only what came in at the edges and what did not
+// move with the world: the interface on top (an image, a text, a clipped image), a sprite moving on its
+// own, a turned one, a text in the world, sprites coming into the view and leaving it. Pans by whole
+// pixels and by fractions, along each axis and both: every frame matches the same frame drawn in full.
+TEST(RedrawTest, APanMovesTheKeptPixelsAndGivesTheSamePixelsAsDrawingItAll) {
+    const struct {
+        float dx, dy;  // screen pixels a frame the world moves by
+        bool whole;
+    } pans[] = {{3, 0, true},        {-5, 0, true},     {0, 4, true},        {0, -7, true},
+                {6, -2, true},       {-1, 1, true},     {-17, 11, true},     {40, -30, true},
+                {2.5f, 0, false},    {0, -1.5f, false}, {0.3f, 0.7f, false}, {-12.25f, 3.5f, false},
+                {7.9f, -4.1f, false}};
+    for (const auto& pan : pans) {
+        SCOPED_TRACE(testing::Message() << "pan " << pan.dx << ", " << pan.dy);
+        FarmView t;
+        t.buildScene();
+        GameObject* turned = nullptr;
+        t.harness_.build([&](Scene& s) {
+            // A row wider than the view, so sprites come in and go out.
+            for (int i = 0; i < 24; ++i) t.sprite(s, i % 2 ? "corn" : "plot", {-14 + i * 1.2f, -3.6f, -0.2f});
+            turned = t.sprite(s, "plot", {1.5f, 1.2f, -0.5f});
+            turned->transform().setLocalRotation(25);
+            GameObject* popup = s.createObject("Popup");
+            popup->transform().setPosition({-1, 2.2f, -0.6f});
+            popup->transform().setLocalScale({0.01f, 0.01f, 1});
+            popup->addComponent<Canvas>(Canvas::RenderMode::WorldSpace, "Default", 10);
+            RectTransform::of(*popup).sizeDelta = {300, 80};
+            GameObject* sign = s.createObject("Sign", popup);
+            RectTransform::of(*sign).setAnchors({0, 0}, {1, 1});
+            sign->addComponent<Text>("Chợ 12", 60)->color = {0.1f, 0.1f, 0.6f, 1};
+            // A clipped image on the interface: only its part inside the mask shows.
+            GameObject* canvas = t.panel_->parent();
+            GameObject* mask = s.createObject("Mask", canvas);
+            RectTransform& m = RectTransform::of(*mask);
+            m.setAnchors({0, 0}, {0, 0});
+            m.pivot = {0, 0};
+            m.sizeDelta = {160, 160};
+            m.setAnchoredPosition({1000, 460});
+            mask->addComponent<RectMask>();
+            GameObject* big = s.createObject("Big", mask);
+            RectTransform::of(*big).sizeDelta = {300, 300};
+            big->addComponent<Image>()->color = {1, 0.8f, 0, 1};
+        });
+        t.harness_.frame();
+        SdlOffscreen partial(W, H, t.pictures_);
+        ASSERT_TRUE(partial.ok()) << partial.error();
+        partial.renderer().setPartial(true);
+        partial.draw(t.harness_.scene(), Renderer::When::Changed);
+        const float ppu = Camera::pixelsPerUnit(5);
+        int scrolled = 0;
+        for (int step = 1; step <= 8; ++step) {
+            Vec3 at = t.camera_->transform().position();
+            t.camera_->transform().setPosition({at.x - pan.dx / ppu, at.y + pan.dy / ppu, at.z});
+            t.corn_->transform().setPosition({-3 + step * 0.11f, -0.8f, -1});
+            t.harness_.frame();
+            ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+            SDL_Point d = partial.renderer().lastScroll();
+            if (d.x || d.y) {
+                ++scrolled;
+                EXPECT_LT(std::abs(d.x - pan.dx), 1) << "step " << step;
+                EXPECT_LT(std::abs(d.y - pan.dy), 1) << "step " << step;
+                long drawn = 0;
+                for (const SDL_Rect& r : partial.renderer().drawnAreas())
+                    drawn += static_cast<long>(r.w) * r.h;
+                EXPECT_LT(drawn, static_cast<long>(W) * H / 2) << "step " << step;
+                const auto& shown = partial.renderer().lastAreas();
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(static_cast<long>(shown[0].w) * shown[0].h, static_cast<long>(W) * H)
+                    << "every pixel moved: all of the view goes to the screen";
+            }
+            EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
+        }
+        if (pan.whole) EXPECT_EQ(scrolled, 8) << "a pan by whole pixels moves the kept pixels every frame";
+    }
+}
+
 // The window's pace at rest: with nobody touching the game, a frame in which pictures moved or a text
 // changed waits until the slower pace is due, and what is then drawn is the scene as it stands; a camera
 // that moved or any input is drawn at once.
-// The pixels in which what a view shows differs from the scene drawn in full as it stands now.
-int differsFromAFullDraw(FarmView& t, SdlOffscreen& view) {
-    SdlOffscreen whole(W, H, t.pictures_);
-    whole.draw(t.harness_.scene());
-    return differingPixels(view.surface(), whole.surface());
-}
 
 struct FakePace {
     static inline FramePace::Clock::time_point at{};
