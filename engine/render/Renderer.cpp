@@ -209,23 +209,32 @@ long total(const std::vector<SDL_Rect>& areas) {
     return sum;
 }
 
+SDL_FRect boxOf(const SDL_Rect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+            static_cast<float>(r.h)};
+}
+
 SDL_Rect wholeView() {
     return {0, 0, static_cast<int>(Screen::width()), static_cast<int>(Screen::height())};
 }
 
 }  // namespace
 
-bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) const {
+bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
     areas.clear();
     if (!everDrawn_ || used_ != drawnUsed_) return false;
     SDL_Rect view = wholeView();
     for (std::size_t i = 0; i < used_; ++i) {
         const Command &now = frame_[i], &was = drawn_[i];
         if (now == was) continue;
-        // Only pictures that moved or changed are bounded well enough; anything else redraws the view.
-        if (now.kind != Command::Kind::Picture || was.kind != Command::Kind::Picture) return false;
+        // Pictures and texts are drawn again where they were and are; a clip that moved, inside its old
+        // place and its new (only what it cuts draws there). Anything else redraws the view.
+        bool clip = now.kind == Command::Kind::Clip && was.kind == Command::Kind::Clip;
+        if (!clip &&
+            (now.kind != was.kind || (now.kind != Command::Kind::Picture && now.kind != Command::Kind::Text)))
+            return false;
         for (const Command* c : {&now, &was}) {
-            SDL_Rect r = cellsAround(pictureBounds(*c->picture, c->at)), in;
+            SDL_Rect r = cellsAround(clip ? boxOf(c->clip) : boundsOf(*c)), in;
             if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
         }
     }
@@ -235,9 +244,7 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) const {
 
 SDL_FRect Renderer::boundsOf(const Command& c) {
     if (c.kind == Command::Kind::Picture) return pictureBounds(*c.picture, c.at);
-    SDL_Rect r = painter_.textBounds(c.text, c.style, c.box, c.color.a);
-    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-            static_cast<float>(r.h)};
+    return boxOf(painter_.textBounds(c.text, c.style, c.box, c.color.a));
 }
 
 bool Renderer::pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_Rect>& areas) {
@@ -290,7 +297,8 @@ bool Renderer::pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_R
             return None;
         bool full = now.fill.kind == FillKind::None || now.fill.amount >= 1;
         if (!full || now.fill.kind != was.fill.kind || now.fill.amount != was.fill.amount) return None;
-        return SdlPainter::movesWhole(*now.picture, was.at, now.at, dx, dy) ? Moved : None;
+        edges_.clear();
+        return SdlPainter::movesWhole(*now.picture, was.at, now.at, dx, dy, &edges_) ? Moved : None;
     };
     auto drawable = [](const Command& c) {
         return c.kind == Command::Kind::Picture || c.kind == Command::Kind::Text;
@@ -309,14 +317,13 @@ bool Renderer::pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_R
                 const Command& c = frame_[j];
                 if (c.kind == Command::Kind::Clip) clipped = true;
                 if (c.kind == Command::Kind::Unclip) clipped = false;
-                if (k == Reclipped) {
-                    auto box = [](const SDL_Rect& r) {
-                        return SDL_FRect{static_cast<float>(r.x), static_cast<float>(r.y),
-                                         static_cast<float>(r.w), static_cast<float>(r.h)};
-                    };
-                    if (!add(cellsAround(box(drawn_[i].clip), dx, dy)) || !add(cellsAround(box(c.clip))))
-                        return false;
-                }
+                if (k == Reclipped &&
+                    (!add(cellsAround(boxOf(drawn_[i].clip), dx, dy)) || !add(cellsAround(boxOf(c.clip)))))
+                    return false;
+                // A plain fill whose rounded edges moved otherwise than its pixels: along those edges.
+                if (k == Moved)
+                    for (const SDL_Rect& e : edges_)
+                        if (!add(e)) return false;
                 if (k == Same && drawable(c)) {
                     SDL_FRect b = boundsOf(c);
                     if (!add(cellsAround(b)) || !add(cellsAround(b, dx, dy))) return false;

@@ -98,7 +98,7 @@ private:
     void listSprites(GameObject& g);
     // Draws the frame's steps in full, inside one area, or inside all the areas in one batch.
     void replay(const SDL_Rect* area, const std::vector<SDL_Rect>* areas = nullptr);
-    bool changedAreas(std::vector<SDL_Rect>& areas) const;
+    bool changedAreas(std::vector<SDL_Rect>& areas);
     struct View;
     // With the view panned since the last frame: the whole pixels (dx, dy) the world moved by and the areas
     // to draw once the kept pixels are moved by as much; false when that is not worth it or would not give
@@ -147,6 +147,7 @@ private:
     std::vector<SDL_Rect> lastAreas_, drawnAreas_;
     bool scrolling_ = true;
     std::vector<std::uint8_t> dirty_;  // cells of the view to draw after a pan
+    std::vector<SDL_Rect> edges_;      // of a moved fill, where its rounded edges moved otherwise
     SDL_Point scrolled_{0, 0};
     Stats stats_, recordedStats_;
     bool clipped_ = false;

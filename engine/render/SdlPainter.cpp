@@ -739,18 +739,44 @@ void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint
     }
 }
 
-bool SdlPainter::movesWhole(const Picture& pic, const Placement& was, const Placement& now, int dx, int dy) {
+namespace {
+
+// The parts of a that are not in b.
+void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&a, &b, &in)) {
+        out.push_back(a);
+        return;
+    }
+    if (in.y > a.y) out.push_back({a.x, a.y, a.w, in.y - a.y});
+    if (in.y + in.h < a.y + a.h) out.push_back({a.x, in.y + in.h, a.w, a.y + a.h - in.y - in.h});
+    if (in.x > a.x) out.push_back({a.x, in.y, in.x - a.x, in.h});
+    if (in.x + in.w < a.x + a.w) out.push_back({in.x + in.w, in.y, a.x + a.w - in.x - in.w, in.h});
+}
+
+}  // namespace
+
+bool SdlPainter::movesWhole(const Picture& pic, const Placement& was, const Placement& now, int dx, int dy,
+                            std::vector<SDL_Rect>* edges) {
     if (was.w != now.w || was.h != now.h || was.angle != 0 || now.angle != 0 || now.w < 0 || now.h < 0 ||
         RenderPath::legacy)
         return false;
     if (pic.kind != PictureKind::Composite) {
         SDL_Rect a = placedBox(was), b = placedBox(now);
-        return b.x == a.x + dx && b.y == a.y + dy;
+        a.x += dx;
+        a.y += dy;
+        if (SDL_RectEquals(&a, &b)) return true;
+        // One fill of one colour (drawLeaf): inside both boxes its pixels are the same.
+        if (!edges || pic.kind != PictureKind::Shape || pic.shape != ShapeKind::Rect || pic.outlineWidth > 0)
+            return false;
+        subtract(a, b, *edges);
+        subtract(b, a, *edges);
+        return true;
     }
     LayerPlacer before(pic, was), after(pic, now);
     for (const PictureLayer& layer : pic.layers) {
         const Picture& sub = layer.picture ? *layer.picture : PictureLibrary::placeholder();
-        if (!movesWhole(sub, before(layer, sub), after(layer, sub), dx, dy)) return false;
+        if (!movesWhole(sub, before(layer, sub), after(layer, sub), dx, dy, edges)) return false;
     }
     return true;
 }

@@ -70,9 +70,10 @@ public:
     void drawPicture(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill = {});
     // Whether drawing a picture at `now` gives exactly the pixels of drawing it at `was` moved by (dx, dy)
     // whole pixels: every part of it placed one to one (not turned, mirrored or partly filled) on pixels
-    // that moved by just that much once rounded.
-    static bool movesWhole(const Picture& picture, const Placement& was, const Placement& now, int dx,
-                           int dy);
+    // that moved by just that much once rounded. A plain rectangle of one colour whose rounded edges moved
+    // otherwise differs only along them: given `edges`, those strips are added there instead.
+    static bool movesWhole(const Picture& picture, const Placement& was, const Placement& now, int dx, int dy,
+                           std::vector<SDL_Rect>* edges = nullptr);
     void fillRect(const SDL_FRect& rect, Color c);
     // Lines are wrapped to the box width (when asked) and aligned inside the box.
     void drawText(const std::string& text, const TextStyle& style, const SDL_FRect& box, float alpha = 1);
