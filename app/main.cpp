@@ -181,7 +181,7 @@ int runDesktop(const AppOptions& options) {
     std::future<void> clips;
     const double frameMs = 1000.0 / window->refreshRate();
     auto last = std::chrono::steady_clock::now();
-    long frame = 0, drawn = 0;
+    long frame = 0, drawn = 0, scrolled = 0;  // scrolled: drawn by moving the kept pixels (a pan)
     auto lastReport = last;
     struct View {
         Vec3 camera;
@@ -223,6 +223,8 @@ int runDesktop(const AppOptions& options) {
         if (drew) {
             window->present();
             ++drawn;
+            SDL_Point moved = window->sceneRenderer().lastScroll();
+            scrolled += moved.x != 0 || moved.y != 0;
         }
         ++frame;
         if (options.dev) {
@@ -237,7 +239,7 @@ int runDesktop(const AppOptions& options) {
                 long share = 0;
                 if (drew) {
                     double view = std::max(1.0, static_cast<double>(Screen::width()) * Screen::height());
-                    for (const SDL_Rect& r : window->sceneRenderer().lastAreas())
+                    for (const SDL_Rect& r : window->sceneRenderer().drawnAreas())
                         share += std::lround(1000.0 * r.w * r.h / view);
                 }
                 const SdlPainter& painter = window->painter();
@@ -252,9 +254,10 @@ int runDesktop(const AppOptions& options) {
         if (options.dev && frameStart - lastReport >= std::chrono::seconds(1)) {
             lastReport = frameStart;
             const SdlPainter& painter = window->painter();
-            std::cerr << "frames " << frame << " drawn " << drawn << " pictures " << painter.cachedTextures()
-                      << " " << (painter.cachedBytes() >> 10) << " KB, of them text lines "
-                      << painter.cachedTextPictures() << " " << (painter.cachedTextBytes() >> 10) << " KB\n"
+            std::cerr << "frames " << frame << " drawn " << drawn << " scrolled " << scrolled << " pictures "
+                      << painter.cachedTextures() << " " << (painter.cachedBytes() >> 10)
+                      << " KB, of them text lines " << painter.cachedTextPictures() << " "
+                      << (painter.cachedTextBytes() >> 10) << " KB\n"
                       << "work us" << workLog << '\n';
             if (!longLog.empty()) std::cerr << "long frames" << longLog << '\n';
             workLog.clear();

@@ -1,10 +1,17 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 
+#include "engine/automation/AppRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PictureLibrary.h"
@@ -15,6 +22,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/ContentLoader.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/scenes/GameScenes.h"
 
 using namespace lark;
 
@@ -233,5 +243,83 @@ BENCHMARK(drawTurnedSparkles)
     ->ArgNames({"kept", "turning"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The played farm (FARM=DIR: its save, bench/README.md) panned as the busy minute's drags pan it: the
+// pointer from (900, 450) to (450, 350) in 48 frames and back, the camera following it, each frame's logic
+// run, only the drawing timed, as the window draws (only what changed). "scroll" 0 draws each pan frame
+// in full; 1 moves the kept pixels and draws only what came in and what did not move with them. Counters:
+// `scrolled`, the share of frames drawn that way; `view_share`, the share of the view drawn a frame.
+void panPlayedFarm(benchmark::State& state) {
+    const char* farmDir = std::getenv("FARM");
+    if (!farmDir) return state.SkipWithError("FARM=DIR names the played farm's save (bench/README.md)");
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lark-bench-pan-" + std::to_string(::getpid()));
+    std::error_code error;
+    fs::copy(farmDir, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    // Removed after the runtime below has stopped.
+    struct Removed {
+        fs::path dir;
+        ~Removed() {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } removed{dir};
+    if (error) return state.SkipWithError(("cannot copy the farm: " + error.message()).c_str());
+    {
+        Screen::setSize(1280, 720);
+        AppOptions options;
+        options.dataDir = dir.string();
+        options.clock = "2026-06-10T09:00:05";
+        options.contentDir = lm::defaultContentDir();
+        options.scene = lm::GamePlayScene::name;
+        std::ostringstream log;
+        AppRuntime runtime(
+            options, [](SceneManager& s, const AppOptions& o) { return lm::registerGameScenes(s, o); }, log);
+        std::string why;
+        if (!runtime.start(why)) return state.SkipWithError(why.c_str());
+        SdlOffscreen view(1280, 720, PictureLibrary::shared());
+        if (!view.ok()) return state.SkipWithError(view.error().c_str());
+        view.renderer().setPartial(true);
+        view.renderer().setScrolling(state.range(0) == 1);
+        Scene& scene = runtime.engine().scene();
+        for (int i = 0; i < 120; ++i) {
+            runtime.step(1.0f / 60);
+            view.draw(scene, Renderer::When::Changed);
+        }
+        Camera* cam = Camera::main();
+        if (!cam) return state.SkipWithError("no camera on the farm");
+        const Vec2 from{900, 450}, to{450, 350};
+        const int steps = 48;
+        int frame = 0;
+        long drawn = 0, scrolled = 0;
+        double share = 0;
+        auto pointer = [&](int f) {
+            int k = f % (2 * steps), i = k < steps ? k : 2 * steps - k;
+            Vec2 p = from + (to - from) * (static_cast<float>(i) / steps);
+            return Vec2{std::floor(p.x), std::floor(p.y)};
+        };
+        for (auto _ : state) {
+            Vec2 last = pointer(frame), now = pointer(++frame);
+            Vec2 delta = cam->screenToWorld(last) - cam->screenToWorld(now);
+            Vec3 at = cam->transform().position();
+            cam->transform().setPosition({at.x + delta.x, at.y + delta.y, at.z});
+            runtime.step(1.0f / 60);
+            auto start = std::chrono::steady_clock::now();
+            bool drew = view.draw(scene, Renderer::When::Changed);
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!drew) continue;
+            ++drawn;
+            SDL_Point d = view.renderer().lastScroll();
+            scrolled += d.x != 0 || d.y != 0;
+            for (const SDL_Rect& r : view.renderer().drawnAreas())
+                share += double(r.w) * r.h / (1280.0 * 720.0);
+        }
+        state.counters["scrolled"] = drawn ? static_cast<double>(scrolled) / static_cast<double>(drawn) : 0;
+        state.counters["view_share"] = drawn ? share / static_cast<double>(drawn) : 0;
+        runtime.stop();
+    }
+}
+BENCHMARK(panPlayedFarm)->ArgName("scroll")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

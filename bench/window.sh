@@ -35,9 +35,11 @@ gpid=$!
 cpu() { awk '{print $14 + $15}' "/proc/$gpid/stat"; }
 # With --dev the game logs "frames F drawn D" once a second.
 drawn() { { grep -o 'frames [0-9]* drawn [0-9]*' "$log" || true; } | tail -1 | awk '{print $4}'; }
+# ... and "scrolled S": of them, the frames drawn by moving the kept pixels of a pan.
+scrolled() { { grep -o 'drawn [0-9]* scrolled [0-9]*' "$log" || true; } | tail -1 | awk '{print $4}'; }
 # Past the start curtain and the first second's settling.
 sleep 3
-c0=$(cpu); t0=$(date +%s.%N); d0=$(drawn)
+c0=$(cpu); t0=$(date +%s.%N); d0=$(drawn); s0=$(scrolled)
 w0=$(grep -c '^work us' "$log" || true)
 l0=$(grep -c '^long frames' "$log" || true)
 if [ -n "${MEM_WATCH:-}" ]; then
@@ -56,7 +58,7 @@ if [ -n "${RSS_EVERY:-}" ]; then
 else
   sleep "$seconds"
 fi
-c1=$(cpu); t1=$(date +%s.%N); d1=$(drawn)
+c1=$(cpu); t1=$(date +%s.%N); d1=$(drawn); s1=$(scrolled)
 w1=$(grep -c '^work us' "$log" || true)
 l1=$(grep -c '^long frames' "$log" || true)
 [ -n "${bpid:-}" ] && { kill "$bpid" 2>/dev/null || true; }
@@ -71,6 +73,7 @@ BEGIN {
   if (f != "") printf ", %d frames drawn, %.2f ms CPU per drawn frame", f, (f > 0 ? 1000 * cpu / f : 0);
   printf ", peak RSS %.1f MB\n", hwm / 1024;
 }'
+[ -n "$s0" ] && [ -n "$s1" ] && echo "of them drawn by moving the kept pixels of a pan: $(( s1 - s0 ))"
 # The frames' work over the window, from the --dev log's "work us" lines: input, step and drawing, and for
 # a frame drawn "d+" the time taken to hand it to the screen (under Xvfb mostly the X server's copy).
 works=$(grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+(d\+[0-9]+)?(c[0-9]+)?$' || true)

@@ -5,6 +5,7 @@
 #   bench/window_busy.py :N [SECONDS]
 # BUSY_LISTS=N drags each shop list N times instead of once, to the items a single drag never reaches.
 # BUSY_LOG=FILE writes each move with the seconds since the start, to line up with a memory trace.
+# BUSY_MOVES=pan only pans, over and over (the pan frames' cost on their own).
 import ctypes, os, sys, time
 
 x = ctypes.cdll.LoadLibrary('libX11.so.6')
@@ -72,6 +73,9 @@ while time.time() < until:
     # pan the farm one way and back
     drag(900, 450, 450, 350)
     drag(450, 350, 900, 450)
+    if os.environ.get('BUSY_MOVES') == 'pan':
+        round_ += 1
+        continue
     # the shop: every tab, its list dragged along, then closed
     note('shop')
     tap(868, 650)

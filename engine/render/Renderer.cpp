@@ -191,36 +191,196 @@ void addArea(std::vector<SDL_Rect>& areas, SDL_Rect r, std::size_t most) {
     }
 }
 
+// Edges are smoothed and placements rounded: a few pixels round the bounds are drawn too, out to whole
+// cells of the painter's plan, so the areas can be drawn in one pass.
+SDL_Rect cellsAround(const SDL_FRect& b, float dx = 0, float dy = 0) {
+    const float margin = 3;
+    const int C = SdlPainter::cellSize;
+    SDL_Rect r{static_cast<int>(std::floor((b.x + dx - margin) / C)) * C,
+               static_cast<int>(std::floor((b.y + dy - margin) / C)) * C, 0, 0};
+    r.w = static_cast<int>(std::ceil((b.x + dx + b.w + margin) / C)) * C - r.x;
+    r.h = static_cast<int>(std::ceil((b.y + dy + b.h + margin) / C)) * C - r.y;
+    return r;
+}
+
+long total(const std::vector<SDL_Rect>& areas) {
+    long sum = 0;
+    for (const SDL_Rect& r : areas) sum += area(r);
+    return sum;
+}
+
+SDL_FRect boxOf(const SDL_Rect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+            static_cast<float>(r.h)};
+}
+
+SDL_Rect wholeView() {
+    return {0, 0, static_cast<int>(Screen::width()), static_cast<int>(Screen::height())};
+}
+
 }  // namespace
 
-bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) const {
+bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
     areas.clear();
     if (!everDrawn_ || used_ != drawnUsed_) return false;
-    int w = static_cast<int>(Screen::width()), h = static_cast<int>(Screen::height());
-    SDL_Rect view{0, 0, w, h};
+    SDL_Rect view = wholeView();
     for (std::size_t i = 0; i < used_; ++i) {
         const Command &now = frame_[i], &was = drawn_[i];
         if (now == was) continue;
-        // Only pictures that moved or changed are bounded well enough; anything else redraws the view.
-        if (now.kind != Command::Kind::Picture || was.kind != Command::Kind::Picture) return false;
+        // Pictures and texts are drawn again where they were and are; a clip that moved, inside its old
+        // place and its new (only what it cuts draws there). Anything else redraws the view.
+        bool clip = now.kind == Command::Kind::Clip && was.kind == Command::Kind::Clip;
+        if (!clip &&
+            (now.kind != was.kind || (now.kind != Command::Kind::Picture && now.kind != Command::Kind::Text)))
+            return false;
         for (const Command* c : {&now, &was}) {
-            SDL_FRect b = pictureBounds(*c->picture, c->at);
-            // Edges are smoothed and placements rounded: a few pixels round the bounds are drawn too, out to
-            // whole cells of the painter's plan, so the areas can be drawn in one pass.
-            const float margin = 3;
-            const int C = SdlPainter::cellSize;
-            SDL_Rect r{static_cast<int>(std::floor((b.x - margin) / C)) * C,
-                       static_cast<int>(std::floor((b.y - margin) / C)) * C, 0, 0};
-            r.w = static_cast<int>(std::ceil((b.x + b.w + margin) / C)) * C - r.x;
-            r.h = static_cast<int>(std::ceil((b.y + b.h + margin) / C)) * C - r.y;
-            SDL_Rect in;
+            SDL_Rect r = cellsAround(clip ? boxOf(c->clip) : boundsOf(*c)), in;
             if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
         }
     }
-    long total = 0;
-    for (const SDL_Rect& r : areas) total += area(r);
     // Past half the view, drawing it all costs no more.
-    return !areas.empty() && total * 2 < area(view);
+    return !areas.empty() && total(areas) * 2 < area(view);
+}
+
+SDL_FRect Renderer::boundsOf(const Command& c) {
+    if (c.kind == Command::Kind::Picture) return pictureBounds(*c.picture, c.at);
+    return boxOf(painter_.textBounds(c.text, c.style, c.box, c.color.a));
+}
+
+bool Renderer::pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_Rect>& areas) {
+    areas.clear();
+    if (!everDrawn_ || owed_ || view.size != drawnView_.size || view.width != drawnView_.width ||
+        view.height != drawnView_.height)
+        return false;
+    // The whole pixels the world moved by under the camera; sub-pixel placing is found step by step below.
+    float ppu = ViewMapping::pixelsPerUnit();
+    dx = static_cast<int>(std::lround((drawnView_.camera.x - view.camera.x) * ppu));
+    dy = static_cast<int>(std::lround((view.camera.y - drawnView_.camera.y) * ppu));
+    const SDL_Rect whole = wholeView();
+    if ((dx == 0 && dy == 0) || std::abs(dx) >= whole.w || std::abs(dy) >= whole.h) return false;
+    // Marked in whole cells of the painter's plan, so areas that overlap are drawn once and what lies
+    // between them not at all; past half the view, drawing it all costs no more.
+    const int C = SdlPainter::cellSize;
+    const int cellsX = (whole.w + C - 1) / C, cellsY = (whole.h + C - 1) / C;
+    dirty_.assign(static_cast<std::size_t>(cellsX) * cellsY, 0);
+    long marked = 0;
+    const long most = static_cast<long>(cellsX) * cellsY / 2;
+    auto add = [&](SDL_Rect r) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&r, &whole, &in)) return true;
+        for (int cy = in.y / C; cy <= (in.y + in.h - 1) / C; ++cy) {
+            std::uint8_t* row = &dirty_[static_cast<std::size_t>(cy) * cellsX];
+            for (int cx = in.x / C; cx <= (in.x + in.w - 1) / C; ++cx) marked += row[cx] == 0, row[cx] = 1;
+        }
+        return marked < most;
+    };
+    // What comes in at the edges.
+    if (dx > 0 && !add({0, 0, dx, whole.h})) return false;
+    if (dx < 0 && !add({whole.w + dx, 0, -dx, whole.h})) return false;
+    if (dy > 0 && !add({0, 0, whole.w, dy})) return false;
+    if (dy < 0 && !add({0, whole.h + dy, whole.w, -dy})) return false;
+
+    // The last frame's steps against this one's, in order: a step moved by (dx, dy) is carried with the
+    // pixels; one that stayed where it was is drawn at its place and where its pixels were carried to; one
+    // that changed, came or went, where it was (carried) and where it is now.
+    enum Match { None, Same, Moved, Reclipped };
+    bool clipped = false;
+    auto match = [&](std::size_t i, std::size_t j) {
+        const Command &was = drawn_[i], &now = frame_[j];
+        if (now == was) return Same;
+        // A clip placed afresh (the interface follows the camera to within a pixel): what it cuts is drawn
+        // again inside the old clip and the new.
+        if (now.kind == Command::Kind::Clip && was.kind == Command::Kind::Clip) return Reclipped;
+        // Under a clip that stays, a moved picture would be cut elsewhere.
+        if (clipped || now.kind != Command::Kind::Picture || was.kind != Command::Kind::Picture ||
+            now.picture != was.picture || now.serial != was.serial || !sameColor(now.color, was.color))
+            return None;
+        bool full = now.fill.kind == FillKind::None || now.fill.amount >= 1;
+        if (!full || now.fill.kind != was.fill.kind || now.fill.amount != was.fill.amount) return None;
+        edges_.clear();
+        return SdlPainter::movesWhole(*now.picture, was.at, now.at, dx, dy, &edges_) ? Moved : None;
+    };
+    auto drawable = [](const Command& c) {
+        return c.kind == Command::Kind::Picture || c.kind == Command::Kind::Text;
+    };
+    const std::size_t n = drawnUsed_, m = used_;
+    std::size_t i = 0, j = 0, gone = 0, come = 0;
+    // Where a step was, its pixels carried by (dx, dy); where one is now.
+    auto was = [&](const Command& c) { return add(cellsAround(boundsOf(c), dx, dy)); };
+    auto is = [&](const Command& c) { return add(cellsAround(boundsOf(c))); };
+    // A sprite coming into the view or leaving it is a step more or less somewhere in the list.
+    const std::size_t lookAhead = 8;
+    while (i < n || j < m) {
+        if (!gone && !come && i < n && j < m) {
+            Match k = match(i, j);
+            if (k != None) {
+                const Command& c = frame_[j];
+                if (c.kind == Command::Kind::Clip) clipped = true;
+                if (c.kind == Command::Kind::Unclip) clipped = false;
+                if (k == Reclipped &&
+                    (!add(cellsAround(boxOf(drawn_[i].clip), dx, dy)) || !add(cellsAround(boxOf(c.clip)))))
+                    return false;
+                // A plain fill whose rounded edges moved otherwise than its pixels: along those edges.
+                if (k == Moved)
+                    for (const SDL_Rect& e : edges_)
+                        if (!add(e)) return false;
+                if (k == Same && drawable(c)) {
+                    SDL_FRect b = boundsOf(c);
+                    if (!add(cellsAround(b)) || !add(cellsAround(b, dx, dy))) return false;
+                }
+                ++i, ++j;
+                continue;
+            }
+            for (std::size_t a = 1; a <= lookAhead && !gone && !come; ++a) {
+                if (j + a < m && match(i, j + a) != None)
+                    come = a;
+                else if (i + a < n && match(i + a, j) != None)
+                    gone = a;
+            }
+            // Neither found further on: this one changed.
+            if (!gone && !come) gone = come = 1;
+        }
+        if (i < n && (gone || j >= m)) {
+            if (!drawable(drawn_[i]) || !was(drawn_[i])) return false;
+            ++i;
+            if (gone) --gone;
+        } else {
+            if (!drawable(frame_[j]) || !is(frame_[j])) return false;
+            ++j;
+            if (come) --come;
+        }
+    }
+    // The marked cells as rectangles: runs along each row, a run under one of the same extent above it
+    // making that one taller.
+    std::size_t open = 0;  // the previous row's runs start here in areas
+    for (int cy = 0; cy < cellsY; ++cy) {
+        const std::uint8_t* row = &dirty_[static_cast<std::size_t>(cy) * cellsX];
+        const std::size_t opened = areas.size();
+        std::size_t k = open;
+        for (int cx = 0; cx < cellsX;) {
+            if (!row[cx]) {
+                ++cx;
+                continue;
+            }
+            int start = cx;
+            while (cx < cellsX && row[cx]) ++cx;
+            SDL_Rect r{start * C, cy * C, std::min(cx * C, whole.w) - start * C,
+                       std::min(C, whole.h - cy * C)};
+            while (k < opened && areas[k].x < r.x) ++k;
+            if (k < opened && areas[k].x == r.x && areas[k].w == r.w && areas[k].y + areas[k].h == r.y) {
+                areas[k].h += r.h;
+                // Still open below: moved to this row's runs.
+                areas.push_back(areas[k]);
+                areas[k].w = 0;
+            } else {
+                areas.push_back(r);
+            }
+        }
+        open = opened;
+    }
+    areas.erase(std::remove_if(areas.begin(), areas.end(), [](const SDL_Rect& r) { return r.w == 0; }),
+                areas.end());
+    return !areas.empty();
 }
 
 bool Renderer::draw(Scene& scene, When when) {
@@ -235,23 +395,19 @@ bool Renderer::draw(Scene& scene, When when) {
     float zoom = ViewMapping::orthographicSize();
     painter_.setZooming(everDrawn_ && zoom != drawnZoom_);
     drawnZoom_ = zoom;
-    bool part = partial_ && when == When::Changed && !RenderPath::legacy && changedAreas(lastAreas_);
-    if (part) {
-        // Each picture's bounds once, for all the areas.
-        bounds_.resize(used_);
-        for (std::size_t i = 0; i < used_; ++i)
-            if (frame_[i].kind == Command::Kind::Picture)
-                bounds_[i] = pictureBounds(*frame_[i].picture, frame_[i].at);
-        if (painter_.drawsInAreas()) {
-            painter_.setAreas(&lastAreas_);
-            replay(nullptr, &lastAreas_);
-            painter_.setAreas(nullptr);
-        } else {
-            for (const SDL_Rect& r : lastAreas_) replay(&r);
-        }
+    const bool partial = partial_ && when == When::Changed && !RenderPath::legacy;
+    int dx = 0, dy = 0;
+    scrolled_ = {0, 0};
+    if (partial && scrolling_ && !(view == drawnView_) && pannedAreas(view, dx, dy, drawnAreas_) &&
+        painter_.scroll(dx, dy)) {
+        scrolled_ = {dx, dy};
+        drawInAreas(drawnAreas_);
+        // Every pixel moved: the whole view goes to the screen.
+        lastAreas_.assign(1, wholeView());
+    } else if (partial && changedAreas(lastAreas_)) {
+        drawInAreas(lastAreas_);
     } else {
-        lastAreas_.assign(
-            1, SDL_Rect{0, 0, static_cast<int>(Screen::width()), static_cast<int>(Screen::height())});
+        lastAreas_.assign(1, wholeView());
         replay(nullptr);
     }
     owed_ = painter_.drewFromSteps();
@@ -263,6 +419,21 @@ bool Renderer::draw(Scene& scene, When when) {
     drawnUsed_ = used_;
     everDrawn_ = true;
     return true;
+}
+
+void Renderer::drawInAreas(const std::vector<SDL_Rect>& areas) {
+    // Each picture's bounds once, for all the areas.
+    bounds_.resize(used_);
+    for (std::size_t i = 0; i < used_; ++i)
+        if (frame_[i].kind == Command::Kind::Picture)
+            bounds_[i] = pictureBounds(*frame_[i].picture, frame_[i].at);
+    if (painter_.drawsInAreas()) {
+        painter_.setAreas(&areas);
+        replay(nullptr, &areas);
+        painter_.setAreas(nullptr);
+    } else {
+        for (const SDL_Rect& r : areas) replay(&r);
+    }
 }
 
 void Renderer::record(Scene& scene) {

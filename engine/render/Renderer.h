@@ -32,6 +32,16 @@ public:
     void setPartial(bool partial) { partial_ = partial; }
     // The pixels the last draw changed: the whole view, or a few rectangles round what moved.
     const std::vector<SDL_Rect>& lastAreas() const { return lastAreas_; }
+    // On by default where only the changed part is drawn: a view panned by whole pixels moves the pixels
+    // it keeps and draws only what came in and what did not move with them. Off, such a frame is drawn in
+    // full (for comparing).
+    void setScrolling(bool on) { scrolling_ = on; }
+    // How far the last draw moved the pixels it kept ({0, 0}: not at all), and the rectangles it drew:
+    // after a pan only those, though all of the view changed; else the same as lastAreas().
+    SDL_Point lastScroll() const { return scrolled_; }
+    const std::vector<SDL_Rect>& drawnAreas() const {
+        return scrolled_.x || scrolled_.y ? drawnAreas_ : lastAreas_;
+    }
 
     struct Stats {
         int sprites = 0;   // drawn (inside the view)
@@ -88,7 +98,16 @@ private:
     void listSprites(GameObject& g);
     // Draws the frame's steps in full, inside one area, or inside all the areas in one batch.
     void replay(const SDL_Rect* area, const std::vector<SDL_Rect>* areas = nullptr);
-    bool changedAreas(std::vector<SDL_Rect>& areas) const;
+    bool changedAreas(std::vector<SDL_Rect>& areas);
+    struct View;
+    // With the view panned since the last frame: the whole pixels (dx, dy) the world moved by and the areas
+    // to draw once the kept pixels are moved by as much; false when that is not worth it or would not give
+    // the same pixels.
+    bool pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_Rect>& areas);
+    // The pixels a picture or text step can touch.
+    SDL_FRect boundsOf(const Command& c);
+    // Draws this frame's steps only inside the areas (whole cells of the painter's plan).
+    void drawInAreas(const std::vector<SDL_Rect>& areas);
     void recordSprite(SpriteEntry& entry);
     void recordGraphic(const InterfaceIndex::Found& found);
     void applyClip(const InterfaceIndex::Found& found);
@@ -125,7 +144,11 @@ private:
     float drawnZoom_ = 0;
     bool owed_ = false;
     bool partial_ = false;
-    std::vector<SDL_Rect> lastAreas_;
+    std::vector<SDL_Rect> lastAreas_, drawnAreas_;
+    bool scrolling_ = true;
+    std::vector<std::uint8_t> dirty_;  // cells of the view to draw after a pan
+    std::vector<SDL_Rect> edges_;      // of a moved fill, where its rounded edges moved otherwise
+    SDL_Point scrolled_{0, 0};
     Stats stats_, recordedStats_;
     bool clipped_ = false;
     SDL_Rect clip_{};

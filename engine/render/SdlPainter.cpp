@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/render/RenderPath.h"
@@ -50,6 +51,12 @@ SDL_Rect around(float x0, float y0, float x1, float y1) {
     r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x;
     r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
     return r;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
 }
 
 bool whole(float v) {
@@ -185,6 +192,31 @@ bool unscaled(SDL_Renderer* renderer, int& w, int& h) {
 bool SdlPainter::drawsInAreas() const {
     int w = 0, h = 0;
     return culls_ && !RenderPath::legacy && unscaled(renderer_, w, h);
+}
+
+bool SdlPainter::scroll(int dx, int dy) {
+    int w = 0, h = 0;
+    if (batching_ || !culls_ || RenderPath::legacy || !target_ || !unscaled(renderer_, w, h) ||
+        target_->w != w || target_->h != h || SDL_MUSTLOCK(target_) || SDL_GetRenderTarget(renderer_) ||
+        std::abs(dx) >= w || std::abs(dy) >= h)
+        return false;
+    // What SDL was asked to draw lands in the pixels before they move.
+    SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+    const int bpp = target_->format->BytesPerPixel, pitch = target_->pitch;
+    const std::size_t run = static_cast<std::size_t>(w - std::abs(dx)) * bpp;
+    auto* base = static_cast<Uint8*>(target_->pixels);
+    auto row = [&](int y) {
+        Uint8* to = base + static_cast<std::ptrdiff_t>(y) * pitch + std::max(dx, 0) * bpp;
+        const Uint8* from = base + static_cast<std::ptrdiff_t>(y - dy) * pitch + std::max(-dx, 0) * bpp;
+        std::memmove(to, from, run);
+    };
+    // Rows are taken before they are written over: downwards from the bottom, upwards from the top.
+    if (dy > 0)
+        for (int y = h - 1; y >= dy; --y) row(y);
+    else
+        for (int y = 0; y < h + dy; ++y) row(y);
+    return true;
 }
 
 void SdlPainter::endBatch() {
@@ -704,16 +736,19 @@ SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
     return e;
 }
 
-void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint, const FillSpec& fill) {
-    if (pic.kind != PictureKind::Composite) {
-        drawLeaf(pic, at, tint, fill);
-        return;
-    }
-    // Layers keep their offsets relative to the composite's native size, turned and mirrored with it.
-    float kx = at.w / std::max(pic.size.x, 1e-6f), ky = at.h / std::max(pic.size.y, 1e-6f);
-    float c = std::cos(at.angle * degToRad), s = std::sin(at.angle * degToRad);
-    for (const PictureLayer& layer : pic.layers) {
-        const Picture& sub = layer.picture ? *layer.picture : PictureLibrary::placeholder();
+namespace {
+
+// Layers keep their offsets relative to the composite's native size, turned and mirrored with it.
+struct LayerPlacer {
+    float kx, ky, c, s;
+    const Placement& at;
+    LayerPlacer(const Picture& pic, const Placement& at_)
+        : kx(at_.w / std::max(pic.size.x, 1e-6f)),
+          ky(at_.h / std::max(pic.size.y, 1e-6f)),
+          c(std::cos(at_.angle * degToRad)),
+          s(std::sin(at_.angle * degToRad)),
+          at(at_) {}
+    Placement operator()(const PictureLayer& layer, const Picture& sub) const {
         float ox = layer.offset.x * kx, oy = -layer.offset.y * ky;
         Placement p;
         p.cx = at.cx + ox * c + oy * s;
@@ -721,8 +756,70 @@ void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint
         p.w = sub.size.x * layer.scale.x * kx;
         p.h = sub.size.y * layer.scale.y * ky;
         p.angle = at.angle;
-        drawPicture(sub, p, tint, fill);
+        return p;
     }
+};
+
+}  // namespace
+
+void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint, const FillSpec& fill) {
+    if (pic.kind != PictureKind::Composite) {
+        drawLeaf(pic, at, tint, fill);
+        return;
+    }
+    LayerPlacer place(pic, at);
+    for (const PictureLayer& layer : pic.layers) {
+        const Picture& sub = layer.picture ? *layer.picture : PictureLibrary::placeholder();
+        drawPicture(sub, place(layer, sub), tint, fill);
+    }
+}
+
+namespace {
+
+// The parts of a that are not in b.
+void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&a, &b, &in)) {
+        out.push_back(a);
+        return;
+    }
+    if (in.y > a.y) out.push_back({a.x, a.y, a.w, in.y - a.y});
+    if (in.y + in.h < a.y + a.h) out.push_back({a.x, in.y + in.h, a.w, a.y + a.h - in.y - in.h});
+    if (in.x > a.x) out.push_back({a.x, in.y, in.x - a.x, in.h});
+    if (in.x + in.w < a.x + a.w) out.push_back({in.x + in.w, in.y, a.x + a.w - in.x - in.w, in.h});
+}
+
+}  // namespace
+
+bool SdlPainter::movesWhole(const Picture& pic, const Placement& was, const Placement& now, int dx, int dy,
+                            std::vector<SDL_Rect>* edges) {
+    if (was.w != now.w || was.h != now.h || was.angle != 0 || now.angle != 0 || now.w < 0 || now.h < 0 ||
+        RenderPath::legacy)
+        return false;
+    if (pic.kind != PictureKind::Composite) {
+        SDL_Rect a = placedBox(was), b = placedBox(now);
+        a.x += dx;
+        a.y += dy;
+        if (SDL_RectEquals(&a, &b)) return true;
+        // One fill of one colour (drawLeaf): inside both boxes its pixels are the same.
+        if (!edges || pic.kind != PictureKind::Shape || pic.shape != ShapeKind::Rect || pic.outlineWidth > 0)
+            return false;
+        subtract(a, b, *edges);
+        subtract(b, a, *edges);
+        return true;
+    }
+    LayerPlacer before(pic, was), after(pic, now);
+    for (const PictureLayer& layer : pic.layers) {
+        const Picture& sub = layer.picture ? *layer.picture : PictureLibrary::placeholder();
+        if (!movesWhole(sub, before(layer, sub), after(layer, sub), dx, dy, edges)) return false;
+    }
+    return true;
+}
+
+SDL_Rect SdlPainter::placedBox(const Placement& at) {
+    float w = std::abs(at.w), h = std::abs(at.h);
+    return {static_cast<int>(std::lround(at.cx - w / 2)), static_cast<int>(std::lround(at.cy - h / 2)),
+            pixels(w), pixels(h)};
 }
 
 void SdlPainter::drawLeaf(const Picture& pic, const Placement& at, Color tint, const FillSpec& fill) {
@@ -730,8 +827,7 @@ void SdlPainter::drawLeaf(const Picture& pic, const Placement& at, Color tint, c
     if (fill.kind != FillKind::None && fill.amount <= 0) return;
     bool whole = fill.kind == FillKind::None || fill.amount >= 1;
     if (pic.kind == PictureKind::Shape && whole && at.angle == 0 && !RenderPath::legacy) {
-        SDL_Rect dst{static_cast<int>(std::lround(at.cx - std::abs(at.w) / 2)),
-                     static_cast<int>(std::lround(at.cy - std::abs(at.h) / 2)), pixels(at.w), pixels(at.h)};
+        SDL_Rect dst = placedBox(at);
         // A plain rectangle is one fill, with no picture behind it.
         if (pic.shape == ShapeKind::Rect && pic.outlineWidth <= 0) {
             SDL_Color c = toSdl(times(pic.fill, tint));
@@ -803,9 +899,7 @@ void SdlPainter::drawTexture(Entry& e, const Placement& at, Color tint, const Fi
         float w = std::abs(at.w), h = std::abs(at.h);
         if (at.angle == 0 && flip == 0) {
             // Whole pixels keep cached textures drawn one to one, crisp and on the fast path.
-            SDL_Rect dst{static_cast<int>(std::lround(at.cx - w / 2)),
-                         static_cast<int>(std::lround(at.cy - h / 2)), pixels(w), pixels(h)};
-            copy(e, dst, t);
+            copy(e, placedBox(at), t);
         } else {
             Step& st = step(Step::Kind::CopyEx);
             st.entry = &e;
@@ -1016,6 +1110,21 @@ const SdlPainter::FittedText& SdlPainter::fittedText(const std::string& text, co
     if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
     if (fitted_.size() >= fitCacheEntries) fitted_.clear();
     return fitted_.emplace(key, fitText(text, st, boxWidth, boxHeight)).first->second;
+}
+
+SDL_Rect SdlPainter::textBounds(const std::string& text, const TextStyle& st, const SDL_FRect& box,
+                                float alpha) {
+    // Listed as in a batch, then taken back: the same placing as drawing it.
+    const bool batching = batching_;
+    const std::size_t listed = steps_.size();
+    batching_ = true;
+    drawText(text, st, box, alpha);
+    batching_ = batching;
+    SDL_Rect out{0, 0, 0, 0};
+    for (std::size_t i = listed; i < steps_.size(); ++i)
+        out = SDL_RectEmpty(&out) ? steps_[i].dst : unite(out, steps_[i].dst);
+    steps_.resize(listed);
+    return out;
 }
 
 void SdlPainter::drawText(const std::string& text, const TextStyle& st, const SDL_FRect& box, float alpha) {

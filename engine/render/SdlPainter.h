@@ -72,9 +72,18 @@ public:
 
     void clear(Color c);
     void drawPicture(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill = {});
+    // Whether drawing a picture at `now` gives exactly the pixels of drawing it at `was` moved by (dx, dy)
+    // whole pixels: every part of it placed one to one (not turned, mirrored or partly filled) on pixels
+    // that moved by just that much once rounded. A plain rectangle of one colour whose rounded edges moved
+    // otherwise differs only along them: given `edges`, those strips are added there instead.
+    static bool movesWhole(const Picture& picture, const Placement& was, const Placement& now, int dx, int dy,
+                           std::vector<SDL_Rect>* edges = nullptr);
     void fillRect(const SDL_FRect& rect, Color c);
     // Lines are wrapped to the box width (when asked) and aligned inside the box.
     void drawText(const std::string& text, const TextStyle& style, const SDL_FRect& box, float alpha = 1);
+    // The pixels drawText would touch (draws nothing): every line's body, outline, shadow and emoji.
+    SDL_Rect textBounds(const std::string& text, const TextStyle& style, const SDL_FRect& box,
+                        float alpha = 1);
     // The lines drawText would make, for measuring.
     std::vector<std::string> layoutLines(const std::string& text, const TextStyle& style, float boxWidth);
     // A wrapping text laid out to its box: wrapped at spaces only (a phrase that nearly fits is shrunk onto
@@ -110,6 +119,10 @@ public:
     static constexpr int cellSize = 8;
     void setAreas(const std::vector<SDL_Rect>* areas) { areas_ = areas; }
     bool drawsInAreas() const;
+    // Moves the target's pixels by (dx, dy) whole pixels, as a view panned over them; what comes in at the
+    // edges is left as it was, to be drawn. Only where the painter draws straight into the target's own
+    // pixels (setTarget, unscaled); false, and nothing moved, elsewhere.
+    bool scroll(int dx, int dy);
     struct BatchStats {
         int steps = 0;    // drawing steps listed in the last batch
         int skipped = 0;  // of them, wholly covered and not drawn
@@ -214,6 +227,8 @@ private:
     static std::string leafKey(const Picture& picture, int w, int h);
     TextLine line(const std::string& text, FontFace face, int px, int outlinePx);
     void drawLeaf(const Picture& picture, const Placement& at, Color tint, const FillSpec& fill);
+    // Where a leaf's pixels go when it is drawn unturned: its box rounded to whole pixels.
+    static SDL_Rect placedBox(const Placement& at);
     static constexpr int tileSize = 256;
     void drawTiles(const Picture& picture, const SDL_Rect& dst, int viewW, int viewH, Color tint);
     void drawTexture(Entry& e, const Placement& at, Color tint, const FillSpec& fill);

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/Harness.h"
@@ -80,6 +81,13 @@ struct FarmView {
         harness_.frame();
     }
 
+    // Moves the camera so the world moves by (dx, dy) screen pixels.
+    void pan(float dx, float dy) {
+        const float ppu = Camera::pixelsPerUnit(camera_->getComponent<Camera>()->orthographicSize);
+        Vec3 at = camera_->transform().position();
+        camera_->transform().setPosition({at.x - dx / ppu, at.y + dy / ppu, at.z});
+    }
+
     // A view of the scene that draws only round what changed, as the window's does.
     std::unique_ptr<SdlOffscreen> partialView() {
         auto view = std::make_unique<SdlOffscreen>(W, H, pictures_);
@@ -105,6 +113,20 @@ int differingPixels(SDL_Surface* a, SDL_Surface* b) {
         for (int x = 0; x < W; ++x) differ += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
     }
     return differ;
+}
+
+// The pixels in which what a view shows differs from the scene drawn in full as it stands now.
+int differsFromAFullDraw(FarmView& t, SdlOffscreen& view) {
+    SdlOffscreen whole(W, H, t.pictures_);
+    whole.draw(t.harness_.scene());
+    return differingPixels(view.surface(), whole.surface());
+}
+
+// The pixels the last draw drew (after a pan, only those it did not carry over).
+long drawnPixels(const Renderer& r) {
+    long n = 0;
+    for (const SDL_Rect& a : r.drawnAreas()) n += static_cast<long>(a.w) * a.h;
+    return n;
 }
 
 // Every kind of visible change makes the next frame draw; a scene left alone is not drawn again.
@@ -259,6 +281,27 @@ TEST(RedrawTest, SeveralAreasDrawnInOnePassGiveTheSamePixelsAsDrawingItAll) {
          [](FarmView& t, int step) {
              t.corn_->transform().setPosition({-3.6f + step * 0.05f, -1.9f - step * 0.04f, -1});
          }},
+        {"a text counting up", [](FarmView&) {},
+         [](FarmView& t, int step) { t.text_->setText("Vàng " + std::to_string(1000 + step * 7)); }},
+        {"a mask moving over an image that stays",
+         [](FarmView& t) {
+             t.harness_.build([&](Scene& s) {
+                 t.other_ = s.createObject("Mask", t.panel_->parent());
+                 RectTransform& m = RectTransform::of(*t.other_);
+                 m.setAnchors({0, 0}, {0, 0});
+                 m.pivot = {0, 0};
+                 m.sizeDelta = {160, 160};
+                 m.setAnchoredPosition({60, 480});
+                 t.other_->addComponent<RectMask>();
+                 GameObject* big = s.createObject("Big", t.other_);
+                 RectTransform::of(*big).sizeDelta = {300, 300};
+                 big->addComponent<Image>()->color = {1, 0.8f, 0, 1};
+             });
+         },
+         [](FarmView& t, int step) {
+             RectTransform::of(*t.other_).setAnchoredPosition({60.0f + step * 9, 480.0f - step * 5});
+             RectTransform::of(*t.other_->child(0)).setAnchoredPosition({-9.0f * step, 5.0f * step});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,15 +334,113 @@ TEST(RedrawTest, SeveralAreasDrawnInOnePassGiveTheSamePixelsAsDrawingItAll) {
     }
 }
 
+// A pan moves the pixels the last frame left and draws only what came in at the edges and what did not
+// move with the world: the interface on top (an image, a text, a clipped image), a sprite moving on its
+// own, a turned one, a text in the world, sprites coming into the view and leaving it. Pans by whole
+// pixels and by fractions, along each axis and both: every frame matches the same frame drawn in full.
+TEST(RedrawTest, APanMovesTheKeptPixelsAndGivesTheSamePixelsAsDrawingItAll) {
+    const struct {
+        float dx, dy;  // screen pixels a frame the world moves by
+        bool whole;
+    } pans[] = {{3, 0, true},        {-5, 0, true},     {0, 4, true},        {0, -7, true},
+                {6, -2, true},       {-1, 1, true},     {-17, 11, true},     {40, -30, true},
+                {2.5f, 0, false},    {0, -1.5f, false}, {0.3f, 0.7f, false}, {-12.25f, 3.5f, false},
+                {7.9f, -4.1f, false}};
+    for (const auto& pan : pans) {
+        SCOPED_TRACE(testing::Message() << "pan " << pan.dx << ", " << pan.dy);
+        FarmView t;
+        t.buildScene();
+        GameObject* turned = nullptr;
+        t.harness_.build([&](Scene& s) {
+            // A row wider than the view, so sprites come in and go out.
+            for (int i = 0; i < 24; ++i) t.sprite(s, i % 2 ? "corn" : "plot", {-14 + i * 1.2f, -3.6f, -0.2f});
+            turned = t.sprite(s, "plot", {1.5f, 1.2f, -0.5f});
+            turned->transform().setLocalRotation(25);
+            GameObject* popup = s.createObject("Popup");
+            popup->transform().setPosition({-1, 2.2f, -0.6f});
+            popup->transform().setLocalScale({0.01f, 0.01f, 1});
+            popup->addComponent<Canvas>(Canvas::RenderMode::WorldSpace, "Default", 10);
+            RectTransform::of(*popup).sizeDelta = {300, 80};
+            GameObject* sign = s.createObject("Sign", popup);
+            RectTransform::of(*sign).setAnchors({0, 0}, {1, 1});
+            sign->addComponent<Text>("Chợ 12", 60)->color = {0.1f, 0.1f, 0.6f, 1};
+            // A clipped image on the interface: only its part inside the mask shows.
+            GameObject* canvas = t.panel_->parent();
+            GameObject* mask = s.createObject("Mask", canvas);
+            RectTransform& m = RectTransform::of(*mask);
+            m.setAnchors({0, 0}, {0, 0});
+            m.pivot = {0, 0};
+            m.sizeDelta = {160, 160};
+            m.setAnchoredPosition({1000, 460});
+            mask->addComponent<RectMask>();
+            GameObject* big = s.createObject("Big", mask);
+            RectTransform::of(*big).sizeDelta = {300, 300};
+            big->addComponent<Image>()->color = {1, 0.8f, 0, 1};
+        });
+        t.harness_.frame();
+        std::unique_ptr<SdlOffscreen> shown = t.partialView();
+        SdlOffscreen& partial = *shown;
+        ASSERT_TRUE(partial.ok()) << partial.error();
+        partial.draw(t.harness_.scene(), Renderer::When::Changed);
+        int scrolled = 0;
+        for (int step = 1; step <= 8; ++step) {
+            t.pan(pan.dx, pan.dy);
+            t.corn_->transform().setPosition({-3 + step * 0.11f, -0.8f, -1});
+            t.harness_.frame();
+            ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+            SDL_Point d = partial.renderer().lastScroll();
+            if (d.x || d.y) {
+                ++scrolled;
+                EXPECT_LT(std::abs(d.x - pan.dx), 1) << "step " << step;
+                EXPECT_LT(std::abs(d.y - pan.dy), 1) << "step " << step;
+                EXPECT_LT(drawnPixels(partial.renderer()), static_cast<long>(W) * H / 2) << "step " << step;
+                const auto& toScreen = partial.renderer().lastAreas();
+                ASSERT_EQ(toScreen.size(), 1u);
+                EXPECT_EQ(static_cast<long>(toScreen[0].w) * toScreen[0].h, static_cast<long>(W) * H)
+                    << "every pixel moved: all of the view goes to the screen";
+            }
+            EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
+        }
+        if (pan.whole) EXPECT_EQ(scrolled, 8) << "a pan by whole pixels moves the kept pixels every frame";
+    }
+}
+
+// Plain rectangles of one colour panned by fractions of a pixel still move with the kept pixels: where
+// one's rounded edge lands a pixel off the others, only along that edge is drawn again.
+TEST(RedrawTest, PlainFillsPannedByFractionsAreDrawnAgainOnlyAlongTheirEdges) {
+    const struct { float dx, dy; } pans[] = {{2.5f, 0}, {0, -1.5f}, {3.3f, 1.7f}, {-0.6f, -2.2f}};
+    for (const auto& pan : pans) {
+        SCOPED_TRACE(testing::Message() << "pan " << pan.dx << ", " << pan.dy);
+        FarmView t;
+        t.buildScene();
+        t.harness_.build([&](Scene& s) {
+            for (const char* drawn : {"hill", "plot", "corn"}) s.find(drawn)->setActive(false);
+            for (int i = 0; i < 12; ++i) {
+                GameObject* g = t.sprite(s, "red", {-7 + i * 1.31f, -2.5f + (i % 4) * 1.17f, -1});
+                g->transform().setLocalScale({1 + 0.37f * (i % 3), 1 + 0.23f * (i % 2), 1});
+                g->getComponent<SpriteRenderer>()->color = {1, 1, 1, i % 2 ? 1 : 0.5f};
+            }
+        });
+        t.harness_.frame();
+        std::unique_ptr<SdlOffscreen> shown = t.partialView();
+        SdlOffscreen& partial = *shown;
+        ASSERT_TRUE(partial.ok()) << partial.error();
+        partial.draw(t.harness_.scene(), Renderer::When::Changed);
+        for (int step = 1; step <= 10; ++step) {
+            t.pan(pan.dx, pan.dy);
+            t.harness_.frame();
+            ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+            SDL_Point d = partial.renderer().lastScroll();
+            EXPECT_TRUE(d.x != 0 || d.y != 0) << "step " << step;
+            EXPECT_LT(drawnPixels(partial.renderer()), static_cast<long>(W) * H / 2) << "step " << step;
+            EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
+        }
+    }
+}
+
 // The window's pace at rest: with nobody touching the game, a frame in which pictures moved or a text
 // changed waits until the slower pace is due, and what is then drawn is the scene as it stands; a camera
 // that moved or any input is drawn at once.
-// The pixels in which what a view shows differs from the scene drawn in full as it stands now.
-int differsFromAFullDraw(FarmView& t, SdlOffscreen& view) {
-    SdlOffscreen whole(W, H, t.pictures_);
-    whole.draw(t.harness_.scene());
-    return differingPixels(view.surface(), whole.surface());
-}
 
 struct FakePace {
     static inline FramePace::Clock::time_point at{};
