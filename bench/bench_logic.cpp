@@ -3,11 +3,13 @@
 #include <execinfo.h>
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <sstream>
+#include <thread>
 
 #include "engine/automation/AppRuntime.h"
 #include "engine/core/Scene.h"
@@ -254,7 +256,9 @@ BENCHMARK(maximalFarmLogicFrame)->Unit(benchmark::kMicrosecond);
 // The played farm left alone as the window runs it, drawn offscreen at 1280 x 720: each frame's logic,
 // then its drawing, only where something moved (what the window does; argument 0), or in full
 // (argument 1). Counter `drawn`: the share of frames drawn at all; `allocs_per_frame` and
-// LARK_TRACE_ALLOC as above (over 60 frames).
+// LARK_TRACE_ALLOC as above (over 60 frames). pace:1 waits out the rest of a 60 Hz frame after each one,
+// as the window does: the next frame then starts with the caches others filled meanwhile, which costs
+// the window two to three times the frame run back to back (the CPU time leaves the wait out).
 // A timed frame on its own, so callgrind can count it alone (--toggle-collect='*playedFrame*').
 [[gnu::noinline]] bool playedFrame(BenchFarm& farm, SdlOffscreen& view, Renderer::When when) {
     farm.runtime.step(1.0f / 60);
@@ -300,7 +304,15 @@ void playedFarmFrame(benchmark::State& state) {
     }
     long before = allocations.load(), frames = 0, drawn = 0;
     double share = 0, areas = 0;
+    const bool paced = state.range(2) == 1;
+    auto tick = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (paced) {
+            state.PauseTiming();
+            tick += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(tick);
+            state.ResumeTiming();
+        }
         if (playedFrame(farm, view, when)) {
             ++drawn;
             for (const SDL_Rect& r : view.renderer().lastAreas())
@@ -317,8 +329,10 @@ void playedFarmFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / n;
 }
 BENCHMARK(playedFarmFrame)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"full", "shop"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0}})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->ArgNames({"full", "shop", "pace"})
     ->Unit(benchmark::kMicrosecond);
 
 // A second of the played farm left alone, headless, as the window spends it: calm:0 the loop at 60 steps a

@@ -18,6 +18,7 @@
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
+#include "engine/render/SoftBlit.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -321,5 +322,37 @@ void panPlayedFarm(benchmark::State& state) {
     }
 }
 BENCHMARK(panPlayedFarm)->ArgName("scroll")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Our blend alone, eight pixels at a time (wide:1, where the processor has AVX2) or four: 200 copies of a
+// 96 x 96 picture of see-through, opaque and empty runs over a 1280 x 720 target, plain (tint:0) or
+// tinted (tint:1). Counter `pixels`: pixels blended a second.
+void softBlend(benchmark::State& state) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!picture || !target) return state.SkipWithError("no memory for the surfaces");
+    std::mt19937 rng(5);
+    auto* px = static_cast<Uint32*>(picture->pixels);
+    for (int i = 0; i < 96 * 96; ++i) {
+        Uint32 p = rng();
+        int run = (i % 96) / 12;
+        px[i] = run % 3 == 0 ? p & 0x00ffffffu : run % 3 == 1 ? p | 0xff000000u : p;
+    }
+    bool was = SoftBlit::useWide(state.range(0) == 1);
+    SDL_Color mods = state.range(1) == 1 ? SDL_Color{0, 0, 0, 200} : SDL_Color{255, 255, 255, 255};
+    SoftBlit::Kind kind = SoftBlit::kind(target->format->format, mods);
+    const SDL_Rect clip{0, 0, target->w, target->h};
+    for (auto _ : state)
+        for (int i = 0; i < 200; ++i)
+            SoftBlit::blendClipped(picture, (i * 97) % 1200, (i * 53) % 640, target, clip, mods, kind);
+    state.counters["pixels"] = benchmark::Counter(200.0 * 96 * 96 * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+    SoftBlit::useWide(was);
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(softBlend)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"wide", "tint"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 # FARM=DIR starts on the save in DIR instead of a fresh one (the played farm: see bench/README.md);
 # BUSY=1 plays it meanwhile (bench/window_busy.py); RSS_EVERY=S prints the resident memory every S seconds;
 # MEM_WATCH=FILE writes where it lies every 10 s (bench/mem_watch.sh) and keeps the --dev log as FILE.log.
+# THREADS=1 also prints each of the game's threads' CPU and the X server's, per drawn frame.
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-10}
@@ -33,6 +34,11 @@ sleep 0.5
 DISPLAY=$display "$build/larkmeadow" --dev --data-dir "$data" "${extra[@]}" 2>"$log" &
 gpid=$!
 cpu() { awk '{print $14 + $15}' "/proc/$gpid/stat"; }
+# Ticks of each thread ("tid name ticks") and of the X server ("x Xvfb ticks", its own process).
+threads() {
+  for t in /proc/"$gpid"/task/*; do echo "$(basename "$t") $(tr ' ' _ <"$t/comm") $(awk '{print $14 + $15}' "$t/stat")"; done
+  echo "x Xvfb $(awk '{print $14 + $15}' "/proc/$xpid/stat")"
+}
 # With --dev the game logs "frames F drawn D" once a second.
 drawn() { { grep -o 'frames [0-9]* drawn [0-9]*' "$log" || true; } | tail -1 | awk '{print $4}'; }
 # ... and "scrolled S": of them, the frames drawn by moving the kept pixels of a pan.
@@ -40,6 +46,7 @@ scrolled() { { grep -o 'drawn [0-9]* scrolled [0-9]*' "$log" || true; } | tail -
 # Past the start curtain and the first second's settling.
 sleep 3
 c0=$(cpu); t0=$(date +%s.%N); d0=$(drawn); s0=$(scrolled)
+[ -n "${THREADS:-}" ] && threads0=$(threads)
 w0=$(grep -c '^work us' "$log" || true)
 l0=$(grep -c '^long frames' "$log" || true)
 if [ -n "${MEM_WATCH:-}" ]; then
@@ -59,6 +66,7 @@ else
   sleep "$seconds"
 fi
 c1=$(cpu); t1=$(date +%s.%N); d1=$(drawn); s1=$(scrolled)
+[ -n "${THREADS:-}" ] && threads1=$(threads)
 w1=$(grep -c '^work us' "$log" || true)
 l1=$(grep -c '^long frames' "$log" || true)
 [ -n "${bpid:-}" ] && { kill "$bpid" 2>/dev/null || true; }
@@ -74,6 +82,13 @@ BEGIN {
   printf ", peak RSS %.1f MB\n", hwm / 1024;
 }'
 [ -n "$s0" ] && [ -n "$s1" ] && echo "of them drawn by moving the kept pixels of a pan: $(( s1 - s0 ))"
+if [ -n "${THREADS:-}" ]; then
+  join <(echo "$threads0" | sort) <(echo "$threads1" | sort) | awk -v tick="$tick" -v f="${frames:-0}" '{
+    d = $5 - $3;
+    if ($1 == "x") printf "  the X server: %.2f s CPU", d / tick; else printf "  thread %s %s: %.2f s CPU", $1, $2, d / tick;
+    if (f > 0) printf ", %.3f ms per drawn frame", 1000 * d / tick / f;
+    printf "\n" }'
+fi
 # The frames' work over the window, from the --dev log's "work us" lines: input, step and drawing, and for
 # a frame drawn "d+" the time taken to hand it to the screen (under Xvfb mostly the X server's copy).
 works=$(grep '^work us' "$log" | sed -n "$((w0 + 1)),${w1}p" | tr ' ' '\n' | grep -E '^[0-9]+(d\+[0-9]+)?(c[0-9]+)?$' || true)

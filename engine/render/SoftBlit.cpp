@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LARK_WIDE_BLEND 1
+#endif
 
 namespace lark {
 
@@ -80,8 +84,116 @@ inline __m128i modulatedHalf(__m128i s16, __m128i d16, __m128i mod16) {
 }
 #endif
 
+#if defined(LARK_WIDE_BLEND)
+// The same arithmetic eight pixels at a time, for processors with AVX2 (picked when the program runs).
+// Unpacking and packing work within each 128-bit half, so every pixel meets its own factors.
+#define LARK_AVX2 __attribute__((target("avx2")))
+
+LARK_AVX2 inline __m256i alphaLanes8(__m256i px16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+LARK_AVX2 inline __m256i div255x16(__m256i x) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+LARK_AVX2 inline __m256i sourceFactor8(__m256i a16) {
+    const __m256i colour = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    const __m256i alpha = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    return _mm256_or_si256(_mm256_and_si256(a16, colour), alpha);
+}
+
+LARK_AVX2 inline __m256i plainHalf8(__m256i s16, __m256i d16) {
+    __m256i a = alphaLanes8(s16);
+    __m256i sf = sourceFactor8(a), df = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, sf), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d16, df), 8));
+}
+
+LARK_AVX2 inline __m256i modulatedHalf8(__m256i s16, __m256i d16, __m256i mod16) {
+    __m256i s1 = div255x16(_mm256_mullo_epi16(s16, mod16));
+    __m256i a = alphaLanes8(s1);
+    __m256i s2 = div255x16(_mm256_mullo_epi16(s1, sourceFactor8(a)));
+    __m256i d2 = div255x16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+    return _mm256_add_epi16(s2, d2);
+}
+
+// Each returns how many pixels it did (a multiple of eight); the caller does the rest.
+LARK_AVX2 int plainRow8(const u32* src, u32* dst, int n) {
+    const __m256i zero = _mm256_setzero_si256(), amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i alpha = _mm256_and_si256(s, amask);
+        __m256i none = _mm256_cmpeq_epi32(alpha, zero), full = _mm256_cmpeq_epi32(alpha, amask);
+        if (_mm256_movemask_epi8(none) == -1) continue;
+        auto* out = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_epi8(full) == -1) {
+            _mm256_storeu_si256(out, s);
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(out);
+        __m256i lo = plainHalf8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        __m256i hi = plainHalf8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        __m256i blended = _mm256_packus_epi16(lo, hi);
+        blended = _mm256_blendv_epi8(blended, s, full);
+        blended = _mm256_blendv_epi8(blended, d, none);
+        _mm256_storeu_si256(out, blended);
+    }
+    return i;
+}
+
+LARK_AVX2 int modulatedRow8(const u32* src, u32* dst, int n, SDL_Color mods, u32 keep) {
+    const __m256i zero = _mm256_setzero_si256(), amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i keep8 = _mm256_set1_epi32(static_cast<int>(keep));
+    const __m256i mod16 = _mm256_set_epi16(mods.a, mods.r, mods.g, mods.b, mods.a, mods.r, mods.g, mods.b,
+                                           mods.a, mods.r, mods.g, mods.b, mods.a, mods.r, mods.g, mods.b);
+    const bool skipClear = keep == 0xffffffffu;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (skipClear && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, amask), zero)) == -1)
+            continue;
+        auto* out = reinterpret_cast<__m256i*>(dst + i);
+        __m256i d = _mm256_loadu_si256(out);
+        __m256i lo = modulatedHalf8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mod16);
+        __m256i hi = modulatedHalf8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mod16);
+        _mm256_storeu_si256(out, _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep8));
+    }
+    return i;
+}
+
+LARK_AVX2 int blendFillRow8(u32* p, int n, __m128i s16x2, __m128i rest16x2, u32 keep) {
+    const __m256i zero = _mm256_setzero_si256(), keep8 = _mm256_set1_epi32(static_cast<int>(keep));
+    const __m256i s16 = _mm256_broadcastsi128_si256(s16x2), rest16 = _mm256_broadcastsi128_si256(rest16x2);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        __m256i lo =
+            _mm256_add_epi16(s16, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(px, zero), rest16)));
+        __m256i hi =
+            _mm256_add_epi16(s16, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(px, zero), rest16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
+                            _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep8));
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+bool wideBlend = hasAvx2();
+#endif
+
 void plainRow(const u32* src, u32* dst, int n) {
     int i = 0;
+#if defined(LARK_WIDE_BLEND)
+    if (wideBlend) i = plainRow8(src, dst, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), amask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
@@ -118,6 +230,9 @@ void modulatedRow(const u32* src, u32* dst, int n, SDL_Color mods, u32 keep) {
     // Onto a target with alpha a wholly transparent source leaves the pixel as it is; without, the top
     // byte is still cleared.
     const bool skipClear = keep == 0xffffffffu;
+#if defined(LARK_WIDE_BLEND)
+    if (wideBlend) i = modulatedRow8(src, dst, n, mods, keep);
+#endif
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (skipClear && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, amask), zero)) == 0xffff)
@@ -248,6 +363,9 @@ void SoftBlit::blendFill(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color c) {
     for (int row = 0; row < h; ++row, d += pitch) {
         u32* p = reinterpret_cast<u32*>(d);
         int i = 0;
+#if defined(LARK_WIDE_BLEND)
+        if (wideBlend) i = blendFillRow8(p, w, s16, rest16, keep);
+#endif
 #if defined(__SSE2__)
         for (; i + 4 <= w; i += 4) {
             __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -264,6 +382,17 @@ void SoftBlit::blendFill(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color c) {
             p[i] = out & keep;
         }
     }
+}
+
+bool SoftBlit::useWide(bool on) {
+#if defined(LARK_WIDE_BLEND)
+    bool was = wideBlend;
+    wideBlend = on && hasAvx2();
+    return was;
+#else
+    (void)on;
+    return false;
+#endif
 }
 
 Uint32 SoftBlit::fillPixel(const SDL_Surface* dst, SDL_Color c) {

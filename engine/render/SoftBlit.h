@@ -31,6 +31,10 @@ public:
     // every bit agrees for each kind (false for a kind that is None).
     static bool matchesSdl(Uint32 targetFormat, Kind kind);
 
+    // Eight pixels at a time where the processor has AVX2 (the default there), else four; the same pixels
+    // either way. Returns what it was.
+    static bool useWide(bool on);
+
     // Fills a rectangle (within dst) with one pixel value, as SDL's fill without blending does, but with
     // ordinary stores: SDL's streaming ones push the target out of the cache just before it is blended on.
     static void fill(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel);

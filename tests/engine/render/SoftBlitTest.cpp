@@ -37,9 +37,22 @@ struct Case {
     bool colour, alpha;  // which modulations are random (else 255)
 };
 
+// Each pixel test runs with the blend taking eight pixels at a time (where the processor can) and four.
+class SoftBlitWidthTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { was_ = SoftBlit::useWide(GetParam()); }
+    void TearDown() override { SoftBlit::useWide(was_); }
+
+private:
+    bool was_ = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(EightOrFour, SoftBlitWidthTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "eight" : "four"; });
+
 // Our blend against SDL's own software renderer, copy by copy: random pictures of random sizes drawn one to
 // one at random places (partly off the target), under random clip rectangles, every bit of every pixel.
-TEST(SoftBlitTest, GivesSdlsOwnPixelsBitForBit) {
+TEST_P(SoftBlitWidthTest, GivesSdlsOwnPixelsBitForBit) {
     const Case cases[] = {
         {"ARGB plain", SDL_PIXELFORMAT_ARGB8888, false, false},
         {"ARGB colour", SDL_PIXELFORMAT_ARGB8888, true, false},
@@ -114,7 +127,7 @@ TEST(SoftBlitTest, GivesSdlsOwnPixelsBitForBit) {
 
 // Fills, plain and blended, against SDL's own: random colours (alphas 0 and 255 among them) over random
 // rectangles of a random target.
-TEST(SoftBlitTest, FillsGiveSdlsOwnPixelsBitForBit) {
+TEST_P(SoftBlitWidthTest, FillsGiveSdlsOwnPixelsBitForBit) {
     std::mt19937 rng(12);
     for (Uint32 target : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_XRGB8888}) {
         for (bool blended : {false, true}) {
