@@ -335,6 +335,54 @@ BENCHMARK(playedFarmFrame)
     ->ArgNames({"full", "shop", "pace"})
     ->Unit(benchmark::kMicrosecond);
 
+// The shop's tabs switched on the played farm as the busy minute switches them: each iteration taps the
+// next tab and runs the frame, as the window does (the tap and the logic, then drawing what changed). The
+// time is that frame's; counters `step_us` (the tap included) and `draw_us` split it.
+void shopTabFrame(benchmark::State& state) {
+    BenchFarm farm("lark-bench-tabs");
+    std::unique_ptr<SdlOffscreen> shown = playedFarmView(state, farm);
+    if (!shown) return;
+    SdlOffscreen& view = *shown;
+    Scene& scene = farm.runtime.engine().scene();
+    GameObject* button = scene.find("btnShop");
+    Button* shop = button ? button->getComponent<Button>() : nullptr;
+    if (!shop) return state.SkipWithError("no shop button");
+    shop->click();
+    farm.steps(60);
+    std::vector<Button*> tabs;
+    for (int t = 0; t < 6; ++t) {
+        GameObject* tab = scene.find("tab" + std::to_string(t));
+        Button* b = tab ? tab->getComponent<Button>() : nullptr;
+        if (!b) return state.SkipWithError("no shop tab");
+        tabs.push_back(b);
+    }
+    view.renderer().setPartial(true);
+    for (int i = 0; i < 30; ++i) {
+        farm.runtime.step(1.0f / 60);
+        view.draw(scene, Renderer::When::Changed);
+    }
+    using Clock = std::chrono::steady_clock;
+    double stepUs = 0, drawUs = 0;
+    long frames = 0;
+    size_t next = 1;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        tabs[next]->click();
+        next = (next + 1) % tabs.size();
+        farm.runtime.step(1.0f / 60);
+        auto t1 = Clock::now();
+        view.draw(scene, Renderer::When::Changed);
+        auto t2 = Clock::now();
+        stepUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        drawUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        ++frames;
+    }
+    double n = frames ? static_cast<double>(frames) : 1;
+    state.counters["step_us"] = stepUs / n;
+    state.counters["draw_us"] = drawUs / n;
+}
+BENCHMARK(shopTabFrame)->Unit(benchmark::kMicrosecond);
+
 // A second of the played farm left alone, headless, as the window spends it: calm:0 the loop at 60 steps a
 // second with every fifth frame looked at and drawn where it changed (12 a second), calm:1 the loop itself
 // at the calm pace, 12 steps of 1/12 s, each looked at. Callgrind counts one second alone with

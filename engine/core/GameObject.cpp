@@ -48,6 +48,8 @@ void GameObject::setSiblingIndex(int i) {
     auto& list = scene_.siblingsOf(*this);
     int from = siblingIndex();
     i = std::clamp(i, 0, static_cast<int>(list.size()) - 1);
+    // Already there: nothing moved, so the lists kept of the scene's shape stay good.
+    if (i == from) return;
     auto mine = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + i, std::move(mine));

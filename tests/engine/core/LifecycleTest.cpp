@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,35 @@ TEST(SceneQueries, taggedObjectsFollowEveryChangeOfTheScene) {
         });
         EXPECT_EQ(s.findGameObjectsWithTag("hen"), walked);
         EXPECT_EQ(s.findWithTag("hen"), walked.empty() ? nullptr : walked.front());
+    }
+}
+
+// A child put where it already is moves nothing, so the lists kept of the scene's shape (the interface
+// index, the renderer's sprites) stay good; one put elsewhere moves and is counted as a change.
+TEST(SceneQueries, reorderingCountsAsAChangeOnlyWhenSomethingMoves) {
+    struct Case {
+        const char* what;
+        int child, to;
+        const char* order;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"first to first", 0, 0, "abc", false},    {"middle to its place", 1, 1, "abc", false},
+        {"last past the end", 2, 9, "abc", false}, {"first before the start", 0, -3, "abc", false},
+        {"last to first", 2, 0, "cab", true},      {"first past the end", 0, 9, "bca", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        Scene& s = engine.scene();
+        GameObject* row = s.createObject("row");
+        for (const char* name : {"a", "b", "c"}) s.createObject(name, row);
+        const std::uint64_t before = Scene::shapeSerial();
+        row->child(c.child)->setSiblingIndex(c.to);
+        std::string order;
+        for (int i = 0; i < row->childCount(); ++i) order += row->child(i)->name();
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(Scene::shapeSerial() != before, c.changed);
     }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "game/building/BuildingHarness.h"
 #include "game/building/SortObjBuidding.h"
 #include "game/trade/SellItemKho.h"
@@ -68,6 +71,26 @@ TEST_F(ShopControllerTest, tabButtonsStandInOrderOfTheirUnlockLevel) {
     for (int i = 0; i < content->childCount(); ++i)
         levels.push_back(content->child(i)->getComponent<UnlockItem>()->levelUnlock);
     EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
+    EXPECT_EQ(content->child(0)->name(), "btnmaythucan");
+}
+
+// Showing a tab again sorts buttons already in order: nothing moves, so the scene's kept lists (the
+// interface index, the sprites) are not made again for every tab switch.
+TEST_F(ShopControllerTest, aTabShownAgainInOrderLeavesTheSceneAsItWas) {
+    h.startAt(10, 5000);
+    h.openShop(0);
+    auto switchTabs = [&] {
+        for (int tab : {1, 4, 0}) {
+            h.tap(h.find("CanvasDialog/PanelShop/panel/tab" + std::to_string(tab)));
+            h.tick(0.1f);
+        }
+    };
+    switchTabs();
+    const std::uint64_t shape = lark::Scene::shapeSerial();
+    switchTabs();
+    EXPECT_EQ(lark::Scene::shapeSerial(), shape);
+    lark::GameObject* content = h.find("CanvasDialog/PanelShop/panel/tabScroll0/viewport/content");
+    ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->child(0)->name(), "btnmaythucan");
 }
 
