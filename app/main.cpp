@@ -21,7 +21,6 @@
 #include "engine/automation/AutomationSession.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/FramePace.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
@@ -29,6 +28,7 @@
 #include "engine/render/WindowPlace.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreBackup.h"
+#include "engine/time/FramePace.h"
 #include "game/content/ContentLoader.h"
 #include "game/scenes/GameScenes.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/render/FramePace.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ViewMapping.h"
+#include "engine/time/FramePace.h"
 #include "engine/ui/UiRaycaster.h"
 
 namespace lark {

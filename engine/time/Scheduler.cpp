@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/render/FramePace.h"
+#include "engine/time/FramePace.h"
 
 namespace lark {
 

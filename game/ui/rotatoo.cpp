@@ -1,7 +1,7 @@
 #include "game/ui/rotatoo.h"
 
 #include "engine/core/Transform.h"
-#include "engine/render/FramePace.h"
+#include "engine/time/FramePace.h"
 
 namespace lm {
 

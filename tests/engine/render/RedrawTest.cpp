@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "engine/render/Camera.h"
-#include "engine/render/FramePace.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/RenderPath.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
 #include "engine/render/SdlRaster.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/FramePace.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,4 +1,4 @@
-#include "engine/render/FramePace.h"
+#include "engine/time/FramePace.h"
 
 #include <gtest/gtest.h>
 
