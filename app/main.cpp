@@ -22,9 +22,9 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderPath.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
-#include "engine/render/ViewMapping.h"
 #include "engine/render/WindowPlace.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreBackup.h"
@@ -183,11 +183,7 @@ int runDesktop(const AppOptions& options) {
     auto last = std::chrono::steady_clock::now();
     long frame = 0, drawn = 0, scrolled = 0;  // scrolled: drawn by moving the kept pixels (a pan)
     auto lastReport = last;
-    struct View {
-        Vec3 camera;
-        float size, width, height;
-        bool operator==(const View&) const = default;
-    } lastView{};
+    Renderer::View lastView{};
     // --dev: each second's frame work is logged for the window's benches: input, step and drawing, then for a
     // frame drawn "d+" and the time it took to hand it to the screen, then "c" and the frame thread's
     // processor time for all of it. Frames over longFrameUs are told apart: input and step, drawing,
@@ -282,8 +278,7 @@ int runDesktop(const AppOptions& options) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         // At rest the whole loop sleeps until the window would look again, woken at once by any event; a
         // view that moved (the camera gliding on) keeps the full pace.
-        View view{ViewMapping::cameraPosition(), ViewMapping::orthographicSize(), Screen::width(),
-                  Screen::height()};
+        Renderer::View view = Renderer::View::current();
         bool viewStill = view == lastView;
         lastView = view;
         double restMs = viewStill ? 1000.0 * FramePace::restingWait() : 0;

@@ -383,10 +383,14 @@ bool Renderer::pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_R
     return !areas.empty();
 }
 
+Renderer::View Renderer::View::current() {
+    return {ViewMapping::cameraPosition(), ViewMapping::orthographicSize(), Screen::width(),
+            Screen::height()};
+}
+
 bool Renderer::draw(Scene& scene, When when) {
     // At rest the scene is looked at only at the slower pace, unless the view itself moved.
-    View view{ViewMapping::cameraPosition(), ViewMapping::orthographicSize(), Screen::width(),
-              Screen::height()};
+    View view = View::current();
     if (partial_ && when == When::Changed && !RenderPath::legacy && everDrawn_ && view == drawnView_ &&
         FramePace::mayWait())
         return false;

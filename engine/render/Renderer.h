@@ -21,6 +21,14 @@ class Renderer {
 public:
     Renderer(SdlPainter& painter, const PictureLibrary& pictures);
 
+    // Where the camera stands over which screen: two frames alike in it show the world alike.
+    struct View {
+        Vec3 camera;
+        float size = 0, width = 0, height = 0;
+        bool operator==(const View&) const = default;
+        static View current();
+    };
+
     enum class When { Always, Changed };
     // Works out what the frame shows and draws it; with When::Changed a frame that would look exactly like
     // the last one drawn is not drawn again. True when it drew.
@@ -99,7 +107,6 @@ private:
     // Draws the frame's steps in full, inside one area, or inside all the areas in one batch.
     void replay(const SDL_Rect* area, const std::vector<SDL_Rect>* areas = nullptr);
     bool changedAreas(std::vector<SDL_Rect>& areas);
-    struct View;
     // With the view panned since the last frame: the whole pixels (dx, dy) the world moved by and the areas
     // to draw once the kept pixels are moved by as much; false when that is not worth it or would not give
     // the same pixels.
@@ -125,14 +132,6 @@ private:
     std::uint64_t listedShape_ = 0;
     std::vector<InterfaceIndex::Found> drawnUi_;
     // Where the camera stood over which screen when the last frame was drawn.
-    struct View {
-        Vec3 camera;
-        float size = 0, width = 0, height = 0;
-        bool operator==(const View& o) const {
-            return camera.x == o.camera.x && camera.y == o.camera.y && camera.z == o.camera.z &&
-                   size == o.size && width == o.width && height == o.height;
-        }
-    };
     View drawnView_;
     std::vector<SDL_FRect> bounds_;  // of this frame's pictures, while drawing only round what moved
     // This frame's steps and the last drawn frame's; swapped after drawing so strings keep their buffers.
