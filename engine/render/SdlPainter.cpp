@@ -53,12 +53,6 @@ SDL_Rect around(float x0, float y0, float x1, float y1) {
     return r;
 }
 
-SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out;
-    SDL_UnionRect(&a, &b, &out);
-    return out;
-}
-
 bool whole(float v) {
     return v == std::floor(v) && std::abs(v) < 1e8f;
 }
@@ -1121,8 +1115,8 @@ SDL_Rect SdlPainter::textBounds(const std::string& text, const TextStyle& st, co
     drawText(text, st, box, alpha);
     batching_ = batching;
     SDL_Rect out{0, 0, 0, 0};
-    for (std::size_t i = listed; i < steps_.size(); ++i)
-        out = SDL_RectEmpty(&out) ? steps_[i].dst : unite(out, steps_[i].dst);
+    // An empty side of a union gives the other.
+    for (std::size_t i = listed; i < steps_.size(); ++i) SDL_UnionRect(&out, &steps_[i].dst, &out);
     steps_.resize(listed);
     return out;
 }
