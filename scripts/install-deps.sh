@@ -25,3 +25,5 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
 "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The downloaded packages are not needed once installed, and a machine may be short of disk.
+"${sudo_cmd[@]}" apt-get clean
