@@ -73,7 +73,8 @@ for t, lf in placed:
 print('frames over 4 ms: %d (%d placed in the moves)' % (len(longs), len(placed)))
 for (m, k), lfs in sorted(counts.items(), key=lambda kv: -len(kv[1])):
     draws = sorted(lf[1] for lf in lfs)
-    print('  %-18s %-26s %4d  drawing median %.2f ms' % (m, k, len(lfs), draws[len(draws) // 2] / 1000))
+    shares = sorted(lf[5] for lf in lfs)
+    print('  %-18s %-26s %4d  drawing median %.2f ms, view drawn %.0f %%' % (m, k, len(lfs), draws[len(draws) // 2] / 1000, shares[len(shares) // 2] / 10))
 by_move = {}
 for (m, _), lfs in counts.items():
     by_move[m] = by_move.get(m, 0) + len(lfs)

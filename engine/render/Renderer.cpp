@@ -642,8 +642,11 @@ bool Renderer::draw(Scene& scene, When when) {
                               clippedAreas(clip, dx, dy, drawnAreas_) && painter_.scroll(dx, dy, &clip)) {
         scrolled_ = {dx, dy};
         drawInAreas(drawnAreas_);
-        lastAreas_ = drawnAreas_;
-        lastAreas_.push_back(clip);
+        // The clip goes to the screen whole, with what was drawn outside it.
+        lastAreas_.assign(1, clip);
+        for (const SDL_Rect& r : drawnAreas_)
+            if (SDL_Rect in; !SDL_IntersectRect(&r, &clip, &in) || !SDL_RectEquals(&in, &r))
+                lastAreas_.push_back(r);
     } else if (partial && changedAreas(lastAreas_)) {
         drawInAreas(lastAreas_);
     } else {
