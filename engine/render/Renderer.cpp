@@ -424,8 +424,8 @@ bool Renderer::clippedAreas(SDL_Rect& clip, int& dx, int& dy, std::vector<SDL_Re
             return now.picture == was.picture && now.serial == was.serial &&
                    sameColor(now.color, was.color) && now.fill.kind == was.fill.kind &&
                    now.fill.amount == was.fill.amount && now.fill.origin == was.fill.origin &&
-                   std::abs(now.at.w - was.at.w) <= noise && std::abs(now.at.h - was.at.h) <= noise &&
-                   now.at.angle == was.at.angle;
+                   now.fill.clockwise == was.fill.clockwise && std::abs(now.at.w - was.at.w) <= noise &&
+                   std::abs(now.at.h - was.at.h) <= noise && now.at.angle == was.at.angle;
         if (now.kind == Kind::Text)
             return now.text == was.text && sameStyle(now.style, was.style) &&
                    sameColor(now.color, was.color) && std::abs(now.box.w - was.box.w) <= noise &&
@@ -469,9 +469,7 @@ bool Renderer::clippedAreas(SDL_Rect& clip, int& dx, int& dy, std::vector<SDL_Re
             j >= 0 ? &frame_[static_cast<std::size_t>(j)] : &drawn_[static_cast<std::size_t>(i)];
         if (!(c->kind == Kind::Picture || c->kind == Kind::Text)) {
             // A clip or background that came, went or changed is drawn in full.
-            if (i < 0 || j < 0) {
-                return false;
-            }
+            if (i < 0 || j < 0) return false;
             open = c->kind == Kind::Clip ? static_cast<int>(k) : -1;
             continue;
         }

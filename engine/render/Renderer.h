@@ -40,12 +40,13 @@ public:
     void setPartial(bool partial) { partial_ = partial; }
     // The pixels the last draw changed: the whole view, or a few rectangles round what moved.
     const std::vector<SDL_Rect>& lastAreas() const { return lastAreas_; }
-    // On by default where only the changed part is drawn: a view panned by whole pixels moves the pixels
-    // it keeps and draws only what came in and what did not move with them. Off, such a frame is drawn in
-    // full (for comparing).
+    // On by default where only the changed part is drawn: a view panned by whole pixels (or a list dragged
+    // inside its clip) moves the pixels it keeps and draws only what came in and what did not move with
+    // them. Off, such a frame is drawn as before (for comparing).
     void setScrolling(bool on) { scrolling_ = on; }
-    // How far the last draw moved the pixels it kept ({0, 0}: not at all), and the rectangles it drew:
-    // after a pan only those, though all of the view changed; else the same as lastAreas().
+    // How far the last draw moved the pixels it kept ({0, 0}: not at all; after a list dragged inside its
+    // clip, those inside the clip), and the rectangles it drew: after a pan or such a drag only those,
+    // though more changed; else the same as lastAreas().
     SDL_Point lastScroll() const { return scrolled_; }
     const std::vector<SDL_Rect>& drawnAreas() const {
         return scrolled_.x || scrolled_.y ? drawnAreas_ : lastAreas_;
