@@ -545,16 +545,17 @@ bool Renderer::clippedAreas(SDL_Rect& clip, int& dx, int& dy, std::vector<SDL_Re
     const SDL_Rect moved = shifted(clip, dx, dy);
     std::vector<SDL_Rect>& strips = edges_;
     strips.clear();
-    SDL_Rect kept;
-    if (!SDL_IntersectRect(&clip, &moved, &kept)) return false;
-    if (kept.y > clip.y) strips.push_back({clip.x, clip.y, clip.w, kept.y - clip.y});
-    if (kept.y + kept.h < clip.y + clip.h)
-        strips.push_back({clip.x, kept.y + kept.h, clip.w, clip.y + clip.h - kept.y - kept.h});
-    if (kept.x > clip.x) strips.push_back({clip.x, kept.y, kept.x - clip.x, kept.h});
-    if (kept.x + kept.w < clip.x + clip.w)
-        strips.push_back({kept.x + kept.w, kept.y, clip.x + clip.w - kept.x - kept.w, kept.h});
+    SdlPainter::subtract(clip, moved, strips);
     for (const SDL_Rect& r : strips)
         if (!mark(r)) return false;
+    // Outside the clip only.
+    auto beyond = [&](const SDL_Rect& r) {
+        edges_.clear();
+        SdlPainter::subtract(r, clip, edges_);
+        for (const SDL_Rect& e : edges_)
+            if (!mark(e)) return false;
+        return true;
+    };
 
     auto drawable = [](const Command& c) { return c.kind == Kind::Picture || c.kind == Kind::Text; };
     std::size_t runEnd = pairs_.size();
@@ -575,8 +576,8 @@ bool Renderer::clippedAreas(SDL_Rect& clip, int& dx, int& dy, std::vector<SDL_Re
         const bool same = was && now && *was == *now;
         if (static_cast<int>(k) < hidden || uniform(k)) {
             // Unseen inside the clip, or the same everywhere in it: only a change outside it counts.
-            if (!same &&
-                ((was && !mark(cellsAround(boundsOf(*was)))) || (now && !mark(cellsAround(boundsOf(*now))))))
+            if (!same && ((was && !beyond(cellsAround(boundsOf(*was)))) ||
+                          (now && !beyond(cellsAround(boundsOf(*now))))))
                 return false;
             continue;
         }

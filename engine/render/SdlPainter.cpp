@@ -772,10 +772,7 @@ void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint
     }
 }
 
-namespace {
-
-// The parts of a that are not in b.
-void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+void SdlPainter::subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
     SDL_Rect in;
     if (!SDL_IntersectRect(&a, &b, &in)) {
         out.push_back(a);
@@ -786,8 +783,6 @@ void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) 
     if (in.x > a.x) out.push_back({a.x, in.y, in.x - a.x, in.h});
     if (in.x + in.w < a.x + a.w) out.push_back({in.x + in.w, in.y, a.x + a.w - in.x - in.w, in.h});
 }
-
-}  // namespace
 
 bool SdlPainter::movesWhole(const Picture& pic, const Placement& was, const Placement& now, int dx, int dy,
                             std::vector<SDL_Rect>* edges) {

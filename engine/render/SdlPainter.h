@@ -78,6 +78,8 @@ public:
     // otherwise differs only along them: given `edges`, those strips are added there instead.
     static bool movesWhole(const Picture& picture, const Placement& was, const Placement& now, int dx, int dy,
                            std::vector<SDL_Rect>* edges = nullptr);
+    // The parts of a that are not in b (up to four rectangles), added to out.
+    static void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out);
     // How far apart two sizes of one picture may be and still be the same size, once rounded, but for
     // that rounding.
     static constexpr float sizeNoise = 0.01f;

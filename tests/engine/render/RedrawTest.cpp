@@ -12,6 +12,7 @@
 #include "engine/render/SdlOffscreen.h"
 #include "engine/render/SdlRaster.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/ViewMapping.h"
 #include "engine/time/FramePace.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -408,8 +409,8 @@ TEST(RedrawTest, APanMovesTheKeptPixelsAndGivesTheSamePixelsAsDrawingItAll) {
 // A list dragged inside its clip moves the kept pixels there and draws only what they do not explain: the
 // strip that came in, the rows that rounded otherwise, what lies over it. Drags by whole pixels and by
 // fractions, along each axis and both, rows coming into the clip and leaving it, a picture over the clip's
-// edge, something moving elsewhere; under the list a plain backdrop or a picture that is not the same
-// everywhere. Every frame matches the same frame drawn in full.
+// edge, something moving elsewhere and something moving under the clip's edge; under the list a plain
+// backdrop or a picture that is not the same everywhere. Every frame matches the same frame drawn in full.
 TEST(RedrawTest, AListDraggedInsideItsClipGivesTheSamePixelsAsDrawingItAll) {
     const struct {
         float dx, dy;  // screen pixels a frame the list moves by
@@ -423,7 +424,7 @@ TEST(RedrawTest, AListDraggedInsideItsClipGivesTheSamePixelsAsDrawingItAll) {
                                         << (drag.plainBackdrop ? "" : ", a picture under the list"));
         FarmView t;
         t.buildScene();
-        GameObject* content = nullptr;
+        GameObject *content = nullptr, *maskAt = nullptr;
         t.harness_.build([&](Scene& s) {
             GameObject* canvas = t.panel_->parent();
             auto place = [&](GameObject* g, Vec2 at, Vec2 size) {
@@ -463,7 +464,14 @@ TEST(RedrawTest, AListDraggedInsideItsClipGivesTheSamePixelsAsDrawingItAll) {
             GameObject* over = s.createObject("Over", canvas);
             place(over, {530, 200}, {60, 60});
             over->addComponent<Image>()->picture = "corn";
+            maskAt = mask;
         });
+        // A sprite under the backdrop moving across the clip's lower edge: seen only outside the clip.
+        t.harness_.frame();
+        const auto corners = RectTransform::of(*maskAt).screenCorners();
+        const Vec2 underEdge = ViewMapping::screenToWorld({(corners[0].x + corners[2].x) / 2, corners[0].y});
+        GameObject* under = t.sprite(t.harness_.scene(), "red", {underEdge.x, underEdge.y, -1});
+        under->transform().setLocalScale({2, 2, 1});
         t.harness_.frame();
         std::unique_ptr<SdlOffscreen> shown = t.partialView();
         SdlOffscreen& partial = *shown;
@@ -474,8 +482,9 @@ TEST(RedrawTest, AListDraggedInsideItsClipGivesTheSamePixelsAsDrawingItAll) {
             // Interface units are y up.
             const float k = static_cast<float>(step) / Screen::uiScale();
             RectTransform::of(*content).setAnchoredPosition({-200 + drag.dx * k, -60 - drag.dy * k});
-            // Something moving far from the list, drawn as it changes.
+            // Something moving far from the list, drawn as it changes, and one under it.
             t.corn_->transform().setPosition({-3 + step * 0.11f, -0.8f, -1});
+            under->transform().setPosition({underEdge.x + step * 0.07f, underEdge.y, -1});
             t.harness_.frame();
             ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
             SDL_Point d = partial.renderer().lastScroll();
