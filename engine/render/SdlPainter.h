@@ -80,8 +80,8 @@ public:
                            std::vector<SDL_Rect>* edges = nullptr);
     // The parts of a that are not in b (up to four rectangles), added to out.
     static void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out);
-    // How far apart two sizes of one picture may be and still be the same size, once rounded, but for
-    // that rounding.
+    // Two sizes of a picture this close are one size placed through floats (an interface laid out anew);
+    // movesWhole lets the rounded boxes decide.
     static constexpr float sizeNoise = 0.01f;
     void fillRect(const SDL_FRect& rect, Color c);
     // Lines are wrapped to the box width (when asked) and aligned inside the box.
