@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/automation/AppRuntime.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
@@ -335,6 +337,19 @@ BENCHMARK(playedFarmFrame)
     ->ArgNames({"full", "shop", "pace"})
     ->Unit(benchmark::kMicrosecond);
 
+// Taps the shop's button and lets the dialog open; false (the bench skipped) without one.
+bool openShop(benchmark::State& state, BenchFarm& farm) {
+    GameObject* button = farm.runtime.engine().scene().find("btnShop");
+    Button* shop = button ? button->getComponent<Button>() : nullptr;
+    if (!shop) {
+        state.SkipWithError("no shop button");
+        return false;
+    }
+    shop->click();
+    farm.steps(60);
+    return true;
+}
+
 // The shop's tabs switched on the played farm as the busy minute switches them: each iteration taps the
 // next tab and runs the frame, as the window does (the tap and the logic, then drawing what changed). The
 // time is that frame's; counters `step_us` (the tap included) and `draw_us` split it.
@@ -344,11 +359,7 @@ void shopTabFrame(benchmark::State& state) {
     if (!shown) return;
     SdlOffscreen& view = *shown;
     Scene& scene = farm.runtime.engine().scene();
-    GameObject* button = scene.find("btnShop");
-    Button* shop = button ? button->getComponent<Button>() : nullptr;
-    if (!shop) return state.SkipWithError("no shop button");
-    shop->click();
-    farm.steps(60);
+    if (!openShop(state, farm)) return;
     std::vector<Button*> tabs;
     for (int t = 0; t < 6; ++t) {
         GameObject* tab = scene.find("tab" + std::to_string(t));
@@ -382,6 +393,56 @@ void shopTabFrame(benchmark::State& state) {
     state.counters["draw_us"] = drawUs / n;
 }
 BENCHMARK(shopTabFrame)->Unit(benchmark::kMicrosecond);
+
+// The shop's first list dragged on the played farm as the busy minute drags it: the pointer from (900, 400)
+// to (300, 400) in 36 frames of whole pixels, the list gliding on for 24 frames, then back; each frame's
+// logic run, only the drawing timed, as the window draws (only what changed). "scroll" 0 draws what
+// changed as before (most of these frames the whole view); 1 moves the list's kept pixels inside its clip.
+// Counters: `scrolled`, the share of frames drawn that way; `view_share`, the share of the view drawn.
+void dragShopList(benchmark::State& state) {
+    BenchFarm farm("lark-bench-list");
+    std::unique_ptr<SdlOffscreen> shown = playedFarmView(state, farm);
+    if (!shown) return;
+    SdlOffscreen& view = *shown;
+    Scene& scene = farm.runtime.engine().scene();
+    if (!openShop(state, farm)) return;
+    view.renderer().setPartial(true);
+    view.renderer().setScrolling(state.range(0) == 1);
+    for (int i = 0; i < 30; ++i) {
+        farm.runtime.step(1.0f / 60);
+        view.draw(scene, Renderer::When::Changed);
+    }
+    const int moves = 36, glide = 24, leg = moves + 2 + glide;
+    int frame = 0;
+    long drawn = 0, scrolled = 0;
+    double share = 0;
+    for (auto _ : state) {
+        int k = frame % leg;
+        bool back = frame / leg % 2 == 1;
+        Vec2 from{900, 400}, to{300, 400};
+        if (back) std::swap(from, to);
+        ++frame;
+        if (k == 0)
+            Input::feedPointer(from, true);
+        else if (k <= moves)
+            Input::feedPointer({std::floor(from.x + (to.x - from.x) * k / moves), from.y}, true);
+        else if (k == moves + 1)
+            Input::feedPointer(to, false);
+        farm.runtime.step(1.0f / 60);
+        auto start = std::chrono::steady_clock::now();
+        bool drew = view.draw(scene, Renderer::When::Changed);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!drew) continue;
+        ++drawn;
+        SDL_Point d = view.renderer().lastScroll();
+        scrolled += d.x != 0 || d.y != 0;
+        for (const SDL_Rect& r : view.renderer().drawnAreas()) share += double(r.w) * r.h / (1280.0 * 720.0);
+    }
+    state.counters["scrolled"] = drawn ? static_cast<double>(scrolled) / static_cast<double>(drawn) : 0;
+    state.counters["view_share"] = drawn ? share / static_cast<double>(drawn) : 0;
+}
+BENCHMARK(dragShopList)->ArgName("scroll")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A second of the played farm left alone, headless, as the window spends it: calm:0 the loop at 60 steps a
 // second with every fifth frame looked at and drawn where it changed (12 a second), calm:1 the loop itself

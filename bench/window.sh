@@ -8,6 +8,8 @@
 # FARM=DIR starts on the save in DIR instead of a fresh one (the played farm: see bench/README.md);
 # BUSY=1 plays it meanwhile (bench/window_busy.py); RSS_EVERY=S prints the resident memory every S seconds;
 # MEM_WATCH=FILE writes where it lies every 10 s (bench/mem_watch.sh) and keeps the --dev log as FILE.log.
+# BUSY_LOG=FILE writes the busy script's moves to FILE and keeps the --dev log as FILE.dev, each line
+# stamped with the seconds since the moves began, to line the long frames up with the moves.
 # THREADS=1 also prints each of the game's threads' CPU and the X server's, per drawn frame.
 set -euo pipefail
 build=${1:-build}
@@ -31,8 +33,15 @@ cleanup() {
 trap cleanup EXIT
 sleep 0.5
 [ -n "${FARM:-}" ] && cp -r "$FARM"/. "$data"/
-DISPLAY=$display "$build/larkmeadow" --dev --data-dir "$data" "${extra[@]}" 2>"$log" &
-gpid=$!
+if [ -n "${BUSY_LOG:-}" ]; then
+  DISPLAY=$display "$build/larkmeadow" --dev --data-dir "$data" "${extra[@]}" 2> >(tee "$log" |
+    while IFS= read -r line; do echo "$(date +%s.%N) $line"; done >"$BUSY_LOG.stamped") &
+  gpid=$!
+  trap 'start=$(head -1 "$BUSY_LOG" | cut -d" " -f2); awk -v t0="$start" '"'"'{ $1 = sprintf("%.1f", $1 - t0); print }'"'"' "$BUSY_LOG.stamped" >"$BUSY_LOG.dev"; rm -f "$BUSY_LOG.stamped"; cleanup' EXIT
+else
+  DISPLAY=$display "$build/larkmeadow" --dev --data-dir "$data" "${extra[@]}" 2>"$log" &
+  gpid=$!
+fi
 cpu() { awk '{print $14 + $15}' "/proc/$gpid/stat"; }
 # Ticks of each thread ("tid name ticks") and of the X server ("x Xvfb ticks", its own process).
 threads() {

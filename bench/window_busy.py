@@ -21,6 +21,8 @@ if not d:
 start = time.time()
 until = start + float(sys.argv[2]) if len(sys.argv) > 2 else float('inf')
 trail = open(os.environ['BUSY_LOG'], 'w', buffering=1) if os.environ.get('BUSY_LOG') else None
+if trail:
+    trail.write('start %.3f\n' % start)
 
 
 def note(what):

@@ -247,6 +247,62 @@ SDL_FRect Renderer::boundsOf(const Command& c) {
     return boxOf(painter_.textBounds(c.text, c.style, c.box, c.color.a));
 }
 
+void Renderer::startMarking() {
+    const SDL_Rect whole = wholeView();
+    const int C = SdlPainter::cellSize;
+    cellsX_ = (whole.w + C - 1) / C;
+    cellsY_ = (whole.h + C - 1) / C;
+    dirty_.assign(static_cast<std::size_t>(cellsX_) * cellsY_, 0);
+    marked_ = 0;
+}
+
+bool Renderer::mark(const SDL_Rect& r) {
+    const SDL_Rect whole = wholeView();
+    const int C = SdlPainter::cellSize;
+    SDL_Rect in;
+    if (SDL_IntersectRect(&r, &whole, &in))
+        for (int cy = in.y / C; cy <= (in.y + in.h - 1) / C; ++cy) {
+            std::uint8_t* row = &dirty_[static_cast<std::size_t>(cy) * cellsX_];
+            for (int cx = in.x / C; cx <= (in.x + in.w - 1) / C; ++cx) marked_ += row[cx] == 0, row[cx] = 1;
+        }
+    return marked_ < static_cast<long>(cellsX_) * cellsY_ / 2;
+}
+
+void Renderer::marksToAreas(std::vector<SDL_Rect>& areas) const {
+    const SDL_Rect whole = wholeView();
+    const int C = SdlPainter::cellSize, cellsX = cellsX_, cellsY = cellsY_;
+    // The marked cells as rectangles: runs along each row, a run under one of the same extent above it
+    // making that one taller.
+    std::size_t open = 0;  // the previous row's runs start here in areas
+    for (int cy = 0; cy < cellsY; ++cy) {
+        const std::uint8_t* row = &dirty_[static_cast<std::size_t>(cy) * cellsX];
+        const std::size_t opened = areas.size();
+        std::size_t k = open;
+        for (int cx = 0; cx < cellsX;) {
+            if (!row[cx]) {
+                ++cx;
+                continue;
+            }
+            int start = cx;
+            while (cx < cellsX && row[cx]) ++cx;
+            SDL_Rect r{start * C, cy * C, std::min(cx * C, whole.w) - start * C,
+                       std::min(C, whole.h - cy * C)};
+            while (k < opened && areas[k].x < r.x) ++k;
+            if (k < opened && areas[k].x == r.x && areas[k].w == r.w && areas[k].y + areas[k].h == r.y) {
+                areas[k].h += r.h;
+                // Still open below: moved to this row's runs.
+                areas.push_back(areas[k]);
+                areas[k].w = 0;
+            } else {
+                areas.push_back(r);
+            }
+        }
+        open = opened;
+    }
+    areas.erase(std::remove_if(areas.begin(), areas.end(), [](const SDL_Rect& r) { return r.w == 0; }),
+                areas.end());
+}
+
 bool Renderer::pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_Rect>& areas) {
     areas.clear();
     if (!everDrawn_ || owed_ || view.size != drawnView_.size || view.width != drawnView_.width ||
@@ -258,22 +314,8 @@ bool Renderer::pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_R
     dy = static_cast<int>(std::lround((view.camera.y - drawnView_.camera.y) * ppu));
     const SDL_Rect whole = wholeView();
     if ((dx == 0 && dy == 0) || std::abs(dx) >= whole.w || std::abs(dy) >= whole.h) return false;
-    // Marked in whole cells of the painter's plan, so areas that overlap are drawn once and what lies
-    // between them not at all; past half the view, drawing it all costs no more.
-    const int C = SdlPainter::cellSize;
-    const int cellsX = (whole.w + C - 1) / C, cellsY = (whole.h + C - 1) / C;
-    dirty_.assign(static_cast<std::size_t>(cellsX) * cellsY, 0);
-    long marked = 0;
-    const long most = static_cast<long>(cellsX) * cellsY / 2;
-    auto add = [&](SDL_Rect r) {
-        SDL_Rect in;
-        if (!SDL_IntersectRect(&r, &whole, &in)) return true;
-        for (int cy = in.y / C; cy <= (in.y + in.h - 1) / C; ++cy) {
-            std::uint8_t* row = &dirty_[static_cast<std::size_t>(cy) * cellsX];
-            for (int cx = in.x / C; cx <= (in.x + in.w - 1) / C; ++cx) marked += row[cx] == 0, row[cx] = 1;
-        }
-        return marked < most;
-    };
+    startMarking();
+    auto add = [&](const SDL_Rect& r) { return mark(r); };
     // What comes in at the edges.
     if (dx > 0 && !add({0, 0, dx, whole.h})) return false;
     if (dx < 0 && !add({whole.w + dx, 0, -dx, whole.h})) return false;
@@ -350,37 +392,224 @@ bool Renderer::pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_R
             if (come) --come;
         }
     }
-    // The marked cells as rectangles: runs along each row, a run under one of the same extent above it
-    // making that one taller.
-    std::size_t open = 0;  // the previous row's runs start here in areas
-    for (int cy = 0; cy < cellsY; ++cy) {
-        const std::uint8_t* row = &dirty_[static_cast<std::size_t>(cy) * cellsX];
-        const std::size_t opened = areas.size();
-        std::size_t k = open;
-        for (int cx = 0; cx < cellsX;) {
-            if (!row[cx]) {
-                ++cx;
+    marksToAreas(areas);
+    return !areas.empty();
+}
+
+namespace {
+
+SDL_Rect shifted(const SDL_Rect& r, int dx, int dy) {
+    return {r.x + dx, r.y + dy, r.w, r.h};
+}
+
+// A plain rectangle of one colour, drawn as one fill: the same pixels wherever inside it one looks.
+bool plainFill(const Renderer::Command& c) {
+    return c.kind == Renderer::Command::Kind::Picture && c.picture->kind == PictureKind::Shape &&
+           c.picture->shape == ShapeKind::Rect && c.picture->outlineWidth <= 0 && c.at.angle == 0 &&
+           (c.fill.kind == FillKind::None || c.fill.amount >= 1);
+}
+
+}  // namespace
+
+bool Renderer::clippedAreas(SDL_Rect& clip, int& dx, int& dy, std::vector<SDL_Rect>& areas) {
+    areas.clear();
+    if (!everDrawn_ || owed_ || RenderPath::legacy) return false;
+    using Kind = Command::Kind;
+    // The last frame's steps paired with this one's, in order: alike (the same but maybe for where it
+    // stands), or a step that came or went (-1 on the other side). Clips must stay as they were.
+    const float noise = SdlPainter::sizeNoise;
+    auto alike = [&](const Command& was, const Command& now) {
+        if (was.kind != now.kind) return false;
+        if (now.kind == Kind::Picture)
+            return now.picture == was.picture && now.serial == was.serial &&
+                   sameColor(now.color, was.color) && now.fill.kind == was.fill.kind &&
+                   now.fill.amount == was.fill.amount && now.fill.origin == was.fill.origin &&
+                   now.fill.clockwise == was.fill.clockwise && std::abs(now.at.w - was.at.w) <= noise &&
+                   std::abs(now.at.h - was.at.h) <= noise && now.at.angle == was.at.angle;
+        if (now.kind == Kind::Text)
+            return now.text == was.text && sameStyle(now.style, was.style) &&
+                   sameColor(now.color, was.color) && std::abs(now.box.w - was.box.w) <= noise &&
+                   std::abs(now.box.h - was.box.h) <= noise;
+        return now == was;
+    };
+    const std::size_t n = drawnUsed_, m = used_;
+    pairs_.clear();
+    const std::size_t lookAhead = 8;
+    for (std::size_t i = 0, j = 0; i < n || j < m;) {
+        if (i < n && j < m && alike(drawn_[i], frame_[j])) {
+            pairs_.push_back({static_cast<int>(i++), static_cast<int>(j++)});
+            continue;
+        }
+        // Lists of look-alike rows (a list's buttons) match anywhere: two steps in a row must agree.
+        auto agree = [&](std::size_t a, std::size_t b) {
+            return a < n && b < m && alike(drawn_[a], frame_[b]) &&
+                   (a + 1 >= n || b + 1 >= m || alike(drawn_[a + 1], frame_[b + 1]));
+        };
+        std::size_t gone = 0, come = 0;
+        if (!agree(i + 1, j + 1))
+            for (std::size_t a = 1; a <= lookAhead && !gone && !come; ++a) {
+                if (agree(i, j + a))
+                    come = a;
+                else if (agree(i + a, j))
+                    gone = a;
+            }
+        // Neither found further on: this one changed.
+        if (!gone && !come) gone = come = 1;
+        for (; gone && i < n; --gone) pairs_.push_back({static_cast<int>(i++), -1});
+        for (; come && j < m; --come) pairs_.push_back({-1, static_cast<int>(j++)});
+    }
+    // The clipped run that moved, and by how much as most of its steps moved once rounded.
+    int run = -1;  // the pair of its Clip
+    int open = -1;
+    std::vector<std::pair<SDL_Point, int>>& votes = votes_;
+    votes.clear();
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+        const auto [i, j] = pairs_[k];
+        const Command* c =
+            j >= 0 ? &frame_[static_cast<std::size_t>(j)] : &drawn_[static_cast<std::size_t>(i)];
+        if (!(c->kind == Kind::Picture || c->kind == Kind::Text)) {
+            // A clip or background that came, went or changed is drawn in full.
+            if (i < 0 || j < 0) return false;
+            open = c->kind == Kind::Clip ? static_cast<int>(k) : -1;
+            continue;
+        }
+        if (i < 0 || j < 0 || open < 0) continue;
+        const Command &was = drawn_[static_cast<std::size_t>(i)], &now = *c;
+        if (was == now) continue;
+        if (run >= 0 && run != open) return false;  // two runs moved: drawn as before
+        run = open;
+        SDL_Point d;
+        if (now.kind == Kind::Picture)
+            d = {static_cast<int>(std::lround(now.at.cx - was.at.cx)),
+                 static_cast<int>(std::lround(now.at.cy - was.at.cy))};
+        else
+            d = {static_cast<int>(std::lround(now.box.x - was.box.x)),
+                 static_cast<int>(std::lround(now.box.y - was.box.y))};
+        auto v = std::find_if(votes.begin(), votes.end(),
+                              [&](const auto& e) { return e.first.x == d.x && e.first.y == d.y; });
+        if (v == votes.end())
+            votes.push_back({d, 1});
+        else
+            ++v->second;
+    }
+    if (run < 0 || votes.empty()) return false;
+    const SDL_Point d = std::max_element(votes.begin(), votes.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    dx = d.x;
+    dy = d.y;
+    const SDL_Rect whole = wholeView();
+    const Command& clipStep = frame_[static_cast<std::size_t>(pairs_[static_cast<std::size_t>(run)].second)];
+    if ((dx == 0 && dy == 0) || !SDL_IntersectRect(&clipStep.clip, &whole, &clip) || std::abs(dx) >= clip.w ||
+        std::abs(dy) >= clip.h)
+        return false;
+
+    // What lies under the run inside the clip stays while the run's pixels move: it must look the same
+    // everywhere in it (the background, then plain fills over all of it), or be drawn again where it is
+    // and where its pixels were carried to. Whatever an opaque one of those fills hides is not seen.
+    const int clipPair = run;
+    int hidden = 0;  // pairs before this one lie under an opaque fill over all of the clip
+    uniform_.assign(static_cast<std::size_t>(clipPair), 0);
+    {
+        const SDL_FRect within{static_cast<float>(clip.x - 1), static_cast<float>(clip.y - 1),
+                               static_cast<float>(clip.w + 2), static_cast<float>(clip.h + 2)};
+        bool clipped = false;
+        SDL_Rect cut{};
+        for (int k = 0; k < clipPair; ++k) {
+            const auto [i, j] = pairs_[static_cast<std::size_t>(k)];
+            if (j < 0) continue;
+            const Command& c = frame_[static_cast<std::size_t>(j)];
+            if (c.kind == Kind::Clip) clipped = true, cut = c.clip;
+            if (c.kind == Kind::Unclip) clipped = false;
+            if (!plainFill(c) || i < 0 || !(drawn_[static_cast<std::size_t>(i)] == c)) continue;
+            SDL_FRect b = pictureBounds(*c.picture, c.at);
+            SDL_Rect in;
+            if (b.x > within.x || b.y > within.y || b.x + b.w < within.x + within.w ||
+                b.y + b.h < within.y + within.h ||
+                (clipped && (!SDL_IntersectRect(&cut, &clip, &in) || !SDL_RectEquals(&in, &clip))))
+                continue;
+            uniform_[static_cast<std::size_t>(k)] = 1;
+            if (times(c.picture->fill, c.color).a >= 1) hidden = k;
+        }
+    }
+    auto uniform = [&](std::size_t k) { return k < uniform_.size() && uniform_[k]; };
+
+    startMarking();
+    // Inside the clip: a step's place, and where the pixels that were at its place went.
+    auto inClip = [&](const SDL_Rect& r) {
+        SDL_Rect in;
+        return !SDL_IntersectRect(&r, &clip, &in) || mark(in);
+    };
+    auto both = [&](const SDL_Rect& r) { return inClip(r) && inClip(shifted(r, dx, dy)); };
+    // The strips of the clip the moved pixels leave uncovered.
+    const SDL_Rect moved = shifted(clip, dx, dy);
+    std::vector<SDL_Rect>& strips = edges_;
+    strips.clear();
+    SdlPainter::subtract(clip, moved, strips);
+    for (const SDL_Rect& r : strips)
+        if (!mark(r)) return false;
+    // Outside the clip only.
+    auto beyond = [&](const SDL_Rect& r) {
+        edges_.clear();
+        SdlPainter::subtract(r, clip, edges_);
+        for (const SDL_Rect& e : edges_)
+            if (!mark(e)) return false;
+        return true;
+    };
+
+    auto drawable = [](const Command& c) { return c.kind == Kind::Picture || c.kind == Kind::Text; };
+    std::size_t runEnd = pairs_.size();
+    for (std::size_t k = static_cast<std::size_t>(clipPair) + 1; k < pairs_.size(); ++k) {
+        const auto [i, j] = pairs_[k];
+        const Command& c = j >= 0 ? frame_[static_cast<std::size_t>(j)] : drawn_[static_cast<std::size_t>(i)];
+        if (c.kind == Kind::Clip || c.kind == Kind::Unclip) {
+            runEnd = k;
+            break;
+        }
+    }
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+        const auto [i, j] = pairs_[k];
+        const Command* was = i >= 0 ? &drawn_[static_cast<std::size_t>(i)] : nullptr;
+        const Command* now = j >= 0 ? &frame_[static_cast<std::size_t>(j)] : nullptr;
+        const Command& c = now ? *now : *was;
+        if (!drawable(c)) continue;
+        const bool same = was && now && *was == *now;
+        if (static_cast<int>(k) < hidden || uniform(k)) {
+            // Unseen inside the clip, or the same everywhere in it: only a change outside it counts.
+            if (!same && ((was && !beyond(cellsAround(boundsOf(*was)))) ||
+                          (now && !beyond(cellsAround(boundsOf(*now))))))
+                return false;
+            continue;
+        }
+        const bool inRun = static_cast<int>(k) > clipPair && k < runEnd;
+        if (inRun && was && now) {
+            // Carried with the pixels when placed exactly d further.
+            if (now->kind == Kind::Picture) {
+                const bool full = now->fill.kind == FillKind::None || now->fill.amount >= 1;
+                edges_.clear();
+                if (full && SdlPainter::movesWhole(*now->picture, was->at, now->at, dx, dy, &edges_)) {
+                    for (const SDL_Rect& e : edges_)
+                        if (!inClip(e)) return false;
+                    continue;
+                }
+            } else if (painter_.textMovesWhole(now->text, now->style, was->box, now->box, now->color.a, dx,
+                                               dy)) {
                 continue;
             }
-            int start = cx;
-            while (cx < cellsX && row[cx]) ++cx;
-            SDL_Rect r{start * C, cy * C, std::min(cx * C, whole.w) - start * C,
-                       std::min(C, whole.h - cy * C)};
-            while (k < opened && areas[k].x < r.x) ++k;
-            if (k < opened && areas[k].x == r.x && areas[k].w == r.w && areas[k].y + areas[k].h == r.y) {
-                areas[k].h += r.h;
-                // Still open below: moved to this row's runs.
-                areas.push_back(areas[k]);
-                areas[k].w = 0;
-            } else {
-                areas.push_back(r);
-            }
         }
-        open = opened;
+        if (same) {
+            if (!both(cellsAround(boundsOf(c)))) return false;
+            continue;
+        }
+        // Changed, came or went: where it was and is, and inside the clip where its pixels went.
+        for (const Command* e : {was, now})
+            if (e) {
+                SDL_Rect b = cellsAround(boundsOf(*e));
+                if ((!inRun && !mark(b)) || !both(b)) return false;
+            }
     }
-    areas.erase(std::remove_if(areas.begin(), areas.end(), [](const SDL_Rect& r) { return r.w == 0; }),
-                areas.end());
-    return !areas.empty();
+    marksToAreas(areas);
+    return true;
 }
 
 Renderer::View Renderer::View::current() {
@@ -408,6 +637,15 @@ bool Renderer::draw(Scene& scene, When when) {
         drawInAreas(drawnAreas_);
         // Every pixel moved: the whole view goes to the screen.
         lastAreas_.assign(1, wholeView());
+    } else if (SDL_Rect clip; partial && scrolling_ && view == drawnView_ &&
+                              clippedAreas(clip, dx, dy, drawnAreas_) && painter_.scroll(dx, dy, &clip)) {
+        scrolled_ = {dx, dy};
+        drawInAreas(drawnAreas_);
+        // The clip goes to the screen whole, with what was drawn outside it.
+        lastAreas_.assign(1, clip);
+        for (const SDL_Rect& r : drawnAreas_)
+            if (SDL_Rect in; !SDL_IntersectRect(&r, &clip, &in) || !SDL_RectEquals(&in, &r))
+                lastAreas_.push_back(r);
     } else if (partial && changedAreas(lastAreas_)) {
         drawInAreas(lastAreas_);
     } else {

@@ -40,12 +40,13 @@ public:
     void setPartial(bool partial) { partial_ = partial; }
     // The pixels the last draw changed: the whole view, or a few rectangles round what moved.
     const std::vector<SDL_Rect>& lastAreas() const { return lastAreas_; }
-    // On by default where only the changed part is drawn: a view panned by whole pixels moves the pixels
-    // it keeps and draws only what came in and what did not move with them. Off, such a frame is drawn in
-    // full (for comparing).
+    // On by default where only the changed part is drawn: a view panned by whole pixels (or a list dragged
+    // inside its clip) moves the pixels it keeps and draws only what came in and what did not move with
+    // them. Off, such a frame is drawn as before (for comparing).
     void setScrolling(bool on) { scrolling_ = on; }
-    // How far the last draw moved the pixels it kept ({0, 0}: not at all), and the rectangles it drew:
-    // after a pan only those, though all of the view changed; else the same as lastAreas().
+    // How far the last draw moved the pixels it kept ({0, 0}: not at all; after a list dragged inside its
+    // clip, those inside the clip), and the rectangles it drew: after a pan or such a drag only those,
+    // though more changed; else the same as lastAreas().
     SDL_Point lastScroll() const { return scrolled_; }
     const std::vector<SDL_Rect>& drawnAreas() const {
         return scrolled_.x || scrolled_.y ? drawnAreas_ : lastAreas_;
@@ -111,6 +112,15 @@ private:
     // to draw once the kept pixels are moved by as much; false when that is not worth it or would not give
     // the same pixels.
     bool pannedAreas(const View& view, int& dx, int& dy, std::vector<SDL_Rect>& areas);
+    // With the view where it was: when what moved is one clipped run of steps (a list dragged inside its
+    // mask), all of it by the same whole pixels (dx, dy) once placed, the clip to move the kept pixels in
+    // and the areas to draw once they are moved; false when that is not worth it or would not give the
+    // same pixels.
+    bool clippedAreas(SDL_Rect& clip, int& dx, int& dy, std::vector<SDL_Rect>& areas);
+    // Cells of the view to draw, marked and turned into rectangles; mark() is false once past half the view.
+    void startMarking();
+    bool mark(const SDL_Rect& r);
+    void marksToAreas(std::vector<SDL_Rect>& areas) const;
     // The pixels a picture or text step can touch.
     SDL_FRect boundsOf(const Command& c);
     // Draws this frame's steps only inside the areas (whole cells of the painter's plan).
@@ -146,7 +156,12 @@ private:
     std::vector<SDL_Rect> lastAreas_, drawnAreas_;
     bool scrolling_ = true;
     std::vector<std::uint8_t> dirty_;  // cells of the view to draw after a pan
-    std::vector<SDL_Rect> edges_;      // of a moved fill, where its rounded edges moved otherwise
+    int cellsX_ = 0, cellsY_ = 0;
+    long marked_ = 0;
+    std::vector<std::pair<int, int>> pairs_;        // the last frame's steps against this one's
+    std::vector<std::pair<SDL_Point, int>> votes_;  // offsets a moved run's steps moved by
+    std::vector<std::uint8_t> uniform_;  // of the steps under it, those that look the same all over the clip
+    std::vector<SDL_Rect> edges_;        // of a moved fill, where its rounded edges moved otherwise
     SDL_Point scrolled_{0, 0};
     Stats stats_, recordedStats_;
     bool clipped_ = false;

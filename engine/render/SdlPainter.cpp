@@ -188,28 +188,32 @@ bool SdlPainter::drawsInAreas() const {
     return culls_ && !RenderPath::legacy && unscaled(renderer_, w, h);
 }
 
-bool SdlPainter::scroll(int dx, int dy) {
+bool SdlPainter::scroll(int dx, int dy, const SDL_Rect* inside) {
     int w = 0, h = 0;
     if (batching_ || !culls_ || RenderPath::legacy || !target_ || !unscaled(renderer_, w, h) ||
-        target_->w != w || target_->h != h || SDL_MUSTLOCK(target_) || SDL_GetRenderTarget(renderer_) ||
-        std::abs(dx) >= w || std::abs(dy) >= h)
+        target_->w != w || target_->h != h || SDL_MUSTLOCK(target_) || SDL_GetRenderTarget(renderer_))
         return false;
+    SDL_Rect area{0, 0, w, h};
+    if (inside && !SDL_IntersectRect(inside, &area, &area)) return false;
+    if (std::abs(dx) >= area.w || std::abs(dy) >= area.h) return false;
     // What SDL was asked to draw lands in the pixels before they move.
     SDL_RenderFlush(renderer_);
     sdlPending_ = false;
     const int bpp = target_->format->BytesPerPixel, pitch = target_->pitch;
-    const std::size_t run = static_cast<std::size_t>(w - std::abs(dx)) * bpp;
+    const std::size_t run = static_cast<std::size_t>(area.w - std::abs(dx)) * bpp;
     auto* base = static_cast<Uint8*>(target_->pixels);
     auto row = [&](int y) {
-        Uint8* to = base + static_cast<std::ptrdiff_t>(y) * pitch + std::max(dx, 0) * bpp;
-        const Uint8* from = base + static_cast<std::ptrdiff_t>(y - dy) * pitch + std::max(-dx, 0) * bpp;
+        Uint8* to = base + static_cast<std::ptrdiff_t>(y) * pitch + (area.x + std::max(dx, 0)) * bpp;
+        const Uint8* from =
+            base + static_cast<std::ptrdiff_t>(y - dy) * pitch + (area.x + std::max(-dx, 0)) * bpp;
         std::memmove(to, from, run);
     };
     // Rows are taken before they are written over: downwards from the bottom, upwards from the top.
+    const int top = area.y, bottom = area.y + area.h;
     if (dy > 0)
-        for (int y = h - 1; y >= dy; --y) row(y);
+        for (int y = bottom - 1; y >= top + dy; --y) row(y);
     else
-        for (int y = 0; y < h + dy; ++y) row(y);
+        for (int y = top; y < bottom + dy; ++y) row(y);
     return true;
 }
 
@@ -768,10 +772,7 @@ void SdlPainter::drawPicture(const Picture& pic, const Placement& at, Color tint
     }
 }
 
-namespace {
-
-// The parts of a that are not in b.
-void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+void SdlPainter::subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
     SDL_Rect in;
     if (!SDL_IntersectRect(&a, &b, &in)) {
         out.push_back(a);
@@ -783,12 +784,12 @@ void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) 
     if (in.x + in.w < a.x + a.w) out.push_back({in.x + in.w, in.y, a.x + a.w - in.x - in.w, in.h});
 }
 
-}  // namespace
-
 bool SdlPainter::movesWhole(const Picture& pic, const Placement& was, const Placement& now, int dx, int dy,
                             std::vector<SDL_Rect>* edges) {
-    if (was.w != now.w || was.h != now.h || was.angle != 0 || now.angle != 0 || now.w < 0 || now.h < 0 ||
-        RenderPath::legacy)
+    // Sizes may differ in their last bits (an interface placed through floats): each part's rounded box
+    // below is what decides.
+    if (std::abs(was.w - now.w) > sizeNoise || std::abs(was.h - now.h) > sizeNoise || was.angle != 0 ||
+        now.angle != 0 || now.w < 0 || now.h < 0 || RenderPath::legacy)
         return false;
     if (pic.kind != PictureKind::Composite) {
         SDL_Rect a = placedBox(was), b = placedBox(now);
@@ -1106,14 +1107,36 @@ const SdlPainter::FittedText& SdlPainter::fittedText(const std::string& text, co
     return fitted_.emplace(key, fitText(text, st, boxWidth, boxHeight)).first->second;
 }
 
-SDL_Rect SdlPainter::textBounds(const std::string& text, const TextStyle& st, const SDL_FRect& box,
-                                float alpha) {
-    // Listed as in a batch, then taken back: the same placing as drawing it.
+std::size_t SdlPainter::listText(const std::string& text, const TextStyle& st, const SDL_FRect& box,
+                                 float alpha) {
     const bool batching = batching_;
     const std::size_t listed = steps_.size();
     batching_ = true;
     drawText(text, st, box, alpha);
     batching_ = batching;
+    return listed;
+}
+
+bool SdlPainter::textMovesWhole(const std::string& text, const TextStyle& st, const SDL_FRect& was,
+                                const SDL_FRect& now, float alpha, int dx, int dy) {
+    if (RenderPath::legacy) return false;
+    const std::size_t first = listText(text, st, was, alpha), second = listText(text, st, now, alpha);
+    bool same = second - first == steps_.size() - second;
+    for (std::size_t k = 0; same && k < second - first; ++k) {
+        const Step &a = steps_[first + k], &b = steps_[second + k];
+        SDL_Rect moved{a.dst.x + dx, a.dst.y + dy, a.dst.w, a.dst.h};
+        same = a.kind == Step::Kind::Copy && b.kind == Step::Kind::Copy && a.entry == b.entry &&
+               SDL_RectEquals(&moved, &b.dst) && a.color.r == b.color.r && a.color.g == b.color.g &&
+               a.color.b == b.color.b && a.color.a == b.color.a;
+    }
+    steps_.resize(first);
+    return same;
+}
+
+SDL_Rect SdlPainter::textBounds(const std::string& text, const TextStyle& st, const SDL_FRect& box,
+                                float alpha) {
+    // Listed as in a batch, then taken back: the same placing as drawing it.
+    const std::size_t listed = listText(text, st, box, alpha);
     SDL_Rect out{0, 0, 0, 0};
     // An empty side of a union gives the other.
     for (std::size_t i = listed; i < steps_.size(); ++i) SDL_UnionRect(&out, &steps_[i].dst, &out);

@@ -78,12 +78,21 @@ public:
     // otherwise differs only along them: given `edges`, those strips are added there instead.
     static bool movesWhole(const Picture& picture, const Placement& was, const Placement& now, int dx, int dy,
                            std::vector<SDL_Rect>* edges = nullptr);
+    // The parts of a that are not in b (up to four rectangles), added to out.
+    static void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out);
+    // Two sizes of a picture this close are one size placed through floats (an interface laid out anew);
+    // movesWhole lets the rounded boxes decide.
+    static constexpr float sizeNoise = 0.01f;
     void fillRect(const SDL_FRect& rect, Color c);
     // Lines are wrapped to the box width (when asked) and aligned inside the box.
     void drawText(const std::string& text, const TextStyle& style, const SDL_FRect& box, float alpha = 1);
     // The pixels drawText would touch (draws nothing): every line's body, outline, shadow and emoji.
     SDL_Rect textBounds(const std::string& text, const TextStyle& style, const SDL_FRect& box,
                         float alpha = 1);
+    // Whether drawing a text in box `now` gives exactly the pixels of drawing it in `was` moved by (dx, dy)
+    // whole pixels: every line, outline and shadow placed at its place there moved by just that much.
+    bool textMovesWhole(const std::string& text, const TextStyle& style, const SDL_FRect& was,
+                        const SDL_FRect& now, float alpha, int dx, int dy);
     // The lines drawText would make, for measuring.
     std::vector<std::string> layoutLines(const std::string& text, const TextStyle& style, float boxWidth);
     // A wrapping text laid out to its box: wrapped at spaces only (a phrase that nearly fits is shrunk onto
@@ -121,8 +130,9 @@ public:
     bool drawsInAreas() const;
     // Moves the target's pixels by (dx, dy) whole pixels, as a view panned over them; what comes in at the
     // edges is left as it was, to be drawn. Only where the painter draws straight into the target's own
-    // pixels (setTarget, unscaled); false, and nothing moved, elsewhere.
-    bool scroll(int dx, int dy);
+    // pixels (setTarget, unscaled); false, and nothing moved, elsewhere. Given `inside`, only the pixels
+    // inside that rectangle move, and only within it (a list dragged inside its clip).
+    bool scroll(int dx, int dy, const SDL_Rect* inside = nullptr);
     struct BatchStats {
         int steps = 0;    // drawing steps listed in the last batch
         int skipped = 0;  // of them, wholly covered and not drawn
@@ -233,6 +243,8 @@ private:
     void drawTiles(const Picture& picture, const SDL_Rect& dst, int viewW, int viewH, Color tint);
     void drawTexture(Entry& e, const Placement& at, Color tint, const FillSpec& fill);
     void drawLineTexture(Entry* e, float x, float y, Color c);
+    // Lists drawText's steps after those already listed, as a batch would; returns where they start.
+    std::size_t listText(const std::string& text, const TextStyle& style, const SDL_FRect& box, float alpha);
     void copy(Entry& e, const SDL_Rect& dst, SDL_Color mods);
     Step& step(Step::Kind kind);
     void submit(Step& s);

@@ -12,6 +12,7 @@
 #include "engine/render/SdlOffscreen.h"
 #include "engine/render/SdlRaster.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/ViewMapping.h"
 #include "engine/time/FramePace.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -402,6 +403,100 @@ TEST(RedrawTest, APanMovesTheKeptPixelsAndGivesTheSamePixelsAsDrawingItAll) {
             EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
         }
         if (pan.whole) EXPECT_EQ(scrolled, 8) << "a pan by whole pixels moves the kept pixels every frame";
+    }
+}
+
+// A list dragged inside its clip moves the kept pixels there and draws only what they do not explain: the
+// strip that came in, the rows that rounded otherwise, what lies over it. Drags by whole pixels and by
+// fractions, along each axis and both, rows coming into the clip and leaving it, a picture over the clip's
+// edge, something moving elsewhere and something moving under the clip's edge; under the list a plain
+// backdrop or a picture that is not the same everywhere. Every frame matches the same frame drawn in full.
+TEST(RedrawTest, AListDraggedInsideItsClipGivesTheSamePixelsAsDrawingItAll) {
+    const struct {
+        float dx, dy;  // screen pixels a frame the list moves by
+        bool whole, plainBackdrop;
+    } drags[] = {{3, 0, true, true},           {-7, 0, true, true},     {0, 4, true, true},
+                 {0, -9, true, true},          {6, -2, true, true},     {-23, 11, true, true},
+                 {2.5f, 0, false, true},       {0, -1.5f, false, true}, {0.3f, 0.7f, false, true},
+                 {-12.25f, 3.5f, false, true}, {-5, 0, false, false},   {1.5f, -2, false, false}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(testing::Message() << "drag " << drag.dx << ", " << drag.dy
+                                        << (drag.plainBackdrop ? "" : ", a picture under the list"));
+        FarmView t;
+        t.buildScene();
+        GameObject *content = nullptr, *maskAt = nullptr;
+        t.harness_.build([&](Scene& s) {
+            GameObject* canvas = t.panel_->parent();
+            auto place = [&](GameObject* g, Vec2 at, Vec2 size) {
+                RectTransform& r = RectTransform::of(*g);
+                r.setAnchors({0, 0}, {0, 0});
+                r.pivot = {0, 0};
+                r.sizeDelta = size;
+                r.setAnchoredPosition(at);
+            };
+            GameObject* backdrop = s.createObject("Backdrop", canvas);
+            place(backdrop, {170, 130}, {420, 190});
+            Image* under = backdrop->addComponent<Image>();
+            under->color = {0.98f, 0.93f, 0.78f, 1};
+            if (!drag.plainBackdrop) under->picture = "plot";
+            GameObject* mask = s.createObject("Mask", canvas);
+            place(mask, {180, 140}, {380, 160});
+            mask->addComponent<RectMask>();
+            content = s.createObject("Content", mask);
+            place(content, {-200, -60}, {1400, 300});
+            // Rows of cards wider and taller than the clip, so some come in and others go out.
+            for (int row = 0; row < 2; ++row)
+                for (int k = 0; k < 11; ++k) {
+                    GameObject* card = s.createObject("Card", content);
+                    place(card, {10.0f + 127.3f * k, 20.0f + 140.0f * row}, {110.6f, 120});
+                    card->addComponent<Image>()->color = {0.3f + 0.06f * k, 0.5f, 0.8f - 0.3f * row, 1};
+                    GameObject* icon = s.createObject("Icon", card);
+                    place(icon, {15.3f, 30}, {80, 60});
+                    icon->addComponent<Image>()->picture = k % 2 ? "corn" : "plot";
+                    GameObject* shade = s.createObject("Shade", card);
+                    place(shade, {0, 0}, {110.6f, 40});
+                    shade->addComponent<Image>()->color = {0.2f, 0.15f, 0.1f, 0.6f};
+                    GameObject* label = s.createObject("Label", card);
+                    place(label, {3, 2}, {104.6f, 36});
+                    label->addComponent<Text>("Nº " + std::to_string(k), 24)->color = {1, 1, 1, 1};
+                }
+            // Over the clip's edge, drawn after the list.
+            GameObject* over = s.createObject("Over", canvas);
+            place(over, {530, 200}, {60, 60});
+            over->addComponent<Image>()->picture = "corn";
+            maskAt = mask;
+        });
+        // A sprite under the backdrop moving across the clip's lower edge: seen only outside the clip.
+        t.harness_.frame();
+        const auto corners = RectTransform::of(*maskAt).screenCorners();
+        const Vec2 underEdge = ViewMapping::screenToWorld({(corners[0].x + corners[2].x) / 2, corners[0].y});
+        GameObject* under = t.sprite(t.harness_.scene(), "red", {underEdge.x, underEdge.y, -1});
+        under->transform().setLocalScale({2, 2, 1});
+        t.harness_.frame();
+        std::unique_ptr<SdlOffscreen> shown = t.partialView();
+        SdlOffscreen& partial = *shown;
+        ASSERT_TRUE(partial.ok()) << partial.error();
+        partial.draw(t.harness_.scene(), Renderer::When::Changed);
+        int scrolled = 0;
+        for (int step = 1; step <= 8; ++step) {
+            // Interface units are y up.
+            const float k = static_cast<float>(step) / Screen::uiScale();
+            RectTransform::of(*content).setAnchoredPosition({-200 + drag.dx * k, -60 - drag.dy * k});
+            // Something moving far from the list, drawn as it changes, and one under it.
+            t.corn_->transform().setPosition({-3 + step * 0.11f, -0.8f, -1});
+            under->transform().setPosition({underEdge.x + step * 0.07f, underEdge.y, -1});
+            t.harness_.frame();
+            ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+            SDL_Point d = partial.renderer().lastScroll();
+            if (d.x || d.y) {
+                ++scrolled;
+                EXPECT_LT(std::abs(d.x - drag.dx), 1) << "step " << step;
+                EXPECT_LT(std::abs(d.y - drag.dy), 1) << "step " << step;
+                EXPECT_LT(drawnPixels(partial.renderer()), static_cast<long>(W) * H / 4) << "step " << step;
+            }
+            EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
+        }
+        if (drag.whole) EXPECT_EQ(scrolled, 8) << "a list dragged by whole pixels moves its kept pixels";
     }
 }
 

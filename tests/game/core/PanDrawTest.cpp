@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlOffscreen.h"
+#include "engine/ui/Button.h"
 #include "game/core/FarmHarness.h"
 
 namespace lm {
@@ -58,6 +60,58 @@ TEST(PanDrawing, aDragAcrossTheFarmAndBackShowsEveryFrameAsDrawnInFull) {
         h.frame();
     }
     EXPECT_GT(scrolled, frames / 2) << "most of the pan's frames move the kept pixels";
+}
+
+// A player opens the shop and drags a tab's list one way and back, slowly and fast, then flicks it: the
+// list's kept pixels are moved inside its clip and only what they do not explain is drawn. Every frame
+// shows the pixels of the shop drawn in full.
+TEST(PanDrawing, aShopListDraggedShowsEveryFrameAsDrawnInFull) {
+    lark::Harness::Options o;
+    o.screenWidth = 1280;
+    o.screenHeight = 720;
+    FarmHarness h(o);
+    h.confirmedTutorial(10, 0);
+    h.takeTodaysDailyReward();
+    h.startFarm();
+    h.tick(1.5f);
+    lark::GameObject* shop = h.scene().find("btnShop");
+    ASSERT_NE(shop, nullptr);
+    shop->getComponent<lark::Button>()->click();
+    h.tick(1.0f);
+    lark::SdlOffscreen view(1280, 720, test::gamePictures());
+    ASSERT_TRUE(view.ok()) << view.error();
+    view.renderer().setPartial(true);
+    view.draw(h.scene(), lark::Renderer::When::Changed);
+    lark::SdlOffscreen whole(1280, 720, test::gamePictures());
+    const struct {
+        lark::Vec2 from, to;
+        int frames;
+    } drags[] = {{{900, 400}, {300, 400}, 36}, {{300, 410}, {1000, 390}, 90}, {{800, 400}, {500, 400}, 6}};
+    int frames = 0, scrolled = 0;
+    auto drawn = [&](const char* what) {
+        if (!view.draw(h.scene(), lark::Renderer::When::Changed)) return;
+        ++frames;
+        SDL_Point d = view.renderer().lastScroll();
+        scrolled += d.x != 0 || d.y != 0;
+        whole.draw(h.scene());
+        EXPECT_EQ(differingPixels(view.surface(), whole.surface()), 0) << what << ", frame " << frames;
+    };
+    for (const auto& drag : drags) {
+        h.pressScreen(drag.from);
+        h.frame();
+        for (int i = 1; i <= drag.frames; ++i) {
+            h.moveScreen(drag.from + (drag.to - drag.from) * (static_cast<float>(i) / drag.frames));
+            h.frame();
+            drawn("dragging");
+        }
+        h.release();
+        // The list glides on after a fast drag.
+        for (int i = 0; i < 40; ++i) {
+            h.frame();
+            drawn("gliding");
+        }
+    }
+    EXPECT_GT(scrolled, frames / 2) << "most of the drag's frames move the list's kept pixels";
 }
 
 }  // namespace
