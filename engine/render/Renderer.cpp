@@ -493,11 +493,25 @@ bool Renderer::clippedAreas(SDL_Rect& clip, int& dx, int& dy, std::vector<SDL_Re
             ++v->second;
     }
     if (run < 0 || votes.empty()) return false;
-    const SDL_Point d = std::max_element(votes.begin(), votes.end(), [](const auto& a, const auto& b) {
-                            return a.second < b.second;
-                        })->first;
+    const auto best = std::max_element(votes.begin(), votes.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const SDL_Point d = best->first;
     dx = d.x;
     dy = d.y;
+    // A list moves as a whole: when most of the run stayed (one icon stirring in a still list), its own
+    // areas are cheaper than moving the clip.
+    std::size_t runEnd = pairs_.size();
+    int kept = 0;
+    for (std::size_t k = static_cast<std::size_t>(run) + 1; k < pairs_.size(); ++k) {
+        const auto [i, j] = pairs_[k];
+        const Command& c = j >= 0 ? frame_[static_cast<std::size_t>(j)] : drawn_[static_cast<std::size_t>(i)];
+        if (c.kind == Kind::Clip || c.kind == Kind::Unclip) {
+            runEnd = k;
+            break;
+        }
+        kept += i >= 0 && j >= 0;
+    }
+    if (best->second * 2 < kept) return false;
     const SDL_Rect whole = wholeView();
     const Command& clipStep = frame_[static_cast<std::size_t>(pairs_[static_cast<std::size_t>(run)].second)];
     if ((dx == 0 && dy == 0) || !SDL_IntersectRect(&clipStep.clip, &whole, &clip) || std::abs(dx) >= clip.w ||
@@ -558,15 +572,6 @@ bool Renderer::clippedAreas(SDL_Rect& clip, int& dx, int& dy, std::vector<SDL_Re
     };
 
     auto drawable = [](const Command& c) { return c.kind == Kind::Picture || c.kind == Kind::Text; };
-    std::size_t runEnd = pairs_.size();
-    for (std::size_t k = static_cast<std::size_t>(clipPair) + 1; k < pairs_.size(); ++k) {
-        const auto [i, j] = pairs_[k];
-        const Command& c = j >= 0 ? frame_[static_cast<std::size_t>(j)] : drawn_[static_cast<std::size_t>(i)];
-        if (c.kind == Kind::Clip || c.kind == Kind::Unclip) {
-            runEnd = k;
-            break;
-        }
-    }
     for (std::size_t k = 0; k < pairs_.size(); ++k) {
         const auto [i, j] = pairs_[k];
         const Command* was = i >= 0 ? &drawn_[static_cast<std::size_t>(i)] : nullptr;

@@ -500,6 +500,49 @@ TEST(RedrawTest, AListDraggedInsideItsClipGivesTheSamePixelsAsDrawingItAll) {
     }
 }
 
+// One icon stirring in a still list is drawn where it was and is; the clip's pixels stay where they are.
+TEST(RedrawTest, OneIconMovingInAStillListIsDrawnInItsAreasOnly) {
+    FarmView t;
+    t.buildScene();
+    GameObject* stirring = nullptr;
+    t.harness_.build([&](Scene& s) {
+        GameObject* canvas = t.panel_->parent();
+        auto place = [&](GameObject* g, Vec2 at, Vec2 size) {
+            RectTransform& r = RectTransform::of(*g);
+            r.setAnchors({0, 0}, {0, 0});
+            r.pivot = {0, 0};
+            r.sizeDelta = size;
+            r.setAnchoredPosition(at);
+        };
+        GameObject* mask = s.createObject("Mask", canvas);
+        place(mask, {180, 140}, {380, 160});
+        mask->addComponent<RectMask>();
+        for (int k = 0; k < 6; ++k) {
+            GameObject* card = s.createObject("Card", mask);
+            place(card, {10.0f + 62 * k, 20}, {56, 120});
+            card->addComponent<Image>()->color = {0.3f + 0.1f * k, 0.5f, 0.8f, 1};
+            GameObject* icon = s.createObject("Icon", card);
+            place(icon, {8, 30}, {40, 40});
+            icon->addComponent<Image>()->picture = k % 2 ? "corn" : "plot";
+            if (k == 2) stirring = icon;
+        }
+    });
+    t.harness_.frame();
+    std::unique_ptr<SdlOffscreen> shown = t.partialView();
+    SdlOffscreen& partial = *shown;
+    ASSERT_TRUE(partial.ok()) << partial.error();
+    partial.draw(t.harness_.scene(), Renderer::When::Changed);
+    for (int step = 1; step <= 4; ++step) {
+        RectTransform::of(*stirring).setAnchoredPosition({8, 30.0f + 2 * step});
+        t.harness_.frame();
+        ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+        EXPECT_EQ(partial.renderer().lastScroll().x, 0) << "step " << step;
+        EXPECT_EQ(partial.renderer().lastScroll().y, 0) << "step " << step;
+        EXPECT_LT(drawnPixels(partial.renderer()), static_cast<long>(W) * H / 20) << "step " << step;
+        EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
+    }
+}
+
 // Plain rectangles of one colour panned by fractions of a pixel still move with the kept pixels: where
 // one's rounded edge lands a pixel off the others, only along that edge is drawn again.
 TEST(RedrawTest, PlainFillsPannedByFractionsAreDrawnAgainOnlyAlongTheirEdges) {
