@@ -107,6 +107,13 @@ private:
     // Draws the frame's steps in full, inside one area, or inside all the areas in one batch.
     void replay(const SDL_Rect* area, const std::vector<SDL_Rect>* areas = nullptr);
     bool changedAreas(std::vector<SDL_Rect>& areas);
+    // With steps come or gone since the last frame (a sprite shown or hidden, a text, a dialog's parts):
+    // the two lists lined up, what is in only one of them drawn again where it was or is; false when they
+    // differ too much to be worth it.
+    bool alignedAreas(std::vector<SDL_Rect>& areas);
+    // The fewest steps gone and come that turn the last frame's steps [from, n) into this frame's
+    // [from, m), into lineUp_ in drawing order; false past `most` of them.
+    bool lineUp(std::size_t from, std::size_t n, std::size_t m, int most);
     // With the view panned since the last frame: the whole pixels (dx, dy) the world moved by and the areas
     // to draw once the kept pixels are moved by as much; false when that is not worth it or would not give
     // the same pixels.
@@ -137,6 +144,13 @@ private:
     // This frame's steps and the last drawn frame's; swapped after drawing so strings keep their buffers.
     std::vector<Command> frame_, drawn_;
     std::size_t used_ = 0, drawnUsed_ = 0;
+    // The two frames' steps lined up: runs of steps in both (was and is set), or one step only in the last
+    // frame (is -1) or only in this one (was -1); and the search's furthest reach for each number of edits.
+    struct Paired {
+        int was = -1, is = -1, count = 1;
+    };
+    std::vector<Paired> lineUp_;
+    std::vector<int> reach_;
     bool everDrawn_ = false;
     // The camera's size at the last draw (a change is a zoom), and whether that draw left pictures to be
     // made at their own size.
