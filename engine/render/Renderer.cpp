@@ -239,8 +239,9 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
             if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
         }
     }
-    // Past half the view, drawing it all costs no more.
-    return !areas.empty() && total(areas) * 2 < area(view);
+    // Past half the view, drawing it all costs no more; unless steps paired here came and went elsewhere.
+    if (areas.empty()) return false;
+    return total(areas) * 2 < area(view) || alignedAreas(areas);
 }
 
 namespace {
