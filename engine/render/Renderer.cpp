@@ -268,7 +268,7 @@ SDL_Rect wholeCells(const SDL_Rect& r) {
 bool Renderer::alignedAreas(std::vector<SDL_Rect>& areas) {
     areas.clear();
     // A moved view moves every step of the world: nothing lines up.
-    if (!(View::current() == drawnView_)) return false;
+    if (!aligning_ || !(View::current() == drawnView_)) return false;
     const std::size_t n = drawnUsed_, m = used_;
     std::size_t from = 0, tail = 0;
     while (from < n && from < m && drawn_[from] == frame_[from]) ++from;

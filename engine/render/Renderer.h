@@ -44,6 +44,9 @@ public:
     // it keeps and draws only what came in and what did not move with them. Off, such a frame is drawn in
     // full (for comparing).
     void setScrolling(bool on) { scrolling_ = on; }
+    // On by default: a frame with steps more or less than the last is drawn only round what came, went or
+    // changed. Off, such a frame is drawn in full (for comparing).
+    void setAligning(bool on) { aligning_ = on; }
     // How far the last draw moved the pixels it kept ({0, 0}: not at all), and the rectangles it drew:
     // after a pan only those, though all of the view changed; else the same as lastAreas().
     SDL_Point lastScroll() const { return scrolled_; }
@@ -158,7 +161,7 @@ private:
     bool owed_ = false;
     bool partial_ = false;
     std::vector<SDL_Rect> lastAreas_, drawnAreas_;
-    bool scrolling_ = true;
+    bool scrolling_ = true, aligning_ = true;
     std::vector<std::uint8_t> dirty_;  // cells of the view to draw after a pan
     std::vector<SDL_Rect> edges_;      // of a moved fill, where its rounded edges moved otherwise
     SDL_Point scrolled_{0, 0};
