@@ -223,7 +223,9 @@ SDL_Rect wholeView() {
 bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
     areas.clear();
     if (!everDrawn_) return false;
-    if (used_ != drawnUsed_) return alignedAreas(areas);
+    // Lined up, a step come or gone costs one edit and a changed one two: past the bound the areas would
+    // mostly pass half the view anyway, and the search would only cost.
+    if (used_ != drawnUsed_) return alignedAreas(areas, 64);
     SDL_Rect view = wholeView();
     for (std::size_t i = 0; i < used_; ++i) {
         const Command &now = frame_[i], &was = drawn_[i];
@@ -233,7 +235,7 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
         bool clip = now.kind == Command::Kind::Clip && was.kind == Command::Kind::Clip;
         if (!clip &&
             (now.kind != was.kind || (now.kind != Command::Kind::Picture && now.kind != Command::Kind::Text)))
-            return alignedAreas(areas);  // perhaps as many steps came as went
+            return alignedAreas(areas, 24);  // perhaps as many steps came as went
         for (const Command* c : {&now, &was}) {
             SDL_Rect r = cellsAround(clip ? boxOf(c->clip) : boundsOf(*c)), in;
             if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
@@ -241,7 +243,7 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
     }
     // Past half the view, drawing it all costs no more; unless steps paired here came and went elsewhere.
     if (areas.empty()) return false;
-    return total(areas) * 2 < area(view) || alignedAreas(areas);
+    return total(areas) * 2 < area(view) || alignedAreas(areas, 24);
 }
 
 namespace {
@@ -265,7 +267,7 @@ SDL_Rect wholeCells(const SDL_Rect& r) {
 
 }  // namespace
 
-bool Renderer::alignedAreas(std::vector<SDL_Rect>& areas) {
+bool Renderer::alignedAreas(std::vector<SDL_Rect>& areas, int most) {
     areas.clear();
     // A moved view moves every step of the world: nothing lines up.
     if (!aligning_ || !(View::current() == drawnView_)) return false;
@@ -273,8 +275,7 @@ bool Renderer::alignedAreas(std::vector<SDL_Rect>& areas) {
     std::size_t from = 0, tail = 0;
     while (from < n && from < m && drawn_[from] == frame_[from]) ++from;
     while (tail < n - from && tail < m - from && drawn_[n - 1 - tail] == frame_[m - 1 - tail]) ++tail;
-    // Past that many steps more or less the areas would mostly pass half the view anyway.
-    if (!lineUp(from, n - tail, m - tail, 128)) return false;
+    if (!lineUp(from, n - tail, m - tail, most)) return false;
     if (tail)
         lineUp_.push_back({static_cast<int>(n - tail), static_cast<int>(m - tail), static_cast<int>(tail)});
 

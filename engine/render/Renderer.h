@@ -111,9 +111,9 @@ private:
     void replay(const SDL_Rect* area, const std::vector<SDL_Rect>* areas = nullptr);
     bool changedAreas(std::vector<SDL_Rect>& areas);
     // With steps come or gone since the last frame (a sprite shown or hidden, a text, a dialog's parts):
-    // the two lists lined up, what is in only one of them drawn again where it was or is; false when they
-    // differ too much to be worth it.
-    bool alignedAreas(std::vector<SDL_Rect>& areas);
+    // the two lists lined up, what is in only one of them drawn again where it was or is; false past `most`
+    // steps gone and come, or when the areas pass half the view.
+    bool alignedAreas(std::vector<SDL_Rect>& areas, int most);
     // The fewest steps gone and come that turn the last frame's steps [from, n) into this frame's
     // [from, m), into lineUp_ in drawing order; false past `most` of them.
     bool lineUp(std::size_t from, std::size_t n, std::size_t m, int most);
