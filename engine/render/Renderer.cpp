@@ -225,7 +225,7 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
     if (!everDrawn_) return false;
     // Lined up, a step come or gone costs one edit and a changed one two: past the bound the areas would
     // mostly pass half the view anyway, and the search would only cost.
-    if (used_ != drawnUsed_) return alignedAreas(areas, 64);
+    if (used_ != drawnUsed_) return alignedAreas(areas, 128);
     SDL_Rect view = wholeView();
     for (std::size_t i = 0; i < used_; ++i) {
         const Command &now = frame_[i], &was = drawn_[i];
