@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentLoader.h"
+#include "game/hub/GameManagerControll.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
 
@@ -245,83 +247,168 @@ BENCHMARK(drawTurnedSparkles)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// The played farm (FARM=DIR: its save, bench/README.md) panned as the busy minute's drags pan it: the
-// pointer from (900, 450) to (450, 350) in 48 frames and back, the camera following it, each frame's logic
-// run, only the drawing timed, as the window draws (only what changed). "scroll" 0 draws each pan frame
-// in full; 1 moves the kept pixels and draws only what came in and what did not move with them. Counters:
-// `scrolled`, the share of frames drawn that way; `view_share`, the share of the view drawn a frame.
-void panPlayedFarm(benchmark::State& state) {
-    const char* farmDir = std::getenv("FARM");
-    if (!farmDir) return state.SkipWithError("FARM=DIR names the played farm's save (bench/README.md)");
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("lark-bench-pan-" + std::to_string(::getpid()));
-    std::error_code error;
-    fs::copy(farmDir, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    // Removed after the runtime below has stopped.
-    struct Removed {
-        fs::path dir;
-        ~Removed() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
+// The played farm (FARM=DIR: its save, bench/README.md) run headless at 1280 x 720 on a copy of its save
+// (removed once the runtime has stopped), drawn into a view that draws only what changed, as the window's.
+struct PlayedFarm {
+    std::filesystem::path dir;
+    std::ostringstream log;
+    std::unique_ptr<AppRuntime> runtime;
+    std::unique_ptr<SdlOffscreen> view;
+    std::string error;  // why it did not start
+
+    explicit PlayedFarm(const char* what) {
+        namespace fs = std::filesystem;
+        const char* farmDir = std::getenv("FARM");
+        if (!farmDir) {
+            error = "FARM=DIR names the played farm's save (bench/README.md)";
+            return;
         }
-    } removed{dir};
-    if (error) return state.SkipWithError(("cannot copy the farm: " + error.message()).c_str());
-    {
+        dir = fs::temp_directory_path() /
+              ("lark-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
+        std::error_code copied;
+        fs::copy(farmDir, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, copied);
+        if (copied) {
+            error = "cannot copy the farm: " + copied.message();
+            return;
+        }
         Screen::setSize(1280, 720);
         AppOptions options;
         options.dataDir = dir.string();
         options.clock = "2026-06-10T09:00:05";
         options.contentDir = lm::defaultContentDir();
         options.scene = lm::GamePlayScene::name;
-        std::ostringstream log;
-        AppRuntime runtime(
+        runtime = std::make_unique<AppRuntime>(
             options, [](SceneManager& s, const AppOptions& o) { return lm::registerGameScenes(s, o); }, log);
-        std::string why;
-        if (!runtime.start(why)) return state.SkipWithError(why.c_str());
-        SdlOffscreen view(1280, 720, PictureLibrary::shared());
-        if (!view.ok()) return state.SkipWithError(view.error().c_str());
-        view.renderer().setPartial(true);
-        view.renderer().setScrolling(state.range(0) == 1);
-        Scene& scene = runtime.engine().scene();
+        if (!runtime->start(error)) return;
+        view = std::make_unique<SdlOffscreen>(1280, 720, PictureLibrary::shared());
+        if (!view->ok()) {
+            error = view->error();
+            return;
+        }
+        view->renderer().setPartial(true);
+        // The farm settled: the curtain gone, the first pictures made.
         for (int i = 0; i < 120; ++i) {
-            runtime.step(1.0f / 60);
-            view.draw(scene, Renderer::When::Changed);
+            runtime->step(1.0f / 60);
+            view->draw(scene(), Renderer::When::Changed);
         }
-        Camera* cam = Camera::main();
-        if (!cam) return state.SkipWithError("no camera on the farm");
-        const Vec2 from{900, 450}, to{450, 350};
-        const int steps = 48;
-        int frame = 0;
-        long drawn = 0, scrolled = 0;
-        double share = 0;
-        auto pointer = [&](int f) {
-            int k = f % (2 * steps), i = k < steps ? k : 2 * steps - k;
-            Vec2 p = from + (to - from) * (static_cast<float>(i) / steps);
-            return Vec2{std::floor(p.x), std::floor(p.y)};
-        };
-        for (auto _ : state) {
-            Vec2 last = pointer(frame), now = pointer(++frame);
-            Vec2 delta = cam->screenToWorld(last) - cam->screenToWorld(now);
-            Vec3 at = cam->transform().position();
-            cam->transform().setPosition({at.x + delta.x, at.y + delta.y, at.z});
-            runtime.step(1.0f / 60);
-            auto start = std::chrono::steady_clock::now();
-            bool drew = view.draw(scene, Renderer::When::Changed);
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            if (!drew) continue;
-            ++drawn;
-            SDL_Point d = view.renderer().lastScroll();
-            scrolled += d.x != 0 || d.y != 0;
-            for (const SDL_Rect& r : view.renderer().drawnAreas())
-                share += double(r.w) * r.h / (1280.0 * 720.0);
-        }
-        state.counters["scrolled"] = drawn ? static_cast<double>(scrolled) / static_cast<double>(drawn) : 0;
-        state.counters["view_share"] = drawn ? share / static_cast<double>(drawn) : 0;
-        runtime.stop();
     }
+    ~PlayedFarm() {
+        view.reset();
+        if (runtime) runtime->stop();
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+    }
+    Scene& scene() { return runtime->engine().scene(); }
+    // The share of the view the last draw drew.
+    double drawnShare() const {
+        double share = 0;
+        for (const SDL_Rect& r : view->renderer().drawnAreas()) share += double(r.w) * r.h / (1280.0 * 720.0);
+        return share;
+    }
+};
+
+// The played farm panned as the busy minute's drags pan it: the pointer from (900, 450) to (450, 350) in
+// 48 frames and back, the camera following it, each frame's logic run, only the drawing timed. "scroll" 0
+// draws each pan frame in full; 1 moves the kept pixels and draws only what came in and what did not move
+// with them. Counters: `scrolled`, the share of frames drawn that way; `view_share`, the share of the view
+// drawn a frame.
+void panPlayedFarm(benchmark::State& state) {
+    PlayedFarm farm("pan");
+    if (!farm.error.empty()) return state.SkipWithError(farm.error.c_str());
+    SdlOffscreen& view = *farm.view;
+    view.renderer().setScrolling(state.range(0) == 1);
+    Camera* cam = Camera::main();
+    if (!cam) return state.SkipWithError("no camera on the farm");
+    const Vec2 from{900, 450}, to{450, 350};
+    const int steps = 48;
+    int frame = 0;
+    long drawn = 0, scrolled = 0;
+    double share = 0;
+    auto pointer = [&](int f) {
+        int k = f % (2 * steps), i = k < steps ? k : 2 * steps - k;
+        Vec2 p = from + (to - from) * (static_cast<float>(i) / steps);
+        return Vec2{std::floor(p.x), std::floor(p.y)};
+    };
+    for (auto _ : state) {
+        Vec2 last = pointer(frame), now = pointer(++frame);
+        Vec2 delta = cam->screenToWorld(last) - cam->screenToWorld(now);
+        Vec3 at = cam->transform().position();
+        cam->transform().setPosition({at.x + delta.x, at.y + delta.y, at.z});
+        farm.runtime->step(1.0f / 60);
+        auto start = std::chrono::steady_clock::now();
+        bool drew = view.draw(farm.scene(), Renderer::When::Changed);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!drew) continue;
+        ++drawn;
+        SDL_Point d = view.renderer().lastScroll();
+        scrolled += d.x != 0 || d.y != 0;
+        share += farm.drawnShare();
+    }
+    state.counters["scrolled"] = drawn ? static_cast<double>(scrolled) / static_cast<double>(drawn) : 0;
+    state.counters["view_share"] = drawn ? share / static_cast<double>(drawn) : 0;
 }
 BENCHMARK(panPlayedFarm)->ArgName("scroll")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The played farm as crops reach a stage: every second the growth effect starts on three plots at once
+// (its sparkles come, turn and go 1.5 s later), the farm's animals and balloon moving beside, each frame's
+// logic run, only the drawing timed, 600 frames (ten seconds) a run so both see the same frames. "align" 0
+// draws a frame whose steps came or went in full, as before; 1 lines the two frames' steps up and draws only
+// round what came, went or changed. Counters, over the frames in which pictures or texts came or went:
+// `came_went`, their share of the drawn frames; `came_ms` and `went_ms`, the drawing of those where more
+// came and of those where more went; `their_full`, the share of them drawn in full; and `view_share`, the
+// share of the view drawn a frame (all frames).
+void sparklesOnPlayedFarm(benchmark::State& state) {
+    PlayedFarm farm("sparkles");
+    if (!farm.error.empty()) return state.SkipWithError(farm.error.c_str());
+    SdlOffscreen& view = *farm.view;
+    view.renderer().setAligning(state.range(0) == 1);
+    Camera* cam = Camera::main();
+    auto* hub = lm::GameManagerControll::instance.get();
+    if (!cam || !hub) return state.SkipWithError("no camera or farm");
+    // Plots over the middle of the view, a row of them a second.
+    const Vec2 places[] = {{420, 300}, {520, 340}, {620, 380}, {700, 260}, {800, 300},
+                           {900, 340}, {480, 460}, {580, 500}, {680, 540}};
+    int frame = 0, shown = -1;
+    long drawn = 0, came = 0, went = 0, full = 0;
+    double share = 0, cameTook = 0, wentTook = 0;
+    for (auto _ : state) {
+        if (frame++ % 60 == 0)
+            for (int k = 0; k < 3; ++k) {
+                Vec2 at = cam->screenToWorld(places[(frame / 60 * 3 + k) % 9]);
+                hub->playEff(0, {at.x, at.y, 0});
+            }
+        farm.runtime->step(1.0f / 60);
+        auto start = std::chrono::steady_clock::now();
+        bool drew = view.draw(farm.scene(), Renderer::When::Changed);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        if (!drew) continue;
+        ++drawn;
+        share += farm.drawnShare();
+        const Renderer::Stats& stats = view.renderer().stats();
+        const int now = stats.sprites + stats.graphics;
+        if (now == shown) continue;
+        (now > shown ? came : went) += 1;
+        (now > shown ? cameTook : wentTook) += took;
+        shown = now;
+        const auto& areas = view.renderer().lastAreas();
+        full += areas.size() == 1 && areas[0].w == 1280 && areas[0].h == 720;
+    }
+    auto per = [](double a, long b) { return b ? a / static_cast<double>(b) : 0; };
+    state.counters["came_went"] = per(static_cast<double>(came + went), drawn);
+    state.counters["came_ms"] = per(cameTook * 1000, came);
+    state.counters["went_ms"] = per(wentTook * 1000, went);
+    state.counters["their_full"] = per(static_cast<double>(full), came + went);
+    state.counters["view_share"] = per(share, drawn);
+}
+BENCHMARK(sparklesOnPlayedFarm)
+    ->ArgName("align")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Our blend alone, eight pixels at a time (wide:1, where the processor has AVX2) or four: 200 copies of a
 // 96 x 96 picture of see-through, opaque and empty runs over a 1280 x 720 target, plain (tint:0) or

@@ -222,7 +222,10 @@ SDL_Rect wholeView() {
 
 bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
     areas.clear();
-    if (!everDrawn_ || used_ != drawnUsed_) return false;
+    if (!everDrawn_) return false;
+    // Lined up, a step come or gone costs one edit and a changed one two: past the bound the areas would
+    // mostly pass half the view anyway, and the search would only cost.
+    if (used_ != drawnUsed_) return alignedAreas(areas, 128);
     SDL_Rect view = wholeView();
     for (std::size_t i = 0; i < used_; ++i) {
         const Command &now = frame_[i], &was = drawn_[i];
@@ -232,14 +235,153 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
         bool clip = now.kind == Command::Kind::Clip && was.kind == Command::Kind::Clip;
         if (!clip &&
             (now.kind != was.kind || (now.kind != Command::Kind::Picture && now.kind != Command::Kind::Text)))
-            return false;
+            return alignedAreas(areas, 24);  // perhaps as many steps came as went
         for (const Command* c : {&now, &was}) {
             SDL_Rect r = cellsAround(clip ? boxOf(c->clip) : boundsOf(*c)), in;
             if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
         }
     }
-    // Past half the view, drawing it all costs no more.
+    // Past half the view, drawing it all costs no more; unless steps paired here came and went elsewhere.
+    if (areas.empty()) return false;
+    return total(areas) * 2 < area(view) || alignedAreas(areas, 24);
+}
+
+namespace {
+
+// No clip: the whole view.
+constexpr SDL_Rect unclipped{0, 0, -1, -1};
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// A rectangle out to whole cells of the painter's plan.
+SDL_Rect wholeCells(const SDL_Rect& r) {
+    const int C = SdlPainter::cellSize;
+    auto down = [C](int v) { return static_cast<int>(std::floor(static_cast<float>(v) / C)) * C; };
+    SDL_Rect out{down(r.x), down(r.y), 0, 0};
+    out.w = -down(-(r.x + r.w)) - out.x;
+    out.h = -down(-(r.y + r.h)) - out.y;
+    return out;
+}
+
+}  // namespace
+
+bool Renderer::alignedAreas(std::vector<SDL_Rect>& areas, int most) {
+    areas.clear();
+    // A moved view moves every step of the world: nothing lines up.
+    if (!aligning_ || !(View::current() == drawnView_)) return false;
+    const std::size_t n = drawnUsed_, m = used_;
+    std::size_t from = 0, tail = 0;
+    while (from < n && from < m && drawn_[from] == frame_[from]) ++from;
+    while (tail < n - from && tail < m - from && drawn_[n - 1 - tail] == frame_[m - 1 - tail]) ++tail;
+    if (!lineUp(from, n - tail, m - tail, most)) return false;
+    if (tail)
+        lineUp_.push_back({static_cast<int>(n - tail), static_cast<int>(m - tail), static_cast<int>(tail)});
+
+    // A pixel outside every area is drawn by the same steps in the same order in both frames, each cut by
+    // the same clip. So a step in only one frame is drawn again where it can touch pixels (round its bounds,
+    // inside the clip cutting it there), and a step in both where the clips cutting it differ, inside each.
+    const SDL_Rect view = wholeView();
+    SDL_Rect wasClip = unclipped, isClip = unclipped;
+    auto follow = [](const Command& c, SDL_Rect& clip) {
+        if (c.kind == Command::Kind::Clip) clip = c.clip;
+        if (c.kind == Command::Kind::Unclip) clip = unclipped;
+    };
+    auto add = [&](const Command& c, const SDL_Rect& clip) {
+        SDL_Rect r = cellsAround(boundsOf(c)), in;
+        if (clip.w >= 0) {
+            if (!SDL_IntersectRect(&r, &clip, &in)) return;
+            r = wholeCells(in);
+        }
+        if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
+    };
+    auto drawable = [](const Command& c) {
+        return c.kind == Command::Kind::Picture || c.kind == Command::Kind::Text;
+    };
+    for (const Paired& p : lineUp_) {
+        if (p.was >= 0 && p.is >= 0) {
+            for (int k = 0; k < p.count; ++k) {
+                const Command& c = frame_[static_cast<std::size_t>(p.is + k)];
+                if (!drawable(c)) {
+                    follow(c, wasClip);
+                    follow(c, isClip);
+                } else if (!sameRect(wasClip, isClip)) {
+                    add(c, wasClip);
+                    add(c, isClip);
+                }
+            }
+            continue;
+        }
+        const Command& c =
+            p.was >= 0 ? drawn_[static_cast<std::size_t>(p.was)] : frame_[static_cast<std::size_t>(p.is)];
+        SDL_Rect& clip = p.was >= 0 ? wasClip : isClip;
+        if (c.kind == Command::Kind::Clear) return false;
+        if (drawable(c))
+            add(c, clip);
+        else
+            follow(c, clip);
+    }
     return !areas.empty() && total(areas) * 2 < area(view);
+}
+
+bool Renderer::lineUp(std::size_t from, std::size_t n, std::size_t m, int most) {
+    lineUp_.clear();
+    if (from) lineUp_.push_back({0, 0, static_cast<int>(from)});
+    // The search of the fewest edits: for d edits, the furthest step x of the last frame reached on each
+    // diagonal k = x - y (y into this frame's), kept in reach_ at d * d + d + k for the way back.
+    const int N = static_cast<int>(n - from), M = static_cast<int>(m - from);
+    const Command* was = drawn_.data() + from;
+    const Command* is = frame_.data() + from;
+    // Onto diagonal k with d edits: from k + 1 by a step come, or from k - 1 by a step gone, whichever
+    // reaches further (-1: neither stays inside both lists).
+    auto onto = [&](const int* before, int d, int k, int& fromK) {
+        int down = -1, right = -1;
+        if (k + 1 <= d - 1 && before[k + 1] >= 0 && before[k + 1] - k <= M) down = before[k + 1];
+        if (k - 1 >= 1 - d && before[k - 1] >= 0 && before[k - 1] + 1 <= N) right = before[k - 1] + 1;
+        fromK = down >= right ? k + 1 : k - 1;
+        return std::max(down, right);
+    };
+    reach_.reserve(static_cast<std::size_t>(most + 1) * static_cast<std::size_t>(most + 1));
+    reach_.clear();
+    int found = -1;
+    for (int d = 0; d <= most && found < 0; ++d) {
+        reach_.resize(static_cast<std::size_t>(d + 1) * static_cast<std::size_t>(d + 1));
+        int* now = &reach_[static_cast<std::size_t>(d * d + d)];
+        const int* before = d ? &reach_[static_cast<std::size_t>((d - 1) * (d - 1) + d - 1)] : nullptr;
+        for (int k = -d; k <= d; k += 2) {
+            int fromK = 0;
+            int x = d ? onto(before, d, k, fromK) : 0;
+            if (x >= 0)
+                for (int y = x - k; x < N && y < M && was[x] == is[y];) ++x, ++y;
+            now[k] = x;
+            if (x >= N && x - k >= M) {
+                found = d;
+                break;
+            }
+        }
+    }
+    if (found < 0) return false;
+    // Back from the end: each edit and the run of steps in both that follows it.
+    const std::size_t mark = lineUp_.size();
+    const int f = static_cast<int>(from);
+    int x = N, y = M;
+    for (int d = found; d > 0; --d) {
+        const int k = x - y;
+        const int* before = &reach_[static_cast<std::size_t>((d - 1) * (d - 1) + d - 1)];
+        int fromK = 0;
+        const int startX = onto(before, d, k, fromK), startY = startX - k;
+        if (x > startX) lineUp_.push_back({f + startX, f + startY, x - startX});
+        if (fromK == k + 1)
+            lineUp_.push_back({-1, f + startY - 1, 1});
+        else
+            lineUp_.push_back({f + startX - 1, -1, 1});
+        x = before[fromK];
+        y = x - fromK;
+    }
+    if (x > 0) lineUp_.push_back({f, f, x});
+    std::reverse(lineUp_.begin() + static_cast<std::ptrdiff_t>(mark), lineUp_.end());
+    return true;
 }
 
 SDL_FRect Renderer::boundsOf(const Command& c) {

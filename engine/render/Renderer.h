@@ -44,6 +44,9 @@ public:
     // inside its clip) moves the pixels it keeps and draws only what came in and what did not move with
     // them. Off, such a frame is drawn as before (for comparing).
     void setScrolling(bool on) { scrolling_ = on; }
+    // On by default: a frame with steps more or less than the last is drawn only round what came, went or
+    // changed. Off, such a frame is drawn in full (for comparing).
+    void setAligning(bool on) { aligning_ = on; }
     // How far the last draw moved the pixels it kept ({0, 0}: not at all; after a list dragged inside its
     // clip, those inside the clip), and the rectangles it drew: after a pan or such a drag only those,
     // though more changed; else the same as lastAreas().
@@ -108,6 +111,13 @@ private:
     // Draws the frame's steps in full, inside one area, or inside all the areas in one batch.
     void replay(const SDL_Rect* area, const std::vector<SDL_Rect>* areas = nullptr);
     bool changedAreas(std::vector<SDL_Rect>& areas);
+    // With steps come or gone since the last frame (a sprite shown or hidden, a text, a dialog's parts):
+    // the two lists lined up, what is in only one of them drawn again where it was or is; false past `most`
+    // steps gone and come, or when the areas pass half the view.
+    bool alignedAreas(std::vector<SDL_Rect>& areas, int most);
+    // The fewest steps gone and come that turn the last frame's steps [from, n) into this frame's
+    // [from, m), into lineUp_ in drawing order; false past `most` of them.
+    bool lineUp(std::size_t from, std::size_t n, std::size_t m, int most);
     // With the view panned since the last frame: the whole pixels (dx, dy) the world moved by and the areas
     // to draw once the kept pixels are moved by as much; false when that is not worth it or would not give
     // the same pixels.
@@ -147,6 +157,13 @@ private:
     // This frame's steps and the last drawn frame's; swapped after drawing so strings keep their buffers.
     std::vector<Command> frame_, drawn_;
     std::size_t used_ = 0, drawnUsed_ = 0;
+    // The two frames' steps lined up: runs of steps in both (was and is set), or one step only in the last
+    // frame (is -1) or only in this one (was -1); and the search's furthest reach for each number of edits.
+    struct Paired {
+        int was = -1, is = -1, count = 1;
+    };
+    std::vector<Paired> lineUp_;
+    std::vector<int> reach_;
     bool everDrawn_ = false;
     // The camera's size at the last draw (a change is a zoom), and whether that draw left pictures to be
     // made at their own size.
@@ -154,7 +171,7 @@ private:
     bool owed_ = false;
     bool partial_ = false;
     std::vector<SDL_Rect> lastAreas_, drawnAreas_;
-    bool scrolling_ = true;
+    bool scrolling_ = true, aligning_ = true;
     std::vector<std::uint8_t> dirty_;  // cells of the view to draw after a pan
     int cellsX_ = 0, cellsY_ = 0;
     long marked_ = 0;

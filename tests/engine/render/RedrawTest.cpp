@@ -335,6 +335,150 @@ TEST(RedrawTest, SeveralAreasDrawnInOnePassGiveTheSamePixelsAsDrawingItAll) {
     }
 }
 
+// Steps that come and go from one frame to the next (a sprite made or hidden at the start of the frame, in
+// its middle, at its end or under the interface, a text, an image inside a clip, a clip itself coming,
+// going or switched off over images that stay, several at once, one coming as another goes) are drawn
+// again only round where they are or were, while something else moves beside them; every frame matches
+// the same frame drawn in full.
+TEST(RedrawTest, StepsComingAndGoingAreDrawnOnlyRoundThemAndGiveTheSamePixelsAsDrawingItAll) {
+    // A mask on the interface at (x, y) from the bottom left, 160 pixels square, holding an image wider
+    // than itself and a small one across its edge.
+    auto mask = [](FarmView& t, Vec2 at) {
+        GameObject* m = nullptr;
+        t.harness_.build([&](Scene& s) {
+            m = s.createObject("Mask", t.panel_->parent());
+            RectTransform& r = RectTransform::of(*m);
+            r.setAnchors({0, 0}, {0, 0});
+            r.pivot = {0, 0};
+            r.sizeDelta = {160, 160};
+            r.setAnchoredPosition(at);
+            m->addComponent<RectMask>();
+            GameObject* big = s.createObject("Big", m);
+            RectTransform::of(*big).sizeDelta = {300, 100};
+            big->addComponent<Image>()->color = {1, 0.8f, 0, 1};
+            GameObject* edge = s.createObject("Edge", m);
+            RectTransform::of(*edge).sizeDelta = {60, 60};
+            RectTransform::of(*edge).setAnchoredPosition({80, 40});
+            edge->addComponent<Image>()->color = {0.2f, 0.3f, 1, 1};
+        });
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FarmView&, std::vector<GameObject*>&)> setUp;
+        // Shown on odd steps, hidden on even ones, or the other way round where flipped.
+        std::vector<bool> flipped;
+    };
+    auto sprites = [](std::vector<Vec3> at, const char* picture = "red") {
+        return [at, picture](FarmView& t, std::vector<GameObject*>& shown) {
+            for (Vec3 p : at) shown.push_back(t.sprite(t.harness_.scene(), picture, p));
+        };
+    };
+    const Case cases[] = {
+        {"a sprite at the start, drawn before the hill", sprites({{2, -1.5f, 4.5f}}), {}},
+        {"a sprite in the middle", sprites({{-1.5f, -0.5f, -0.5f}}, "corn"), {}},
+        {"a sprite at the end, under the interface", sprites({{-5.2f, -2.6f, -9}}), {}},
+        {"sprites in several places", sprites({{2, -1.5f, 4.5f}, {-1.5f, -0.5f, -0.5f}, {6, -3, -9}}), {}},
+        {"one coming where another goes", sprites({{2, -1.5f, 4.5f}, {-1.5f, -2, -0.5f}}), {false, true}},
+        {"many coming at once, far apart",
+         sprites({{-6, 2.5f, -2}, {-5, 2.5f, -2}, {-6, 1.5f, -2}, {6, -3, -2}, {5, -3, -2}, {1, 2.8f, -2}}),
+         {}},
+        {"a text",
+         [](FarmView& t, std::vector<GameObject*>& shown) {
+             t.harness_.build([&](Scene& s) {
+                 GameObject* label = s.createObject("Note", t.panel_->parent());
+                 RectTransform& r = RectTransform::of(*label);
+                 r.setAnchors({0, 0}, {0, 0});
+                 r.sizeDelta = {200, 50};
+                 r.setAnchoredPosition({900, 600});
+                 label->addComponent<Text>("+12 vàng", 36)->color = {0.6f, 0, 0, 1};
+                 shown.push_back(label);
+             });
+         },
+         {}},
+        {"an image inside a clip, across its edge",
+         [mask](FarmView& t, std::vector<GameObject*>& shown) {
+             shown.push_back(mask(t, {900, 300})->child(1));
+         },
+         {}},
+        {"a clip with what it cuts",
+         [mask](FarmView& t, std::vector<GameObject*>& shown) {
+             shown.push_back(mask(t, {900, 300}));
+         },
+         {}},
+        {"a clip before the interface's other steps",
+         [mask](FarmView& t, std::vector<GameObject*>& shown) {
+             GameObject* m = mask(t, {900, 300});
+             m->setSiblingIndex(0);
+             shown.push_back(m);
+         },
+         {}},
+    };
+    // And again with the view panned by whole pixels every other frame, the frame after a pan still.
+    for (bool panned : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (panned ? ", panned" : ""));
+            FarmView t;
+            t.buildScene();
+            std::vector<GameObject*> shown;
+            c.setUp(t, shown);
+            GameObject* far = t.sprite(t.harness_.scene(), "corn", {5, 2.5f, -1});
+            t.harness_.frame();
+            std::unique_ptr<SdlOffscreen> view = t.partialView();
+            SdlOffscreen& partial = *view;
+            ASSERT_TRUE(partial.ok()) << partial.error();
+            partial.draw(t.harness_.scene(), Renderer::When::Changed);
+            for (int step = 1; step <= 8; ++step) {
+                for (std::size_t k = 0; k < shown.size(); ++k) {
+                    bool flip = k < c.flipped.size() && c.flipped[k];
+                    shown[k]->setActive((step % 2 == 0) == flip);
+                }
+                far->transform().setPosition({5 - step * 0.05f, 2.5f, -1});
+                t.corn_->transform().setLocalRotation(step * 3.0f);
+                const bool pan = panned && step % 2 == 1;
+                if (pan) t.pan(3, -2);
+                t.harness_.frame();
+                ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+                if (!pan)
+                    EXPECT_LT(drawnPixels(partial.renderer()), static_cast<long>(W) * H / 2)
+                        << "only the parts round what changed, step " << step;
+                EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
+            }
+        }
+}
+
+// A mask switched on and off over images that stay: what it cuts is drawn again, inside the clip and out.
+TEST(RedrawTest, AClipSwitchedOnAndOffOverImagesThatStayGivesTheSamePixelsAsDrawingItAll) {
+    FarmView t;
+    t.buildScene();
+    RectMask* clip = nullptr;
+    t.harness_.build([&](Scene& s) {
+        GameObject* m = s.createObject("Mask", t.panel_->parent());
+        RectTransform& r = RectTransform::of(*m);
+        r.setAnchors({0, 0}, {0, 0});
+        r.pivot = {0, 0};
+        r.sizeDelta = {120, 120};
+        r.setAnchoredPosition({900, 300});
+        clip = m->addComponent<RectMask>();
+        GameObject* big = s.createObject("Big", m);
+        RectTransform::of(*big).sizeDelta = {260, 80};
+        big->addComponent<Image>()->color = {1, 0.8f, 0, 1};
+    });
+    t.harness_.frame();
+    std::unique_ptr<SdlOffscreen> view = t.partialView();
+    SdlOffscreen& partial = *view;
+    ASSERT_TRUE(partial.ok()) << partial.error();
+    partial.draw(t.harness_.scene(), Renderer::When::Changed);
+    for (int step = 1; step <= 6; ++step) {
+        clip->setEnabled(step % 2 == 0);
+        t.corn_->transform().setLocalRotation(step * 3.0f);
+        t.harness_.frame();
+        ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+        EXPECT_LT(drawnPixels(partial.renderer()), static_cast<long>(W) * H / 2) << "step " << step;
+        EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
+    }
+}
+
 // A pan moves the pixels the last frame left and draws only what came in at the edges and what did not
 // move with the world: the interface on top (an image, a text, a clipped image), a sprite moving on its
 // own, a turned one, a text in the world, sprites coming into the view and leaving it. Pans by whole

@@ -7,6 +7,7 @@
 #include "engine/render/SdlOffscreen.h"
 #include "engine/ui/Button.h"
 #include "game/core/FarmHarness.h"
+#include "game/field/FieldHarness.h"
 
 namespace lm {
 namespace {
@@ -112,6 +113,45 @@ TEST(PanDrawing, aShopListDraggedShowsEveryFrameAsDrawnInFull) {
         }
     }
     EXPECT_GT(scrolled, frames / 2) << "most of the drag's frames move the list's kept pixels";
+}
+
+// A player plants a quick crop and watches it grow: each new stage brings the growth effect's sparkles,
+// gone a second and a half later. Drawn as the window draws it, every frame shows the pixels of the farm
+// drawn in full, and the frames where pictures came or went are drawn only round them.
+TEST(PanDrawing, aCropGrowingWithItsSparklesShowsEveryFrameAsDrawnInFull) {
+    test::FieldHarness h;
+    h.prepare(10, 500);
+    h.start();
+    h.hub().dataNongSan.data[0].timept = 6;
+    h.tap(h.plot("Odat dat", 0)->gameObject());
+    h.tick(0.1f);
+    h.tap(h.find("seed0"));
+    h.tick(0.6f);
+    ASSERT_EQ(h.plot("Odat dat", 0)->ttodat, "caypt");
+    lark::SdlOffscreen view(1280, 720, test::gamePictures());
+    ASSERT_TRUE(view.ok()) << view.error();
+    view.renderer().setPartial(true);
+    view.draw(h.scene(), lark::Renderer::When::Changed);
+    lark::SdlOffscreen whole(1280, 720, test::gamePictures());
+    std::size_t steps = whole.renderer().steps(h.scene()).size();
+    int frames = 0, cameOrWent = 0, inAreas = 0;
+    for (int i = 0; i < 8 * 60; ++i) {
+        h.frame();
+        if (!view.draw(h.scene(), lark::Renderer::When::Changed)) continue;
+        ++frames;
+        std::size_t now = whole.renderer().steps(h.scene()).size();
+        if (now != steps) {
+            ++cameOrWent;
+            const auto& areas = view.renderer().lastAreas();
+            inAreas += areas.size() != 1 || areas[0].w != 1280 || areas[0].h != 720;
+        }
+        steps = now;
+        whole.draw(h.scene());
+        EXPECT_EQ(differingPixels(view.surface(), whole.surface()), 0) << "frame " << frames;
+    }
+    EXPECT_EQ(h.plot("Odat dat", 0)->ttodat, "thuhoach") << "the crop ripened";
+    EXPECT_GE(cameOrWent, 4) << "sparkles came and went at each stage";
+    EXPECT_EQ(inAreas, cameOrWent) << "those frames were drawn only round what changed";
 }
 
 }  // namespace
