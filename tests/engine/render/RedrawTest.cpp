@@ -28,6 +28,15 @@ namespace {
 
 constexpr int W = 640, H = 360;
 
+// An interface node at a corner-anchored place and size, in interface units.
+void place(GameObject* g, Vec2 at, Vec2 size) {
+    RectTransform& r = RectTransform::of(*g);
+    r.setAnchors({0, 0}, {0, 0});
+    r.pivot = {0, 0};
+    r.sizeDelta = size;
+    r.setAnchoredPosition(at);
+}
+
 // A small farm-like view: a ground, a hill wider than the view, sprites, and an interface with a counter.
 struct FarmView {
     FarmView() : harness_(options()), pictures_(log_) {
@@ -66,11 +75,7 @@ struct FarmView {
             canvas->addComponent<Canvas>(Canvas::RenderMode::ScreenSpace, "UI", 0);
             RectTransform::of(*canvas);
             panel_ = s.createObject("Panel", canvas);
-            RectTransform& rt = RectTransform::of(*panel_);
-            rt.setAnchors({0, 0}, {0, 0});
-            rt.pivot = {0, 0};
-            rt.sizeDelta = {400, 120};
-            rt.setAnchoredPosition({40, 40});
+            place(panel_, {40, 40}, {400, 120});
             image_ = panel_->addComponent<Image>();
             image_->color = {1, 1, 1, 1};
             group_ = panel_->addComponent<CanvasGroup>();
@@ -454,11 +459,7 @@ TEST(RedrawTest, AClipSwitchedOnAndOffOverImagesThatStayGivesTheSamePixelsAsDraw
     RectMask* clip = nullptr;
     t.harness_.build([&](Scene& s) {
         GameObject* m = s.createObject("Mask", t.panel_->parent());
-        RectTransform& r = RectTransform::of(*m);
-        r.setAnchors({0, 0}, {0, 0});
-        r.pivot = {0, 0};
-        r.sizeDelta = {120, 120};
-        r.setAnchoredPosition({900, 300});
+        place(m, {900, 300}, {120, 120});
         clip = m->addComponent<RectMask>();
         GameObject* big = s.createObject("Big", m);
         RectTransform::of(*big).sizeDelta = {260, 80};
@@ -512,11 +513,7 @@ TEST(RedrawTest, APanMovesTheKeptPixelsAndGivesTheSamePixelsAsDrawingItAll) {
             // A clipped image on the interface: only its part inside the mask shows.
             GameObject* canvas = t.panel_->parent();
             GameObject* mask = s.createObject("Mask", canvas);
-            RectTransform& m = RectTransform::of(*mask);
-            m.setAnchors({0, 0}, {0, 0});
-            m.pivot = {0, 0};
-            m.sizeDelta = {160, 160};
-            m.setAnchoredPosition({1000, 460});
+            place(mask, {1000, 460}, {160, 160});
             mask->addComponent<RectMask>();
             GameObject* big = s.createObject("Big", mask);
             RectTransform::of(*big).sizeDelta = {300, 300};
@@ -571,13 +568,6 @@ TEST(RedrawTest, AListDraggedInsideItsClipGivesTheSamePixelsAsDrawingItAll) {
         GameObject *content = nullptr, *maskAt = nullptr;
         t.harness_.build([&](Scene& s) {
             GameObject* canvas = t.panel_->parent();
-            auto place = [&](GameObject* g, Vec2 at, Vec2 size) {
-                RectTransform& r = RectTransform::of(*g);
-                r.setAnchors({0, 0}, {0, 0});
-                r.pivot = {0, 0};
-                r.sizeDelta = size;
-                r.setAnchoredPosition(at);
-            };
             GameObject* backdrop = s.createObject("Backdrop", canvas);
             place(backdrop, {170, 130}, {420, 190});
             Image* under = backdrop->addComponent<Image>();
@@ -651,13 +641,6 @@ TEST(RedrawTest, OneIconMovingInAStillListIsDrawnInItsAreasOnly) {
     GameObject* stirring = nullptr;
     t.harness_.build([&](Scene& s) {
         GameObject* canvas = t.panel_->parent();
-        auto place = [&](GameObject* g, Vec2 at, Vec2 size) {
-            RectTransform& r = RectTransform::of(*g);
-            r.setAnchors({0, 0}, {0, 0});
-            r.pivot = {0, 0};
-            r.sizeDelta = size;
-            r.setAnchoredPosition(at);
-        };
         GameObject* mask = s.createObject("Mask", canvas);
         place(mask, {180, 140}, {380, 160});
         mask->addComponent<RectMask>();

@@ -24,18 +24,28 @@ int differingPixels(SDL_Surface* a, SDL_Surface* b) {
     return differ;
 }
 
-// A player drags the farm one way and back, drawn as the window draws it: the pixels kept from the last
-// frame moved along, only what came in and what did not move with the farm drawn again. Every frame shows
-// the pixels of the farm drawn in full.
-TEST(PanDrawing, aDragAcrossTheFarmAndBackShowsEveryFrameAsDrawnInFull) {
+// The window's size, so the pixels compared are the window's.
+lark::Harness::Options windowSized() {
     lark::Harness::Options o;
     o.screenWidth = 1280;
     o.screenHeight = 720;
-    FarmHarness h(o);
+    return o;
+}
+
+// A farm past the tutorial at level 10, its daily reward taken, settled on screen.
+void startAtLevel10(FarmHarness& h) {
     h.confirmedTutorial(10, 0);
     h.takeTodaysDailyReward();
     h.startFarm();
     h.tick(1.5f);
+}
+
+// A player drags the farm one way and back, drawn as the window draws it: the pixels kept from the last
+// frame moved along, only what came in and what did not move with the farm drawn again. Every frame shows
+// the pixels of the farm drawn in full.
+TEST(PanDrawing, aDragAcrossTheFarmAndBackShowsEveryFrameAsDrawnInFull) {
+    FarmHarness h(windowSized());
+    startAtLevel10(h);
     lark::SdlOffscreen view(1280, 720, test::gamePictures());
     ASSERT_TRUE(view.ok()) << view.error();
     view.renderer().setPartial(true);
@@ -67,14 +77,8 @@ TEST(PanDrawing, aDragAcrossTheFarmAndBackShowsEveryFrameAsDrawnInFull) {
 // list's kept pixels are moved inside its clip and only what they do not explain is drawn. Every frame
 // shows the pixels of the shop drawn in full.
 TEST(PanDrawing, aShopListDraggedShowsEveryFrameAsDrawnInFull) {
-    lark::Harness::Options o;
-    o.screenWidth = 1280;
-    o.screenHeight = 720;
-    FarmHarness h(o);
-    h.confirmedTutorial(10, 0);
-    h.takeTodaysDailyReward();
-    h.startFarm();
-    h.tick(1.5f);
+    FarmHarness h(windowSized());
+    startAtLevel10(h);
     lark::GameObject* shop = h.scene().find("btnShop");
     ASSERT_NE(shop, nullptr);
     shop->getComponent<lark::Button>()->click();
