@@ -226,7 +226,9 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
     // Lined up, a step come or gone costs one edit and a changed one two: past the bound the areas would
     // mostly pass half the view anyway, and the search would only cost.
     if (used_ != drawnUsed_) return alignedAreas(areas, 128);
-    SDL_Rect view = wholeView();
+    // Marked in cells, not merged into a few rectangles: scattered changes (sparkles over the plots) are
+    // drawn where they are, not over the ground between them.
+    startMarking();
     for (std::size_t i = 0; i < used_; ++i) {
         const Command &now = frame_[i], &was = drawn_[i];
         if (now == was) continue;
@@ -236,14 +238,12 @@ bool Renderer::changedAreas(std::vector<SDL_Rect>& areas) {
         if (!clip &&
             (now.kind != was.kind || (now.kind != Command::Kind::Picture && now.kind != Command::Kind::Text)))
             return alignedAreas(areas, 24);  // perhaps as many steps came as went
-        for (const Command* c : {&now, &was}) {
-            SDL_Rect r = cellsAround(clip ? boxOf(c->clip) : boundsOf(*c)), in;
-            if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
-        }
+        // Past half the view, drawing it all costs no more; unless steps paired here came and went elsewhere.
+        for (const Command* c : {&now, &was})
+            if (!mark(cellsAround(clip ? boxOf(c->clip) : boundsOf(*c)))) return alignedAreas(areas, 24);
     }
-    // Past half the view, drawing it all costs no more; unless steps paired here came and went elsewhere.
-    if (areas.empty()) return false;
-    return total(areas) * 2 < area(view) || alignedAreas(areas, 24);
+    marksToAreas(areas);
+    return !areas.empty();
 }
 
 namespace {
@@ -282,19 +282,20 @@ bool Renderer::alignedAreas(std::vector<SDL_Rect>& areas, int most) {
     // A pixel outside every area is drawn by the same steps in the same order in both frames, each cut by
     // the same clip. So a step in only one frame is drawn again where it can touch pixels (round its bounds,
     // inside the clip cutting it there), and a step in both where the clips cutting it differ, inside each.
-    const SDL_Rect view = wholeView();
+    startMarking();
     SDL_Rect wasClip = unclipped, isClip = unclipped;
     auto follow = [](const Command& c, SDL_Rect& clip) {
         if (c.kind == Command::Kind::Clip) clip = c.clip;
         if (c.kind == Command::Kind::Unclip) clip = unclipped;
     };
+    // False once past half the view.
     auto add = [&](const Command& c, const SDL_Rect& clip) {
         SDL_Rect r = cellsAround(boundsOf(c)), in;
         if (clip.w >= 0) {
-            if (!SDL_IntersectRect(&r, &clip, &in)) return;
+            if (!SDL_IntersectRect(&r, &clip, &in)) return true;
             r = wholeCells(in);
         }
-        if (SDL_IntersectRect(&r, &view, &in)) addArea(areas, in, 8);
+        return mark(r);
     };
     auto drawable = [](const Command& c) {
         return c.kind == Command::Kind::Picture || c.kind == Command::Kind::Text;
@@ -306,9 +307,8 @@ bool Renderer::alignedAreas(std::vector<SDL_Rect>& areas, int most) {
                 if (!drawable(c)) {
                     follow(c, wasClip);
                     follow(c, isClip);
-                } else if (!sameRect(wasClip, isClip)) {
-                    add(c, wasClip);
-                    add(c, isClip);
+                } else if (!sameRect(wasClip, isClip) && !(add(c, wasClip) && add(c, isClip))) {
+                    return false;
                 }
             }
             continue;
@@ -317,12 +317,13 @@ bool Renderer::alignedAreas(std::vector<SDL_Rect>& areas, int most) {
             p.was >= 0 ? drawn_[static_cast<std::size_t>(p.was)] : frame_[static_cast<std::size_t>(p.is)];
         SDL_Rect& clip = p.was >= 0 ? wasClip : isClip;
         if (c.kind == Command::Kind::Clear) return false;
-        if (drawable(c))
-            add(c, clip);
-        else
+        if (!drawable(c))
             follow(c, clip);
+        else if (!add(c, clip))
+            return false;
     }
-    return !areas.empty() && total(areas) * 2 < area(view);
+    marksToAreas(areas);
+    return !areas.empty();
 }
 
 bool Renderer::lineUp(std::size_t from, std::size_t n, std::size_t m, int most) {
@@ -778,6 +779,7 @@ bool Renderer::draw(Scene& scene, When when) {
     const bool partial = partial_ && when == When::Changed && !RenderPath::legacy;
     int dx = 0, dy = 0;
     scrolled_ = {0, 0};
+    inCells_ = false;
     if (partial && scrolling_ && !(view == drawnView_) && pannedAreas(view, dx, dy, drawnAreas_) &&
         painter_.scroll(dx, dy)) {
         scrolled_ = {dx, dy};
@@ -792,9 +794,13 @@ bool Renderer::draw(Scene& scene, When when) {
         lastAreas_.assign(1, clip);
         for (const SDL_Rect& r : drawnAreas_)
             if (SDL_Rect in; !SDL_IntersectRect(&r, &clip, &in) || !SDL_RectEquals(&in, &r))
-                lastAreas_.push_back(r);
-    } else if (partial && changedAreas(lastAreas_)) {
-        drawInAreas(lastAreas_);
+                addArea(lastAreas_, r, 8);
+    } else if (partial && changedAreas(drawnAreas_)) {
+        inCells_ = true;
+        drawInAreas(drawnAreas_);
+        // The screen takes a few rectangles round the cells drawn: each one handed over costs.
+        lastAreas_.clear();
+        for (const SDL_Rect& r : drawnAreas_) addArea(lastAreas_, r, 8);
     } else {
         lastAreas_.assign(1, wholeView());
         replay(nullptr);

@@ -49,10 +49,11 @@ public:
     void setAligning(bool on) { aligning_ = on; }
     // How far the last draw moved the pixels it kept ({0, 0}: not at all; after a list dragged inside its
     // clip, those inside the clip), and the rectangles it drew: after a pan or such a drag only those,
-    // though more changed; else the same as lastAreas().
+    // though more changed; after a change in areas, the cells round what changed (lastAreas() is a few
+    // rectangles round them); else the same as lastAreas().
     SDL_Point lastScroll() const { return scrolled_; }
     const std::vector<SDL_Rect>& drawnAreas() const {
-        return scrolled_.x || scrolled_.y ? drawnAreas_ : lastAreas_;
+        return scrolled_.x || scrolled_.y || inCells_ ? drawnAreas_ : lastAreas_;
     }
 
     struct Stats {
@@ -180,6 +181,7 @@ private:
     std::vector<std::uint8_t> uniform_;  // of the steps under it, those that look the same all over the clip
     std::vector<SDL_Rect> edges_;        // of a moved fill, where its rounded edges moved otherwise
     SDL_Point scrolled_{0, 0};
+    bool inCells_ = false;  // the last draw drew drawnAreas_, finer than what went to the screen
     Stats stats_, recordedStats_;
     bool clipped_ = false;
     SDL_Rect clip_{};

@@ -634,6 +634,36 @@ TEST(RedrawTest, AListDraggedInsideItsClipGivesTheSamePixelsAsDrawingItAll) {
     }
 }
 
+// Changes scattered over the view (sparkles over every plot) are drawn round each, not over the ground
+// between them.
+TEST(RedrawTest, ScatteredChangesAreDrawnRoundEachNotOverWhatLiesBetween) {
+    FarmView t;
+    t.buildScene();
+    std::vector<GameObject*> sparkles;
+    t.harness_.build([&](Scene& s) {
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 5; ++col) {
+                GameObject* g = t.sprite(s, "corn", {-7.2f + 3.6f * col, -3.6f + 2.4f * row, -2});
+                g->transform().setLocalScale({0.5f, 0.5f, 1});
+                sparkles.push_back(g);
+            }
+    });
+    t.harness_.frame();
+    std::unique_ptr<SdlOffscreen> shown = t.partialView();
+    SdlOffscreen& partial = *shown;
+    ASSERT_TRUE(partial.ok()) << partial.error();
+    partial.draw(t.harness_.scene(), Renderer::When::Changed);
+    for (int step = 1; step <= 4; ++step) {
+        for (GameObject* g : sparkles) g->transform().setLocalRotation(step * 11.0f);
+        t.harness_.frame();
+        ASSERT_TRUE(partial.draw(t.harness_.scene(), Renderer::When::Changed));
+        // Each turned sparkle's cells: 48 x 48 pixels at the most.
+        EXPECT_LE(drawnPixels(partial.renderer()), 20 * 48 * 48) << "step " << step;
+        EXPECT_LE(partial.renderer().lastAreas().size(), 8u) << "a few rectangles go to the screen";
+        EXPECT_EQ(differsFromAFullDraw(t, partial), 0) << "step " << step;
+    }
+}
+
 // One icon stirring in a still list is drawn where it was and is; the clip's pixels stay where they are.
 TEST(RedrawTest, OneIconMovingInAStillListIsDrawnInItsAreasOnly) {
     FarmView t;
