@@ -203,12 +203,6 @@ SDL_Rect cellsAround(const SDL_FRect& b, float dx = 0, float dy = 0) {
     return r;
 }
 
-long total(const std::vector<SDL_Rect>& areas) {
-    long sum = 0;
-    for (const SDL_Rect& r : areas) sum += area(r);
-    return sum;
-}
-
 SDL_FRect boxOf(const SDL_Rect& r) {
     return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
             static_cast<float>(r.h)};
