@@ -15,6 +15,7 @@
 #include "engine/automation/AppRuntime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlOffscreen.h"
@@ -336,6 +337,39 @@ BENCHMARK(playedFarmFrame)
     ->Args({1, 0, 1})
     ->ArgNames({"full", "shop", "pace"})
     ->Unit(benchmark::kMicrosecond);
+
+// The played farm's frame drawn in full with every picture made anew, as the first frame at a new zoom
+// makes them (the emoji shrunk from their font size, or enlarged past it, and the interface's shapes).
+// "zoom" 0: the farm's own view; 1: zoomed in by a third, so most emoji are shown larger than their font
+// draws them. Counters: `made` pictures and `made_px` their pixels a frame.
+void playedFarmPicturesMade(benchmark::State& state) {
+    BenchFarm farm("lark-bench-made");
+    std::unique_ptr<SdlOffscreen> shown = playedFarmView(state, farm);
+    if (!shown) return;
+    SdlOffscreen& view = *shown;
+    Camera* cam = Camera::main();
+    if (!cam) return state.SkipWithError("no camera on the farm");
+    if (state.range(0) == 1) cam->orthographicSize /= 1.5f;
+    view.renderer().setPartial(false);
+    Scene& scene = farm.runtime.engine().scene();
+    for (int i = 0; i < 60; ++i) {
+        farm.runtime.step(1.0f / 60);
+        view.draw(scene, Renderer::When::Always);
+    }
+    double made = 0, pixels = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.painter().clearCache();
+        state.ResumeTiming();
+        view.draw(scene, Renderer::When::Always);
+        made += view.painter().madeLastFrame();
+        pixels += static_cast<double>(view.painter().madePixelsLastFrame());
+        ++frames;
+    }
+    state.counters["made"] = frames ? made / frames : 0;
+    state.counters["made_px"] = frames ? pixels / frames : 0;
+}
+BENCHMARK(playedFarmPicturesMade)->ArgName("zoom")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Taps the shop's button and lets the dialog open; false (the bench skipped) without one.
 bool openShop(benchmark::State& state, BenchFarm& farm) {

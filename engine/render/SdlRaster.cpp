@@ -218,56 +218,136 @@ SDL_Surface* SdlRaster::placeholder(int w, int h) {
 
 namespace {
 
+// x / 255 for every byte, made by the same division, so looking it up changes no result.
+struct ByteScale {
+    float of[256];
+    ByteScale() {
+        for (int i = 0; i < 256; ++i) of[i] = i / 255.0f;
+    }
+};
+const ByteScale& byteScale() {
+    static const ByteScale table;
+    return table;
+}
+
+// Round one source pixel, a pixel further each way (so an edge already smoothed over two source pixels is
+// steepened once, at its middle, not twice): the range of alpha, the range of each colour among the nearly
+// opaque pixels, and how many those are.
+struct Ranges {
+    float loA = 1, hiA = 0;
+    float lo[3] = {1, 1, 1}, hi[3] = {0, 0, 0};
+    int opaque = 0;
+    void add(const Ranges& o) {
+        loA = std::min(loA, o.loA);
+        hiA = std::max(hiA, o.hiA);
+        opaque += o.opaque;
+        for (int ch = 0; ch < 3; ++ch)
+            lo[ch] = std::min(lo[ch], o.lo[ch]), hi[ch] = std::max(hi[ch], o.hi[ch]);
+    }
+};
+
+// The ranges round every source pixel, each window cols [x-1, min(x+1, w-1)+1] and the same rows, clipped
+// to the picture: rows first, then columns (a minimum, maximum or count over a box taken in two passes).
+std::vector<Ranges> rangesRound(SDL_Surface* src) {
+    const int sw = src->w, sh = src->h;
+    const float* scale = byteScale().of;
+    auto window = [](int at, int size, int& a, int& b) {
+        int next = std::min(size - 1, at + 1);
+        a = std::max(0, at - 1);
+        b = std::min(size - 1, next + 1);
+    };
+    std::vector<Ranges> across(static_cast<std::size_t>(sw) * sh), round(across.size());
+    std::vector<Ranges> one(static_cast<std::size_t>(sw));
+    for (int y = 0; y < sh; ++y) {
+        const Uint32* line = row(src, y);
+        for (int x = 0; x < sw; ++x) {
+            Uint32 p = line[x];
+            Ranges& r = one[x];
+            float a = scale[p >> 24];
+            r.loA = r.hiA = a;
+            r.opaque = a >= 0.9f;
+            float c[3] = {scale[(p >> 16) & 255], scale[(p >> 8) & 255], scale[p & 255]};
+            for (int ch = 0; ch < 3; ++ch) {
+                r.lo[ch] = r.opaque ? c[ch] : 1.0f;
+                r.hi[ch] = r.opaque ? c[ch] : 0.0f;
+            }
+        }
+        for (int x = 0; x < sw; ++x) {
+            int a = 0, b = 0;
+            window(x, sw, a, b);
+            Ranges r;
+            for (int xx = a; xx <= b; ++xx) r.add(one[xx]);
+            across[static_cast<std::size_t>(y) * sw + x] = r;
+        }
+    }
+    for (int y = 0; y < sh; ++y) {
+        int a = 0, b = 0;
+        window(y, sh, a, b);
+        for (int x = 0; x < sw; ++x) {
+            Ranges r;
+            for (int yy = a; yy <= b; ++yy) r.add(across[static_cast<std::size_t>(yy) * sw + x]);
+            round[static_cast<std::size_t>(y) * sw + x] = r;
+        }
+    }
+    return round;
+}
+
 // The bilinear mix at (sx, sy) of a surface enlarged `enlarge` times, premultiplied. Enlarging spreads
 // each edge over that many pixels; where the pixels round the point differ much (the outline against
 // nothing, or two flat colours), the mix is steepened round the middle of their range, so the edge is again
 // about a pixel wide, as if drawn at the larger size, while soft shading (small differences) stays smooth.
 // Alpha and colour are steepened apart, the colour only among the nearly opaque pixels, so the outline
-// keeps the colour inside it rather than darkening towards the smoothed pixels round it.
-void enlargedPixel(SDL_Surface* src, float sx, float sy, float enlarge, float (&out)[4]) {
+// keeps the colour inside it rather than darkening towards the smoothed pixels round it. `ranges` are
+// rangesRound's, or null when enlarging too little to steepen.
+void enlargedPixel(SDL_Surface* src, const std::vector<Ranges>* ranges, float sx, float sy, float enlarge,
+                   float (&out)[4]) {
     const int sw = src->w, sh = src->h;
     int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
     int x1 = std::min(sw - 1, x0 + 1), y1 = std::min(sh - 1, y0 + 1);
     float tx = sx - x0, ty = sy - y0;
-    float loA = 1, hiA = 0;
-    float lo[3] = {1, 1, 1}, hi[3] = {0, 0, 0};
-    int opaque = 0;
     out[0] = out[1] = out[2] = out[3] = 0;
-    // The ranges are taken a pixel further round, so an edge already smoothed over two source pixels is
-    // steepened once, at its middle, not twice.
-    for (int yy = std::max(0, y0 - 1); yy <= std::min(sh - 1, y1 + 1); ++yy) {
+    const Ranges* r = ranges ? &(*ranges)[static_cast<std::size_t>(y0) * sw + x0] : nullptr;
+    // Wholly transparent round the point (much of an emoji's box): nothing to mix.
+    if (r && r->hiA == 0) return;
+    const float* scale = byteScale().of;
+    // Only the two by two pixels the point lies between carry a share, in this order.
+    for (int yy = y0; yy <= y1; ++yy) {
         const Uint32* line = row(src, yy);
-        for (int xx = std::max(0, x0 - 1); xx <= std::min(sw - 1, x1 + 1); ++xx) {
+        float wy = yy == y0 ? (y1 == y0 ? 1 : 1 - ty) : ty;
+        for (int xx = x0; xx <= x1; ++xx) {
             Uint32 p = line[xx];
-            float a = (p >> 24) / 255.0f;
-            float c[3] = {((p >> 16) & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, (p & 255) / 255.0f};
-            float wx = xx == x0 ? (x1 == x0 ? 1 : 1 - tx) : xx == x1 ? tx : 0;
-            float wy = yy == y0 ? (y1 == y0 ? 1 : 1 - ty) : yy == y1 ? ty : 0;
+            float a = scale[p >> 24];
+            float c[3] = {scale[(p >> 16) & 255], scale[(p >> 8) & 255], scale[p & 255]};
+            float wx = xx == x0 ? (x1 == x0 ? 1 : 1 - tx) : tx;
             for (int ch = 0; ch < 3; ++ch) out[ch] += c[ch] * a * wx * wy;
             out[3] += a * wx * wy;
-            loA = std::min(loA, a);
-            hiA = std::max(hiA, a);
-            if (a < 0.9f) continue;
-            ++opaque;
-            for (int ch = 0; ch < 3; ++ch) lo[ch] = std::min(lo[ch], c[ch]), hi[ch] = std::max(hi[ch], c[ch]);
         }
     }
     // A little larger than the source blurs nothing worth steepening.
-    if (enlarge < 1.25f || out[3] <= 1e-6f) return;
+    if (!r || out[3] <= 1e-6f) return;
     const float edge = 0.12f;
     auto steepen = [&](float v, float l, float h) {
         if (h - l <= edge) return v;
         float t = (v - l) / (h - l);
         return l + (h - l) * std::clamp((t - 0.5f) * enlarge + 0.5f, 0.0f, 1.0f);
     };
-    float alpha = steepen(out[3], loA, hiA);
+    float alpha = steepen(out[3], r->loA, r->hiA);
     for (int ch = 0; ch < 3; ++ch) {
         float colour = out[ch] / out[3];
-        if (opaque >= 2) colour = steepen(std::clamp(colour, lo[ch], hi[ch]), lo[ch], hi[ch]);
+        if (r->opaque >= 2) colour = steepen(std::clamp(colour, r->lo[ch], r->hi[ch]), r->lo[ch], r->hi[ch]);
         out[ch] = colour * alpha;
     }
     out[3] = alpha;
 }
+
+// Where one target column takes its source columns from when shrinking, and how much of each.
+struct Span {
+    int first = 0, count = 0;  // into the weights
+};
+struct Tap {
+    int x;
+    float w;
+};
 
 }  // namespace
 
@@ -287,27 +367,39 @@ SDL_Surface* SdlRaster::resample(SDL_Surface* src, int w, int h) {
     const float fx = static_cast<float>(sw) / w, fy = static_cast<float>(sh) / h;
     SDL_LockSurface(conv);
     SDL_LockSurface(dst);
+    const float* scale = byteScale().of;
     // Each target pixel averages the source area it covers; bilinear when enlarging.
-    std::vector<float> acc(static_cast<std::size_t>(w) * 4);
-    for (int y = 0; y < h; ++y) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        float y0 = y * fy, y1 = (y + 1) * fy;
-        float weightSum = 0;
-        if (fy >= 1) {
+    if (fy >= 1) {
+        // The columns' source pixels and their shares are the same on every row: found once.
+        std::vector<Span> spans(static_cast<std::size_t>(w));
+        std::vector<Tap> taps;
+        for (int x = 0; x < w; ++x) {
+            float x0 = x * fx, x1 = (x + 1) * fx;
+            spans[x].first = static_cast<int>(taps.size());
+            for (int sxx = static_cast<int>(x0); sxx < std::min(sw, static_cast<int>(std::ceil(x1))); ++sxx) {
+                float wx = std::min(x1, sxx + 1.0f) - std::max(x0, static_cast<float>(sxx));
+                if (wx > 0) taps.push_back({sxx, wx});
+            }
+            spans[x].count = static_cast<int>(taps.size()) - spans[x].first;
+        }
+        std::vector<float> acc(static_cast<std::size_t>(w) * 4);
+        for (int y = 0; y < h; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            float y0 = y * fy, y1 = (y + 1) * fy;
+            float weightSum = 0;
             for (int syy = static_cast<int>(y0); syy < std::min(sh, static_cast<int>(std::ceil(y1))); ++syy) {
                 float wy = std::min(y1, syy + 1.0f) - std::max(y0, static_cast<float>(syy));
                 if (wy <= 0) continue;
                 weightSum += wy;
                 const Uint32* in = row(conv, syy);
                 for (int x = 0; x < w; ++x) {
-                    float x0 = x * fx, x1 = (x + 1) * fx;
-                    for (int sxx = static_cast<int>(x0); sxx < std::min(sw, static_cast<int>(std::ceil(x1)));
-                         ++sxx) {
-                        float wx = std::min(x1, sxx + 1.0f) - std::max(x0, static_cast<float>(sxx));
-                        if (wx <= 0) continue;
-                        Uint32 p = in[sxx];
-                        float a = (p >> 24) / 255.0f * wx * wy;
-                        float* c = &acc[static_cast<std::size_t>(x) * 4];
+                    float* c = &acc[static_cast<std::size_t>(x) * 4];
+                    const Tap* t = &taps[static_cast<std::size_t>(spans[x].first)];
+                    for (int k = 0; k < spans[x].count; ++k) {
+                        Uint32 p = in[t[k].x];
+                        // A wholly transparent pixel adds nothing.
+                        if ((p >> 24) == 0) continue;
+                        float a = scale[p >> 24] * t[k].w * wy;
                         c[0] += ((p >> 16) & 255) * a;
                         c[1] += ((p >> 8) & 255) * a;
                         c[2] += (p & 255) * a;
@@ -326,13 +418,18 @@ SDL_Surface* SdlRaster::resample(SDL_Surface* src, int w, int h) {
                 };
                 out[x] = a << 24 | ch(c[0]) << 16 | ch(c[1]) << 8 | ch(c[2]);
             }
-        } else {
+        }
+    } else {
+        const float enlarge = std::min(1 / fx, 1 / fy);
+        std::vector<Ranges> ranges;
+        if (enlarge >= 1.25f) ranges = rangesRound(conv);
+        for (int y = 0; y < h; ++y) {
             float syf = std::clamp((y + 0.5f) * fy - 0.5f, 0.0f, sh - 1.0f);
             Uint32* out = row(dst, y);
             for (int x = 0; x < w; ++x) {
                 float sxf = std::clamp((x + 0.5f) * fx - 0.5f, 0.0f, sw - 1.0f);
                 float c[4];
-                enlargedPixel(conv, sxf, syf, std::min(1 / fx, 1 / fy), c);
+                enlargedPixel(conv, ranges.empty() ? nullptr : &ranges, sxf, syf, enlarge, c);
                 if (c[3] <= 1e-6f) continue;
                 Uint32 a = static_cast<Uint32>(std::clamp(c[3], 0.0f, 1.0f) * 255 + 0.5f);
                 auto ch = [&](float v) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -9,6 +12,35 @@
 
 namespace lark {
 namespace {
+
+// A 136 x 128 picture like an emoji's bitmap: clear round it, a disc whose edge is smoothed over a few
+// pixels, two flat colours meeting inside it, soft shading and a thin dark outline.
+SDL_Surface* emojiLike() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 136, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < s->h; ++y) {
+        auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            float dx = x - 68.0f, dy = y - 60.0f, d = std::sqrt(dx * dx + dy * dy);
+            float alpha = std::clamp((56.0f - d) / 2.5f, 0.0f, 1.0f);
+            Uint32 r = x < 60 ? 230 : 40, g = y < 70 ? 180 : 90,
+                   b = static_cast<Uint32>((x * 3 + y * 5) % 256);
+            if (d > 50 && d < 53) r = g = b = 20;
+            Uint32 a = static_cast<Uint32>(alpha * 255 + 0.5f);
+            line[x] = a ? a << 24 | r << 16 | g << 8 | b : 0;
+        }
+    }
+    return s;
+}
+
+// FNV-1a over the pixels, row by row.
+std::uint64_t pixelHash(SDL_Surface* s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* line = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int i = 0; i < s->w * 4; ++i) h = (h ^ line[i]) * 1099511628211ull;
+    }
+    return h;
+}
 
 struct BadDefinition {
     const char* json;
@@ -193,6 +225,36 @@ TEST(ScreenshotPicturesTest, ResamplingKeepsColourAtTheEdges) {
     SDL_FreeSurface(fitted);
     SDL_FreeSurface(small);
     SDL_FreeSurface(big);
+}
+
+// Resampled pictures are pinned pixel for pixel: the emoji in the window are made this way, and making
+// them faster must not change one of them. Shrinking (area averaged) and enlarging (bilinear, edges
+// steepened), by whole and odd factors and out of proportion.
+TEST(ScreenshotPicturesTest, ResampledPicturesStayThePixelsTheyWere) {
+    struct Case {
+        int w, h;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {1, 1, 0x8dd8ab61cc55b4b5ull},     {9, 8, 0xeebc1cdbd2139be6ull},
+        {34, 32, 0x96034df316c22eaeull},   {68, 64, 0xdf052690938d260aull},
+        {101, 95, 0x4809d198c77f9623ull},  {135, 127, 0x89ab056c66265811ull},
+        {136, 128, 0x1cfa562e9556a154ull}, {150, 141, 0x722167768704a03aull},
+        {170, 160, 0x4862637997e2e832ull}, {204, 192, 0xdd35ef8deff98340ull},
+        {272, 256, 0x1d7222bec3627a1cull}, {300, 200, 0xd76a19cdd7f5349eull},
+        {120, 160, 0x4789eb1210d5233bull},
+    };
+    SDL_Surface* source = emojiLike();
+    ASSERT_NE(source, nullptr);
+    for (const Case& c : cases) {
+        SDL_Surface* made = SdlRaster::resample(source, c.w, c.h);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->w, c.w);
+        EXPECT_EQ(made->h, c.h);
+        EXPECT_EQ(pixelHash(made), c.hash) << c.w << " x " << c.h;
+        SDL_FreeSurface(made);
+    }
+    SDL_FreeSurface(source);
 }
 
 }  // namespace
