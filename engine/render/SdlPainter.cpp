@@ -10,6 +10,10 @@
 #include "engine/render/SdlRaster.h"
 #include "engine/render/SoftBlit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lark {
 
 namespace {
@@ -68,23 +72,48 @@ std::vector<std::uint16_t> solidRuns(SDL_Surface* s) {
     if (!argb) return out;
     if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
     out.resize(static_cast<std::size_t>(argb->h) * 4);
+    const int w = argb->w;
     for (int y = 0; y < argb->h; ++y) {
         auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        int best0 = 0, best1 = 0, start = -1, ink0 = argb->w, ink1 = 0;
-        for (int x = 0; x <= argb->w; ++x) {
-            if (x < argb->w && (row[x] >> 24) != 0) ink0 = std::min(ink0, x), ink1 = x + 1;
-            bool solid = x < argb->w && (row[x] >> 24) == 255;
-            if (solid && start < 0) start = x;
-            if (!solid && start >= 0) {
-                if (x - start > best1 - best0) best0 = start, best1 = x;
-                start = -1;
+        // The ink from both ends; only between them can a pixel be opaque.
+        int ink0 = 0, ink1 = w;
+        while (ink0 < w && (row[ink0] >> 24) == 0) ++ink0;
+        while (ink1 > ink0 && (row[ink1 - 1] >> 24) == 0) --ink1;
+        // The first of the longest runs, four pixels at a time where all four are alike.
+        int best0 = 0, bestLength = 0, run = 0;
+        auto extend = [&](int end, int by) {
+            run += by;
+            if (run > bestLength) bestLength = run, best0 = end - run;
+        };
+        int x = ink0;
+#if defined(__SSE2__)
+        const __m128i amask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        for (; x + 4 <= ink1; x += 4) {
+            __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), amask);
+            int solid = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(p, amask)));
+            if (solid == 0xf) {
+                extend(x + 4, 4);
+            } else if (solid == 0) {
+                run = 0;
+            } else {
+                for (int k = 0; k < 4; ++k)
+                    if (solid >> k & 1)
+                        extend(x + k + 1, 1);
+                    else
+                        run = 0;
             }
         }
+#endif
+        for (; x < ink1; ++x)
+            if ((row[x] >> 24) == 255)
+                extend(x + 1, 1);
+            else
+                run = 0;
         out[4 * y] = static_cast<std::uint16_t>(best0);
-        out[4 * y + 1] = static_cast<std::uint16_t>(best1);
-        out[4 * y + 2] = static_cast<std::uint16_t>(std::min(ink0, ink1));
-        out[4 * y + 3] = static_cast<std::uint16_t>(ink1);
+        out[4 * y + 1] = static_cast<std::uint16_t>(best0 + bestLength);
+        out[4 * y + 2] = static_cast<std::uint16_t>(ink0 < ink1 ? ink0 : 0);
+        out[4 * y + 3] = static_cast<std::uint16_t>(ink0 < ink1 ? ink1 : 0);
     }
     if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
     if (argb != s) SDL_FreeSurface(argb);
@@ -108,6 +137,7 @@ void SdlPainter::clearCache() {
     turned_.clear();
     for (auto& [key, e] : cache_) release(e);
     cache_.clear();
+    std::fill(leafMemo_.begin(), leafMemo_.end(), LeafMemo{});
     madeBefore_.clear();
     madeNow_.clear();
     lru_.clear();
@@ -550,11 +580,14 @@ void SdlPainter::emit(const Step& s, bool whole) {
 SdlPainter::Entry* SdlPainter::lookup(const std::string& key) {
     auto it = cache_.find(key);
     if (it == cache_.end()) return nullptr;
-    Entry& e = it->second;
+    touch(it->second);
+    return &it->second;
+}
+
+void SdlPainter::touch(Entry& e) {
     e.lastUsed = frame_;
     lru_.splice(lru_.begin(), lru_, e.lru);
     if (e.text) textLru_.splice(textLru_.begin(), textLru_, e.textLru);
-    return &e;
 }
 
 SdlPainter::Entry* SdlPainter::store(const std::string& key, SDL_Surface* surface, bool text) {
@@ -673,6 +706,7 @@ void SdlPainter::scaleStep(int& w, int& h) {
 
 void SdlPainter::evict(std::unordered_map<std::string, Entry>::iterator it) {
     Entry& e = it->second;
+    if (e.memo >= 0) leafMemo_[static_cast<std::size_t>(e.memo)].entry = nullptr;
     release(e);
     bytes_ -= e.bytes;
     lru_.erase(e.lru);
@@ -685,13 +719,28 @@ void SdlPainter::evict(std::unordered_map<std::string, Entry>::iterator it) {
 }
 
 SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
+    const std::uint64_t mixed = (pic.serial * 0x9E3779B97F4A7C15ull) ^
+                                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(w)) << 20) ^
+                                static_cast<std::uint32_t>(h);
+    const int slot = static_cast<int>((mixed * 0xff51afd7ed558ccdull) >> 52);  // the top 12 bits
+    LeafMemo& memo = leafMemo_[static_cast<std::size_t>(slot)];
+    if (memo.entry && memo.serial == pic.serial && memo.w == w && memo.h == h) {
+        touch(*memo.entry);
+        return memo.entry;
+    }
+    auto remember = [&](Entry* e) {
+        if (memo.entry) memo.entry->memo = -1;
+        memo = {pic.serial, w, h, e};
+        e->memo = slot;
+        return e;
+    };
     // "p|serial|WxH", in a kept buffer so a frame's lookups allocate nothing
     std::string& key = leafKey_;
     key.assign("p|");
     appendNumber(key, pic.serial, '|');
     appendNumber(key, w, 'x');
     appendDigits(key, h);
-    if (Entry* e = lookup(key)) return e;
+    if (Entry* e = lookup(key)) return remember(e);
     SDL_Surface* s = nullptr;
     switch (pic.kind) {
         case PictureKind::Shape:
@@ -731,7 +780,7 @@ SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
     madeNow_.emplace_back(pic.serial, key);
     Entry* e = store(key, s);
     e->serial = pic.serial;
-    return e;
+    return remember(e);
 }
 
 namespace {

@@ -203,8 +203,18 @@ private:
         // Per row: the first and one past the last pixel of its longest opaque run, then of its pixels that
         // are not wholly transparent; empty when unknown.
         std::vector<std::uint16_t> solid;
+        int memo = -1;  // its slot in leafMemo_, if it has one
         bool drawable() const { return texture || pixels; }
     };
+    // The pictures last found by picture and size, so a frame's lookups of them build and hash no name:
+    // a slot per (serial, w, h) hash, the latest one kept, emptied when its entry goes.
+    struct LeafMemo {
+        std::uint64_t serial = 0;
+        int w = 0, h = 0;
+        Entry* entry = nullptr;
+    };
+    static constexpr std::size_t leafMemoSlots = 4096;  // the slot is a hash's top 12 bits
+    std::vector<LeafMemo> leafMemo_ = std::vector<LeafMemo>(leafMemoSlots);
     // One SDL drawing call, as drawn now or listed in a batch.
     struct Step {
         enum class Kind : std::uint8_t { Clear, Fill, FillF, Copy, CopyEx, Geometry };
@@ -231,6 +241,7 @@ private:
         int w = 0, h = 0;
     };
     Entry* lookup(const std::string& key);
+    void touch(Entry& e);
     Entry* store(const std::string& key, SDL_Surface* surface, bool text = false);  // takes the surface
     void evict(std::unordered_map<std::string, Entry>::iterator it);
     Entry* leafTexture(const Picture& picture, int w, int h);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/render/RenderPath.h"
@@ -232,81 +233,103 @@ const ByteScale& byteScale() {
 
 // Round one source pixel, a pixel further each way (so an edge already smoothed over two source pixels is
 // steepened once, at its middle, not twice): the range of alpha, the range of each colour among the nearly
-// opaque pixels, and how many those are.
+// opaque pixels, and how many those are. Kept as bytes: x / 255 only grows with x, so the range of the
+// bytes gives the range of their fractions.
 struct Ranges {
-    float loA = 1, hiA = 0;
-    float lo[3] = {1, 1, 1}, hi[3] = {0, 0, 0};
-    int opaque = 0;
+    Uint8 loA = 255, hiA = 0;
+    Uint8 lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    Uint8 opaque = 0;
     void add(const Ranges& o) {
         loA = std::min(loA, o.loA);
         hiA = std::max(hiA, o.hiA);
-        opaque += o.opaque;
+        opaque = static_cast<Uint8>(opaque + o.opaque);
         for (int ch = 0; ch < 3; ++ch)
             lo[ch] = std::min(lo[ch], o.lo[ch]), hi[ch] = std::max(hi[ch], o.hi[ch]);
     }
 };
 
-// The ranges round every source pixel, each window cols [x-1, min(x+1, w-1)+1] and the same rows, clipped
-// to the picture: rows first, then columns (a minimum, maximum or count over a box taken in two passes).
-std::vector<Ranges> rangesRound(SDL_Surface* src) {
-    const int sw = src->w, sh = src->h;
-    const float* scale = byteScale().of;
-    auto window = [](int at, int size, int& a, int& b) {
-        int next = std::min(size - 1, at + 1);
-        a = std::max(0, at - 1);
-        b = std::min(size - 1, next + 1);
-    };
-    std::vector<Ranges> across(static_cast<std::size_t>(sw) * sh), round(across.size());
-    std::vector<Ranges> one(static_cast<std::size_t>(sw));
-    for (int y = 0; y < sh; ++y) {
-        const Uint32* line = row(src, y);
-        for (int x = 0; x < sw; ++x) {
-            Uint32 p = line[x];
-            Ranges& r = one[x];
-            float a = scale[p >> 24];
-            r.loA = r.hiA = a;
-            r.opaque = a >= 0.9f;
-            float c[3] = {scale[(p >> 16) & 255], scale[(p >> 8) & 255], scale[p & 255]};
+// The window round source pixel `at` along one side: [at-1, min(at+1, size-1)+1], clipped.
+void windowRound(int at, int size, int& a, int& b) {
+    int next = std::min(size - 1, at + 1);
+    a = std::max(0, at - 1);
+    b = std::min(size - 1, next + 1);
+}
+
+// The ranges round each source pixel, a row at a time as the target's rows come down the source: each
+// source row's ranges across are made once and kept while four rows need them, a few kilobytes rather
+// than a table of the whole picture.
+class RangesRound {
+public:
+    explicit RangesRound(SDL_Surface* src)
+        : src_(src), w_(src->w), h_(src->h), across_(static_cast<std::size_t>(w_) * 4), round_(w_), one_(w_) {
+        const float* scale = byteScale().of;
+        for (int v = 0; v < 256; ++v) opaque_[v] = scale[v] >= 0.9f;
+    }
+    // The ranges round (x, y) for every x of row y.
+    const Ranges* row(int y) {
+        if (y == roundRow_) return round_.data();
+        int a = 0, b = 0;
+        windowRound(y, h_, a, b);
+        std::fill(round_.begin(), round_.end(), Ranges{});
+        for (int yy = a; yy <= b; ++yy) {
+            const Ranges* line = across(yy);
+            for (int x = 0; x < w_; ++x) round_[x].add(line[x]);
+        }
+        roundRow_ = y;
+        return round_.data();
+    }
+
+private:
+    const Ranges* across(int y) {
+        Ranges* line = &across_[static_cast<std::size_t>(y % 4) * w_];
+        if (rows_[y % 4] == y) return line;
+        const Uint32* in = lark::row(src_, y);
+        for (int x = 0; x < w_; ++x) {
+            Uint32 p = in[x];
+            Ranges& r = one_[x];
+            r.loA = r.hiA = static_cast<Uint8>(p >> 24);
+            r.opaque = opaque_[p >> 24];
+            const Uint8 c[3] = {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
+                                static_cast<Uint8>(p)};
             for (int ch = 0; ch < 3; ++ch) {
-                r.lo[ch] = r.opaque ? c[ch] : 1.0f;
-                r.hi[ch] = r.opaque ? c[ch] : 0.0f;
+                r.lo[ch] = r.opaque ? c[ch] : 255;
+                r.hi[ch] = r.opaque ? c[ch] : 0;
             }
         }
-        for (int x = 0; x < sw; ++x) {
+        for (int x = 0; x < w_; ++x) {
             int a = 0, b = 0;
-            window(x, sw, a, b);
+            windowRound(x, w_, a, b);
             Ranges r;
-            for (int xx = a; xx <= b; ++xx) r.add(one[xx]);
-            across[static_cast<std::size_t>(y) * sw + x] = r;
+            for (int xx = a; xx <= b; ++xx) r.add(one_[xx]);
+            line[x] = r;
         }
+        rows_[y % 4] = y;
+        return line;
     }
-    for (int y = 0; y < sh; ++y) {
-        int a = 0, b = 0;
-        window(y, sh, a, b);
-        for (int x = 0; x < sw; ++x) {
-            Ranges r;
-            for (int yy = a; yy <= b; ++yy) r.add(across[static_cast<std::size_t>(yy) * sw + x]);
-            round[static_cast<std::size_t>(y) * sw + x] = r;
-        }
-    }
-    return round;
-}
+
+    SDL_Surface* src_;
+    int w_, h_;
+    std::vector<Ranges> across_, round_, one_;
+    int rows_[4] = {-1, -1, -1, -1};
+    int roundRow_ = -1;
+    Uint8 opaque_[256];
+};
 
 // The bilinear mix at (sx, sy) of a surface enlarged `enlarge` times, premultiplied. Enlarging spreads
 // each edge over that many pixels; where the pixels round the point differ much (the outline against
 // nothing, or two flat colours), the mix is steepened round the middle of their range, so the edge is again
 // about a pixel wide, as if drawn at the larger size, while soft shading (small differences) stays smooth.
 // Alpha and colour are steepened apart, the colour only among the nearly opaque pixels, so the outline
-// keeps the colour inside it rather than darkening towards the smoothed pixels round it. `ranges` are
-// rangesRound's, or null when enlarging too little to steepen.
-void enlargedPixel(SDL_Surface* src, const std::vector<Ranges>* ranges, float sx, float sy, float enlarge,
+// keeps the colour inside it rather than darkening towards the smoothed pixels round it. `ranges` are the
+// ranges round the source pixels of row int(sy), or null when enlarging too little to steepen.
+void enlargedPixel(SDL_Surface* src, const Ranges* ranges, float sx, float sy, float enlarge,
                    float (&out)[4]) {
     const int sw = src->w, sh = src->h;
     int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
     int x1 = std::min(sw - 1, x0 + 1), y1 = std::min(sh - 1, y0 + 1);
     float tx = sx - x0, ty = sy - y0;
     out[0] = out[1] = out[2] = out[3] = 0;
-    const Ranges* r = ranges ? &(*ranges)[static_cast<std::size_t>(y0) * sw + x0] : nullptr;
+    const Ranges* r = ranges ? &ranges[x0] : nullptr;
     // Wholly transparent round the point (much of an emoji's box): nothing to mix.
     if (r && r->hiA == 0) return;
     const float* scale = byteScale().of;
@@ -331,10 +354,11 @@ void enlargedPixel(SDL_Surface* src, const std::vector<Ranges>* ranges, float sx
         float t = (v - l) / (h - l);
         return l + (h - l) * std::clamp((t - 0.5f) * enlarge + 0.5f, 0.0f, 1.0f);
     };
-    float alpha = steepen(out[3], r->loA, r->hiA);
+    float alpha = steepen(out[3], scale[r->loA], scale[r->hiA]);
     for (int ch = 0; ch < 3; ++ch) {
         float colour = out[ch] / out[3];
-        if (r->opaque >= 2) colour = steepen(std::clamp(colour, r->lo[ch], r->hi[ch]), r->lo[ch], r->hi[ch]);
+        const float lo = scale[r->lo[ch]], hi = scale[r->hi[ch]];
+        if (r->opaque >= 2) colour = steepen(std::clamp(colour, lo, hi), lo, hi);
         out[ch] = colour * alpha;
     }
     out[3] = alpha;
@@ -421,15 +445,16 @@ SDL_Surface* SdlRaster::resample(SDL_Surface* src, int w, int h) {
         }
     } else {
         const float enlarge = std::min(1 / fx, 1 / fy);
-        std::vector<Ranges> ranges;
-        if (enlarge >= 1.25f) ranges = rangesRound(conv);
+        std::optional<RangesRound> ranges;
+        if (enlarge >= 1.25f) ranges.emplace(conv);
         for (int y = 0; y < h; ++y) {
             float syf = std::clamp((y + 0.5f) * fy - 0.5f, 0.0f, sh - 1.0f);
             Uint32* out = row(dst, y);
+            const Ranges* round = ranges ? ranges->row(static_cast<int>(syf)) : nullptr;
             for (int x = 0; x < w; ++x) {
                 float sxf = std::clamp((x + 0.5f) * fx - 0.5f, 0.0f, sw - 1.0f);
                 float c[4];
-                enlargedPixel(conv, ranges.empty() ? nullptr : &ranges, sxf, syf, enlarge, c);
+                enlargedPixel(conv, round, sxf, syf, enlarge, c);
                 if (c[3] <= 1e-6f) continue;
                 Uint32 a = static_cast<Uint32>(std::clamp(c[3], 0.0f, 1.0f) * 255 + 0.5f);
                 auto ch = [&](float v) {
