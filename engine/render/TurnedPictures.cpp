@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace lark {
 
@@ -94,6 +95,64 @@ SDL_Rect turnedBox(int w, int h, double angle, double cx, double cy) {
     return box;
 }
 
+// SDL's own turn of a picture already at the size asked (nothing scaled first), into `out`, the box's
+// pixels: its fixed-point walk over the box, the four pixels round each point mixed in whole numbers when
+// smooth, the nearest taken otherwise; the box's pixels outside the picture stay clear. Worked out exactly
+// as SDL does, so the pixels are SDL's. Not for multiples of 90 degrees, which SDL copies another way.
+void turnAtOwnSize(const SDL_Surface* src, double angle, SDL_RendererFlip flip, bool smooth, float centreX,
+                   float centreY, const SDL_Rect& box, SDL_Surface* out) {
+    const double rad = angle * (3.14159265358979323846264338327950288 / 180.0);
+    // SDL's rotations are clockwise: the sine is reversed.
+    const int isin = static_cast<int>(-std::sin(rad) * 65536.0),
+              icos = static_cast<int>(std::cos(rad) * 65536.0);
+    const int half = 1 << 15;
+    const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
+    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    const int sw = src->w - 1, sh = src->h - 1;
+    const int step = src->pitch / 4;
+    const auto* pixels = static_cast<const Uint32*>(src->pixels);
+    for (int y = 0; y < box.h; ++y) {
+        auto* pc = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        const double srcX = box.x + 0 + 0.5 - static_cast<double>(centreX);
+        const double srcY = box.y + y + 0.5 - static_cast<double>(centreY);
+        int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half);
+        int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half);
+        for (int x = 0; x < box.w; ++x, sdx += icos, sdy += isin) {
+            int dx = sdx >> 16, dy = sdy >> 16;
+            if (!smooth) {
+                if (static_cast<unsigned>(dx) >= static_cast<unsigned>(src->w) ||
+                    static_cast<unsigned>(dy) >= static_cast<unsigned>(src->h))
+                    continue;
+                if (flipX) dx = sw - dx;
+                if (flipY) dy = sh - dy;
+                pc[x] = pixels[dy * step + dx];
+                continue;
+            }
+            if (flipX) dx = sw - dx;
+            if (flipY) dy = sh - dy;
+            if (dx <= -1 || dy <= -1 || dx >= sw || dy >= sh) continue;
+            const Uint32* sp = pixels + dy * step + dx;
+            Uint32 c00 = sp[0], c01 = sp[1], c10 = sp[step], c11 = sp[step + 1];
+            if (flipX) std::swap(c00, c01), std::swap(c10, c11);
+            if (flipY) std::swap(c00, c10), std::swap(c01, c11);
+            // Wholly clear round the point: the mix is clear too.
+            if ((c00 | c01 | c10 | c11) == 0) continue;
+            const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+            Uint32 mixed = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int p00 = static_cast<int>(c00 >> shift & 0xff),
+                          p01 = static_cast<int>(c01 >> shift & 0xff);
+                const int p10 = static_cast<int>(c10 >> shift & 0xff),
+                          p11 = static_cast<int>(c11 >> shift & 0xff);
+                const int t1 = ((((p01 - p00) * ex) >> 16) + p00) & 0xff;
+                const int t2 = ((((p11 - p10) * ex) >> 16) + p10) & 0xff;
+                mixed |= static_cast<Uint32>(static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1)) << shift;
+            }
+            pc[x] = mixed;
+        }
+    }
+}
+
 }  // namespace
 
 bool TurnedPictures::turn(SDL_Surface* src, float w, float h, double angle, SDL_RendererFlip flip, int mode,
@@ -106,6 +165,23 @@ bool TurnedPictures::turn(SDL_Surface* src, float w, float h, double angle, SDL_
         return false;
     const SDL_Rect box = turnedBox(wi, hi, angle, w / 2.0f, h / 2.0f);
     if (static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) * 4 > largestBytes) return false;
+    // At its own size and not a quarter turn, the picture is turned here, as SDL would; else by SDL on the
+    // scratch surface. SDL filters unless the texture's mode is nearest; a texture made now takes the
+    // mode SDL read when it made the scratch one.
+    const int quarter = static_cast<int>(angle / 90);
+    const int filter = mode >= 0 ? mode : defaultModeKnown_ ? static_cast<int>(scratchDefaultMode_) : -1;
+    if (ownTurn_ && src->w == wi && src->h == hi && quarter != angle / 90 && filter >= 0) {
+        SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!kept) return false;
+        std::memset(kept->pixels, 0, static_cast<std::size_t>(kept->pitch) * kept->h);
+        turnAtOwnSize(src, angle, flip, filter != SDL_ScaleModeNearest, w / 2.0f, h / 2.0f, box, kept);
+        out = {};
+        out.pixels = kept;
+        out.dx = box.x;
+        out.dy = box.y;
+        out.bytes = static_cast<std::size_t>(kept->pitch) * kept->h + 64;
+        return true;
+    }
     // SDL blends the whole box, pixels of no alpha included (onto a target without alpha they still clear
     // its top byte), so the whole box is kept; a pixel to spare round it shows whether it was right.
     const int sideW = box.w + 2, sideH = box.h + 2;
@@ -122,6 +198,7 @@ bool TurnedPictures::turn(SDL_Surface* src, float w, float h, double angle, SDL_
             return false;
         }
         SDL_GetTextureScaleMode(scratchTexture_, &scratchDefaultMode_);
+        defaultModeKnown_ = true;
     }
     SDL_SetTextureScaleMode(scratchTexture_,
                             mode >= 0 ? static_cast<SDL_ScaleMode>(mode) : scratchDefaultMode_);

@@ -38,6 +38,9 @@ public:
                       double angle, SDL_RendererFlip flip, int mode, std::uint64_t frame);
     // SDL copies instead of turning when there is neither an angle nor a mirror to apply.
     static bool turns(double angle, SDL_RendererFlip flip);
+    // On by default: a picture at the size asked is turned here, as SDL turns it; off, SDL turns every one
+    // (for comparing).
+    void setOwnTurn(bool on) { ownTurn_ = on; }
     // A larger turned picture is left to SDL each time: kept, it would take much of the picture budget.
     static constexpr std::size_t largestBytes = 4u << 20;
 
@@ -91,6 +94,8 @@ private:
     SDL_Texture* scratchTexture_ = nullptr;
     std::uint64_t scratchSource_ = 0;
     SDL_ScaleMode scratchDefaultMode_ = SDL_ScaleModeNearest;  // the one its texture took when made
+    bool defaultModeKnown_ = false;
+    bool ownTurn_ = true;
 };
 
 }  // namespace lark

@@ -5,11 +5,13 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/SdlFonts.h"
 #include "engine/render/SdlPainter.h"
+#include "engine/render/TurnedPictures.h"
 
 namespace lark {
 namespace {
@@ -260,6 +262,65 @@ TEST(TurnedPicturesTest, OneTurnedPictureServesEveryCopyAndAnAnimationKeepsOnlyI
     drawFrame(t, lib, {{"tile", {100, 75, 1100, 1000, 30}, {1, 1, 1, 1}}}, Cut::None, {}, areas);
     EXPECT_EQ(t.painter->batchStats().turned, 0);
     EXPECT_EQ(t.painter->cachedTurned(), 0u);
+}
+
+// A picture at the size asked is turned by our own walk, not SDL's: every angle, near quarter turns
+// included, mirrored either way and both filters give SDL's turned picture, its place and its every byte.
+TEST(TurnedPicturesTest, PicturesTurnedHereAreTheOnesSdlTurns) {
+    std::mt19937 rng(11);
+    // Soft edges, holes and every sort of pixel, at odd and even sizes.
+    auto picture = [&](int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Uint32 p = rng();
+                if ((x + y) % 7 == 0) p = 0;
+                if (x < 2 || y < 2) p &= 0x00ffffff;
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = p;
+            }
+        return s;
+    };
+    const double angles[] = {0.5, -0.5,  1,     12.3, 30,    45,  -45,   89.99, 90.01,
+                             135, 179.5, 180.5, 225,  269.9, 300, 359.5, 400,   -700.25};
+    const SDL_RendererFlip flips[] = {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL,
+                                      static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)};
+    int compared = 0;
+    for (int mode : {0, 1}) {
+        for (auto [w, h] : {std::pair{37, 23}, std::pair{40, 40}, std::pair{9, 64}}) {
+            SDL_Surface* src = picture(w, h);
+            // Fractions of a pixel: the box is whole pixels, the centre is not.
+            for (float extra : {0.0f, 0.4f}) {
+                TurnedPictures ours, sdls;
+                sdls.setOwnTurn(false);
+                std::uint64_t frame = 1;
+                for (double angle : angles)
+                    for (SDL_RendererFlip flip : flips) {
+                        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + "+" +
+                                     std::to_string(extra) + " at " + std::to_string(angle) + ", flip " +
+                                     std::to_string(flip) + ", mode " + std::to_string(mode));
+                        const auto* a = ours.get(1, 1, src, w + extra, h + extra, angle, flip, mode, frame);
+                        const auto* b = sdls.get(1, 1, src, w + extra, h + extra, angle, flip, mode, frame);
+                        ++frame;
+                        ASSERT_NE(a, nullptr);
+                        ASSERT_NE(b, nullptr);
+                        ASSERT_EQ(a->pixels->w, b->pixels->w);
+                        ASSERT_EQ(a->pixels->h, b->pixels->h);
+                        EXPECT_EQ(a->dx, b->dx);
+                        EXPECT_EQ(a->dy, b->dy);
+                        int differ = 0;
+                        for (int y = 0; y < a->pixels->h; ++y)
+                            differ +=
+                                std::memcmp(static_cast<Uint8*>(a->pixels->pixels) + y * a->pixels->pitch,
+                                            static_cast<Uint8*>(b->pixels->pixels) + y * b->pixels->pitch,
+                                            static_cast<std::size_t>(a->pixels->w) * 4) != 0;
+                        EXPECT_EQ(differ, 0) << "rows differ";
+                        ++compared;
+                    }
+            }
+            SDL_FreeSurface(src);
+        }
+    }
+    EXPECT_EQ(compared, 2 * 3 * 2 * 18 * 4);
 }
 
 }  // namespace
