@@ -95,12 +95,12 @@ SDL_Rect turnedBox(int w, int h, double angle, double cx, double cy) {
     return box;
 }
 
-// SDL's own turn of a picture already at the size asked (nothing scaled first), into `out`, the box's
+// SDL's own turn of a picture at the size asked (stretched to it first if need be), into `out`, the box's
 // pixels: its fixed-point walk over the box, the four pixels round each point mixed in whole numbers when
 // smooth, the nearest taken otherwise; the box's pixels outside the picture stay clear. Worked out exactly
 // as SDL does, so the pixels are SDL's. Not for multiples of 90 degrees, which SDL copies another way.
-void turnAtOwnSize(const SDL_Surface* src, double angle, SDL_RendererFlip flip, bool smooth, float centreX,
-                   float centreY, const SDL_Rect& box, SDL_Surface* out) {
+void turnLikeSdl(const SDL_Surface* src, double angle, SDL_RendererFlip flip, bool smooth, float centreX,
+                 float centreY, const SDL_Rect& box, SDL_Surface* out) {
     const double rad = angle * (3.14159265358979323846264338327950288 / 180.0);
     // SDL's rotations are clockwise: the sine is reversed.
     const int isin = static_cast<int>(-std::sin(rad) * 65536.0),
@@ -165,16 +165,32 @@ bool TurnedPictures::turn(SDL_Surface* src, float w, float h, double angle, SDL_
         return false;
     const SDL_Rect box = turnedBox(wi, hi, angle, w / 2.0f, h / 2.0f);
     if (static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) * 4 > largestBytes) return false;
-    // At its own size and not a quarter turn, the picture is turned here, as SDL would; else by SDL on the
-    // scratch surface. SDL filters unless the texture's mode is nearest; a texture made now takes the
-    // mode SDL read when it made the scratch one.
+    // Not a quarter turn, the picture is turned here, as SDL would; else by SDL on the scratch surface. SDL
+    // filters unless the texture's mode is nearest; a texture made now takes the mode SDL read when it made
+    // the scratch one.
     const int quarter = static_cast<int>(angle / 90);
     const int filter = mode >= 0 ? mode : defaultModeKnown_ ? static_cast<int>(scratchDefaultMode_) : -1;
-    if (ownTurn_ && src->w == wi && src->h == hi && quarter != angle / 90 && filter >= 0) {
+    if (ownTurn_ && quarter != angle / 90 && filter >= 0) {
+        // Another size is first stretched by SDL, as SDL does before it turns.
+        SDL_Surface* sized = nullptr;
+        if (src->w != wi || src->h != hi) {
+            sized = SDL_CreateRGBSurfaceWithFormat(0, wi, hi, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Rect from{0, 0, src->w, src->h}, to{0, 0, wi, hi};
+            if (!sized ||
+                (filter == SDL_ScaleModeNearest ? SDL_SoftStretch(src, &from, sized, &to)
+                                                : SDL_SoftStretchLinear(src, &from, sized, &to)) != 0) {
+                if (sized) SDL_FreeSurface(sized);
+                return false;
+            }
+        }
         SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (kept) {
+            std::memset(kept->pixels, 0, static_cast<std::size_t>(kept->pitch) * kept->h);
+            turnLikeSdl(sized ? sized : src, angle, flip, filter != SDL_ScaleModeNearest, w / 2.0f, h / 2.0f,
+                        box, kept);
+        }
+        if (sized) SDL_FreeSurface(sized);
         if (!kept) return false;
-        std::memset(kept->pixels, 0, static_cast<std::size_t>(kept->pitch) * kept->h);
-        turnAtOwnSize(src, angle, flip, filter != SDL_ScaleModeNearest, w / 2.0f, h / 2.0f, box, kept);
         out = {};
         out.pixels = kept;
         out.dx = box.x;

@@ -264,7 +264,7 @@ TEST(TurnedPicturesTest, OneTurnedPictureServesEveryCopyAndAnAnimationKeepsOnlyI
     EXPECT_EQ(t.painter->cachedTurned(), 0u);
 }
 
-// A picture at the size asked is turned by our own walk, not SDL's: every angle, near quarter turns
+// Pictures are turned by our own walk, not SDL's: every angle, near quarter turns
 // included, mirrored either way and both filters give SDL's turned picture, its place and its every byte.
 TEST(TurnedPicturesTest, PicturesTurnedHereAreTheOnesSdlTurns) {
     std::mt19937 rng(11);
@@ -288,8 +288,9 @@ TEST(TurnedPicturesTest, PicturesTurnedHereAreTheOnesSdlTurns) {
     for (int mode : {0, 1}) {
         for (auto [w, h] : {std::pair{37, 23}, std::pair{40, 40}, std::pair{9, 64}}) {
             SDL_Surface* src = picture(w, h);
-            // Fractions of a pixel: the box is whole pixels, the centre is not.
-            for (float extra : {0.0f, 0.4f}) {
+            // Fractions of a pixel (the box is whole pixels, the centre is not), and other sizes than the
+            // picture's, which SDL stretches it to first.
+            for (float extra : {0.0f, 0.4f, -1.6f, 2.3f}) {
                 TurnedPictures ours, sdls;
                 sdls.setOwnTurn(false);
                 std::uint64_t frame = 1;
@@ -320,7 +321,7 @@ TEST(TurnedPicturesTest, PicturesTurnedHereAreTheOnesSdlTurns) {
             SDL_FreeSurface(src);
         }
     }
-    EXPECT_EQ(compared, 2 * 3 * 2 * 18 * 4);
+    EXPECT_EQ(compared, 2 * 3 * 4 * 18 * 4);
 }
 
 }  // namespace
