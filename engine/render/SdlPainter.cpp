@@ -140,6 +140,7 @@ void SdlPainter::clearCache() {
     std::fill(leafMemo_.begin(), leafMemo_.end(), LeafMemo{});
     madeBefore_.clear();
     madeNow_.clear();
+    stepsDropped_.clear();
     lru_.clear();
     bytes_ = 0;
     textLru_.clear();
@@ -662,6 +663,15 @@ void SdlPainter::endFrame() {
         if (it->second.lastUsed + 1 == frame_ &&
             std::binary_search(serialsNow_.begin(), serialsNow_.end(), serial)) {
             evict(it);
+            // Remembered: dropped so again and again, this size comes back (a pulse, an effect played again).
+            auto seen = std::find_if(stepsDropped_.begin(), stepsDropped_.end(),
+                                     [&](const auto& d) { return d.first == key; });
+            if (seen != stepsDropped_.end())
+                ++seen->second;
+            else if (stepsDropped_.size() < stepsRemembered)
+                stepsDropped_.emplace_back(std::move(key), 1);
+            else
+                stepsDropped_[nextDropped_++ % stepsRemembered] = {std::move(key), 1};
             continue;
         }
         madeBefore_[kept++] = {serial, std::move(key)};
@@ -777,7 +787,11 @@ SdlPainter::Entry* SdlPainter::leafTexture(const Picture& pic, int w, int h) {
             s = SdlRaster::placeholder(w, h);
             break;
     }
-    madeNow_.emplace_back(pic.serial, key);
+    // A size dropped twice as one step of an animation and shown again recurs: it stays, as pictures
+    // shown for a while do, until the budget needs it.
+    if (std::none_of(stepsDropped_.begin(), stepsDropped_.end(),
+                     [&](const auto& d) { return d.second >= 2 && d.first == key; }))
+        madeNow_.emplace_back(pic.serial, key);
     Entry* e = store(key, s);
     e->serial = pic.serial;
     return remember(e);

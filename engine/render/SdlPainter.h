@@ -178,7 +178,8 @@ public:
     // or dialog makes pictures again at new sizes and most are never shown again, so the cache fills any
     // budget; at this one the busy farm re-makes a few pictures a round. A picture shown at a new size
     // every frame (a scale animation) keeps only the size it shows: the sizes made in the last three
-    // frames and no longer drawn go when the next is made.
+    // frames and no longer drawn go when the next is made, unless such a size comes back (a pulse, an
+    // effect played again): made once more, it stays like the rest.
     static constexpr std::size_t pictureBudget = 32u << 20;
     std::size_t cachedTextPictures() const { return textEntries_; }
     // Pictures made (not found in the cache) in the last frame, and their pixels, for the window's log.
@@ -286,6 +287,10 @@ private:
     // or pulsing, a dialog opening), is dropped at the end of that frame.
     std::vector<std::pair<std::uint64_t, std::string>> madeBefore_, madeNow_;  // picture serial, key
     static constexpr std::uint64_t recentFrames = 3;  // a zoom step held longer keeps its pictures
+    // The last sizes dropped so, a pulse's or a replayed effect's few, and how often each was.
+    static constexpr std::size_t stepsRemembered = 256;
+    std::vector<std::pair<std::string, int>> stepsDropped_;
+    std::size_t nextDropped_ = 0;
     std::vector<std::uint64_t> serialsNow_;
     std::size_t textEntries_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 1;

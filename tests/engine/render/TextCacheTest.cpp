@@ -138,6 +138,42 @@ TEST(PictureCache, APictureGrowingEveryFrameKeepsOnlyTheSizeItShows) {
     EXPECT_TRUE(shown(80, 60) == first) << "pictures made again differ from the first";
 }
 
+// A button pulsing through the same few sizes over and over stops making them: after a few beats it
+// draws from what it made, and what it shows is what a fresh painter would make.
+TEST(PictureCache, APulseMakesItsSizesOnceNotEveryBeat) {
+    std::ostringstream log;
+    PictureLibrary pictures(log);
+    ASSERT_TRUE(pictures.loadText(R"({"pictures":{
+        "button": {"shape":"roundrect","size":[3,1],"fill":"#F39C12","outline":"#7E5109","outlineWidth":0.08,"radius":0.3}
+    }})"))
+        << log.str();
+    SdlOffscreen view(320, 120, pictures), fresh(320, 120, pictures);
+    ASSERT_TRUE(view.ok() && fresh.ok()) << view.error() << fresh.error();
+    const Picture& button = pictures.get("button");
+    auto shown = [&](SdlOffscreen& on, float width) {
+        on.painter().clear({0.2f, 0.5f, 0.3f, 1});
+        on.painter().drawPicture(button, {160, 60, width, width / 3}, {1, 1, 1, 1});
+        on.painter().endFrame();
+        return on.painter().madeLastFrame();
+    };
+    // A beat: 150 wide growing a pixel a frame to 155 and back.
+    auto beat = [&] {
+        int made = 0;
+        for (float w : {150, 151, 152, 153, 154, 155, 154, 153, 152, 151}) made += shown(view, w);
+        for (int rest = 0; rest < 20; ++rest) made += shown(view, 150);
+        return made;
+    };
+    EXPECT_GE(beat(), 5) << "the first beat makes its sizes";
+    // The sizes were dropped as passing steps; twice dropped and made again, they are kept.
+    EXPECT_GE(beat(), 5);
+    beat();
+    EXPECT_EQ(beat(), 0);
+    EXPECT_EQ(beat(), 0);
+    shown(view, 153);
+    shown(fresh, 153);
+    EXPECT_TRUE(pixelsOf(view.surface()) == pixelsOf(fresh.surface()));
+}
+
 // Laid-out texts are remembered: the same words in another box, size, face or wrapping are laid out for
 // that one, as a painter that never saw them would.
 TEST(TextPictureCache, ALaidOutTextIsRememberedOnlyForItsOwnBoxAndStyle) {
