@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "engine/render/RenderPath.h"
@@ -138,6 +139,7 @@ void SdlPainter::clearCache() {
     for (auto& [key, e] : cache_) release(e);
     cache_.clear();
     std::fill(leafMemo_.begin(), leafMemo_.end(), LeafMemo{});
+    for (LineMemo& m : lineMemo_) m = LineMemo{};
     madeBefore_.clear();
     madeNow_.clear();
     stepsDropped_.clear();
@@ -717,6 +719,7 @@ void SdlPainter::scaleStep(int& w, int& h) {
 void SdlPainter::evict(std::unordered_map<std::string, Entry>::iterator it) {
     Entry& e = it->second;
     if (e.memo >= 0) leafMemo_[static_cast<std::size_t>(e.memo)].entry = nullptr;
+    if (e.lineMemo >= 0) forgetLine(static_cast<std::size_t>(e.lineMemo));
     release(e);
     bytes_ -= e.bytes;
     lru_.erase(e.lru);
@@ -1035,9 +1038,39 @@ void SdlPainter::fillRect(const SDL_FRect& rect, Color col) {
                    : around(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
     submit(st);
 }
+void SdlPainter::forgetLine(std::size_t slot) {
+    LineMemo& m = lineMemo_[slot];
+    for (Entry* e : {m.body, m.emoji, m.outline})
+        if (e) e->lineMemo = -1;
+    m.body = m.emoji = m.outline = nullptr;
+    m.face = -1;
+}
+
 SdlPainter::TextLine SdlPainter::line(const std::string& text, FontFace face, int px, int outlinePx) {
     TextLine out;
     if (text.empty()) return out;
+    const std::size_t slot =
+        (std::hash<std::string_view>{}(text) ^
+         (static_cast<std::size_t>(face) * 0x9E3779B97F4A7C15ull +
+          static_cast<std::size_t>(px) * 0x100000001B3ull + static_cast<std::size_t>(outlinePx))) %
+        lineMemoSlots;
+    LineMemo& memo = lineMemo_[slot];
+    if (memo.body && memo.face == static_cast<int>(face) && memo.px == px && memo.outlinePx == outlinePx &&
+        memo.text == text) {
+        // Touched as the lookups below would.
+        touch(*memo.body);
+        if (memo.emoji) touch(*memo.emoji);
+        if (outlinePx > 0 && memo.outline) touch(*memo.outline);
+        out.body = memo.body;
+        out.emoji = memo.emoji && memo.emoji->drawable() ? memo.emoji : nullptr;
+        if (outlinePx > 0) {
+            out.outline = memo.outline && memo.outline->drawable() ? memo.outline : nullptr;
+            out.outlinePx = outlinePx;
+        }
+        out.w = out.body->w;
+        out.h = out.body->h;
+        return out;
+    }
     // "t|face|px|outline|text" and a last letter for the part: b(ody), e(moji), o(utline)
     std::string& key = lineKey_;
     key.assign("t|");
@@ -1058,15 +1091,32 @@ SdlPainter::TextLine SdlPainter::line(const std::string& text, FontFace face, in
         if (outlinePx > 0) store(part('o'), s.outline, true);
         s.body = s.emoji = s.outline = nullptr;
     }
-    out.emoji = lookup(part('e'));
-    if (out.emoji && !out.emoji->drawable()) out.emoji = nullptr;
+    Entry* emoji = lookup(part('e'));
+    Entry* outline = outlinePx > 0 ? lookup(part('o')) : nullptr;
+    out.emoji = emoji && emoji->drawable() ? emoji : nullptr;
     if (outlinePx > 0) {
-        out.outline = lookup(part('o'));
-        if (out.outline && !out.outline->drawable()) out.outline = nullptr;
+        out.outline = outline && outline->drawable() ? outline : nullptr;
         out.outlinePx = outlinePx;
     }
     out.w = out.body->w;
     out.h = out.body->h;
+    // Remembered only whole: a line whose parts were not all found is looked up by name again.
+    if (emoji && (outlinePx == 0 || outline)) {
+        if (memo.body) forgetLine(slot);
+        memo.text = text;
+        memo.face = static_cast<int>(face);
+        memo.px = px;
+        memo.outlinePx = outlinePx;
+        memo.body = out.body;
+        memo.emoji = emoji;
+        memo.outline = outline;
+        for (Entry* e : {memo.body, memo.emoji, memo.outline})
+            if (e) {
+                if (e->lineMemo >= 0 && e->lineMemo != static_cast<int>(slot))
+                    forgetLine(static_cast<std::size_t>(e->lineMemo));
+                e->lineMemo = static_cast<int>(slot);
+            }
+    }
     return out;
 }
 

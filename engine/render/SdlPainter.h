@@ -204,7 +204,8 @@ private:
         // Per row: the first and one past the last pixel of its longest opaque run, then of its pixels that
         // are not wholly transparent; empty when unknown.
         std::vector<std::uint16_t> solid;
-        int memo = -1;  // its slot in leafMemo_, if it has one
+        int memo = -1;      // its slot in leafMemo_, if it has one
+        int lineMemo = -1;  // a text line's part: its line's slot in lineMemo_, if it has one
         bool drawable() const { return texture || pixels; }
     };
     // The pictures last found by picture and size, so a frame's lookups of them build and hash no name:
@@ -216,6 +217,16 @@ private:
     };
     static constexpr std::size_t leafMemoSlots = 4096;  // the slot is a hash's top 12 bits
     std::vector<LeafMemo> leafMemo_ = std::vector<LeafMemo>(leafMemoSlots);
+    // The same for text lines: a slot per (text, face, size, outline) hash, its parts' entries, emptied when
+    // one of them goes.
+    struct LineMemo {
+        std::string text;
+        int face = -1, px = 0, outlinePx = 0;
+        Entry *body = nullptr, *emoji = nullptr, *outline = nullptr;
+    };
+    static constexpr std::size_t lineMemoSlots = 1024;
+    std::vector<LineMemo> lineMemo_ = std::vector<LineMemo>(lineMemoSlots);
+    void forgetLine(std::size_t slot);
     // One SDL drawing call, as drawn now or listed in a batch.
     struct Step {
         enum class Kind : std::uint8_t { Clear, Fill, FillF, Copy, CopyEx, Geometry };
