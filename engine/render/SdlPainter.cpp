@@ -666,8 +666,9 @@ void SdlPainter::endFrame() {
             std::binary_search(serialsNow_.begin(), serialsNow_.end(), serial)) {
             evict(it);
             // Remembered: dropped so again and again, this size comes back (a pulse, an effect played again).
+            const std::string& dropped = key;
             auto seen = std::find_if(stepsDropped_.begin(), stepsDropped_.end(),
-                                     [&](const auto& d) { return d.first == key; });
+                                     [&](const auto& d) { return d.first == dropped; });
             if (seen != stepsDropped_.end())
                 ++seen->second;
             else if (stepsDropped_.size() < stepsRemembered)
