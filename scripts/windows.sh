@@ -105,6 +105,9 @@ exe=$unpacked/Larkmeadow/larkmeadow.exe
 x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.rsrc' || fail "larkmeadow.exe carries no icon"
 say "starting Wine ($(wine --version))"
 wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot"; }
+# One server for every run below: left to itself it quits 3 s after each program, and a program starting
+# just then loses it ("recvmsg: Connection reset by peer"). The cleanup stops it.
+wineserver -p 2>/dev/null || true
 cd "$work"
 
 # The paths a player types, named in Vietnamese: the farm's folder, a screenshot and an exported farm.
