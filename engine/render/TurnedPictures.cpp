@@ -95,6 +95,16 @@ SDL_Rect turnedBox(int w, int h, double angle, double cx, double cy) {
     return box;
 }
 
+// The turned picture kept: its pixels, placed at the box's corner from the copy's position.
+TurnedPictures::Turned keptAs(SDL_Surface* pixels, const SDL_Rect& box) {
+    TurnedPictures::Turned t;
+    t.pixels = pixels;
+    t.dx = box.x;
+    t.dy = box.y;
+    t.bytes = static_cast<std::size_t>(pixels->pitch) * pixels->h + 64;
+    return t;
+}
+
 // SDL's own turn of a picture at the size asked (stretched to it first if need be), into `out`, the box's
 // pixels: its fixed-point walk over the box, the four pixels round each point mixed in whole numbers when
 // smooth, the nearest taken otherwise; the box's pixels outside the picture stay clear. Worked out exactly
@@ -191,11 +201,7 @@ bool TurnedPictures::turn(SDL_Surface* src, float w, float h, double angle, SDL_
         }
         if (sized) SDL_FreeSurface(sized);
         if (!kept) return false;
-        out = {};
-        out.pixels = kept;
-        out.dx = box.x;
-        out.dy = box.y;
-        out.bytes = static_cast<std::size_t>(kept->pitch) * kept->h + 64;
+        out = keptAs(kept, box);
         return true;
     }
     // SDL blends the whole box, pixels of no alpha included (onto a target without alpha they still clear
@@ -240,11 +246,7 @@ bool TurnedPictures::turn(SDL_Surface* src, float w, float h, double angle, SDL_
     for (int y = 0; y < box.h; ++y)
         std::memcpy(static_cast<Uint8*>(kept->pixels) + y * kept->pitch, row(y + 1) + 1,
                     static_cast<std::size_t>(box.w) * 4);
-    out = {};
-    out.pixels = kept;
-    out.dx = box.x;
-    out.dy = box.y;
-    out.bytes = static_cast<std::size_t>(kept->pitch) * kept->h + 64;
+    out = keptAs(kept, box);
     if (std::max(sideW, sideH) > keptScratchSide) freeScratch();
     return true;
 }
